@@ -1,0 +1,28 @@
+#pragma once
+#include <filesystem>
+
+#include "platform/Services.h"
+
+namespace slidecoop::platform {
+
+// Game data read from a folder on disk. A resource path names a file below the
+// folder without its extension; paths that would leave the folder are refused.
+class FolderResources : public IResources {
+public:
+    explicit FolderResources(std::filesystem::path root);
+    std::optional<std::string> LoadText(const std::string& path) override;
+    std::vector<std::string> List(const std::string& folder) override;
+    bool Exists(const std::string& path) override;
+    std::shared_ptr<AsyncOperation> LoadClipAsync(const std::string& path) override;
+    // The file behind a resource path, if there is one inside the folder.
+    std::optional<std::filesystem::path> Resolve(const std::string& path) const;
+    const std::filesystem::path& root() const { return m_root; }
+
+private:
+    std::filesystem::path m_root;
+};
+
+// A resource path is relative, uses '/', and has no empty, "." or ".." piece.
+bool IsSafeResourcePath(const std::string& path);
+
+}  // namespace slidecoop::platform

@@ -1,0 +1,145 @@
+#pragma once
+// The services a backend (headless, SDL) gives the game. Game code sees only
+// these interfaces.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Types.h"
+
+namespace slidecoop::platform {
+
+// An operation that completes later; routines wait on `done`.
+struct AsyncOperation {
+    bool done = false;
+    std::string error;  // empty on success, otherwise the error's name
+};
+
+class ILog {
+public:
+    virtual ~ILog() = default;
+    virtual void Info(const std::string& line) = 0;
+    virtual void Error(const std::string& line) = 0;
+};
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    TouchPhase phase = TouchPhase::Began;
+    Vec2 position;  // screen pixels
+};
+
+class IInput {
+public:
+    virtual ~IInput() = default;
+    virtual int TouchCount() const = 0;
+    virtual Touch GetTouch(int index) const = 0;
+};
+
+// Read-only game data by resource path ("_Levels/Level 1", "_Translations/en").
+class IResources {
+public:
+    virtual ~IResources() = default;
+    // The text of a resource, or nothing when it does not exist or the path
+    // leaves the data folder.
+    virtual std::optional<std::string> LoadText(const std::string& path) = 0;
+    // Resource names directly inside a folder, sorted, without extensions.
+    virtual std::vector<std::string> List(const std::string& folder) = 0;
+    virtual bool Exists(const std::string& path) = 0;
+    // Starts loading an audio clip; the operation's error is set when the clip
+    // cannot be had.
+    virtual std::shared_ptr<AsyncOperation> LoadClipAsync(const std::string& path) = 0;
+};
+
+// Persistent named strings (the save text lives in one of them).
+class ISettings {
+public:
+    virtual ~ISettings() = default;
+    virtual std::string GetString(const std::string& key, const std::string& fallback) = 0;
+    virtual void SetString(const std::string& key, const std::string& value) = 0;
+    virtual bool HasKey(const std::string& key) = 0;
+    virtual void DeleteKey(const std::string& key) = 0;
+    // Writes pending changes to durable storage.
+    virtual void Save() = 0;
+};
+
+// Sound output. Players are numbered; groups are mixer groups by name.
+class IAudio {
+public:
+    virtual ~IAudio() = default;
+    virtual int CreatePlayer() = 0;
+    virtual void DestroyPlayer(int player) = 0;
+    virtual void SetClip(int player, const std::string& clip) = 0;
+    virtual void SetGroup(int player, const std::string& group) = 0;
+    virtual void SetLoop(int player, bool loop) = 0;
+    virtual void SetMute(int player, bool mute) = 0;
+    virtual void SetVolume(int player, float volume) = 0;
+    virtual void Play(int player) = 0;
+    virtual void Stop(int player) = 0;
+    virtual bool IsPlaying(int player) = 0;
+    virtual void SetGroupVolume(const std::string& group, float volume) = 0;
+};
+
+class IHaptics {
+public:
+    virtual ~IHaptics() = default;
+    virtual void Init() = 0;
+    virtual void Pop() = 0;
+    virtual void Peek() = 0;
+};
+
+class IApp {
+public:
+    virtual ~IApp() = default;
+    virtual std::string SystemLanguage() = 0;  // lower-case code, "en"
+    virtual std::string Version() = 0;
+    virtual std::string ProductName() = 0;
+    virtual std::string Identifier() = 0;
+    // A value supplied with the game ("support-mail", "store-page"), or "".
+    virtual std::string Setting(const std::string& name) = 0;
+    virtual void SetTargetFrameRate(int fps) = 0;
+    // Rebuilds the scene from scratch after the current frame.
+    virtual void ReloadScene() = 0;
+    // Opens a mailto:, http: or https: address; anything else is refused.
+    virtual bool OpenURL(const std::string& url) = 0;
+    virtual void Quit() = 0;
+};
+
+class IAnalytics {
+public:
+    virtual ~IAnalytics() = default;
+    // Checks that the service can run; the operation's error names what is missing.
+    virtual std::shared_ptr<AsyncOperation> CheckDependencies() = 0;
+    virtual void SetEnabled(bool on) = 0;
+    virtual void LogEvent(const std::string& name) = 0;
+};
+
+// The store's in-app review: request a flow, then launch it.
+class IReview {
+public:
+    virtual ~IReview() = default;
+    virtual std::shared_ptr<AsyncOperation> RequestReviewFlow() = 0;
+    virtual std::shared_ptr<AsyncOperation> LaunchReviewFlow() = 0;
+};
+
+struct Services {
+    ILog* log = nullptr;
+    IInput* input = nullptr;
+    IResources* resources = nullptr;
+    ISettings* settings = nullptr;
+    IAudio* audio = nullptr;
+    IHaptics* haptics = nullptr;
+    IApp* app = nullptr;
+    IAnalytics* analytics = nullptr;
+    IReview* review = nullptr;
+};
+
+// Only these address schemes may leave the game.
+bool IsAllowedUrl(const std::string& url);
+// Standard link escaping: UTF-8 percent-encoding in form style (space -> '+').
+std::string EscapeURL(const std::string& text);
+
+}  // namespace slidecoop::platform
