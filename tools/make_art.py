@@ -361,8 +361,8 @@ def save(rel, doc, desc):
 # ground tiles
 # --------------------------------------------------------------------------
 
-TILE_W, TILE_H = 256, 184
-TILE_CX, TILE_CY = 128, 75      # pivot: centre of the top face
+TILE_W, TILE_H = 256, 212
+TILE_CX, TILE_CY = 128, 106     # the top face's centre is the image centre
 TA, TB = 127.0, 74.5            # drawn half-diagonals (a hair over the 125 x 73 step)
 DEPTH = 30                      # visible thickness on the board's outer edges
 
@@ -505,7 +505,7 @@ def make_grounds():
         tile_bevel(body, ins, top)
         doc.defs = body.defs
         doc.add(G(body.els, "translate(%d %d)" % (TILE_CX, TILE_CY)))
-        save("_Grounds/" + name, doc, "ground tile %s; pivot (128,75) = top-face centre = cell position" % name)
+        save("_Grounds/" + name, doc, "ground tile %s; centred on the cell position" % name)
     # the goal tile: cream and gold checker
     doc = Doc(TILE_W, TILE_H)
     body = Doc(TILE_W, TILE_H)
@@ -526,7 +526,7 @@ def make_grounds():
     body.add(P(rounded(diamond(TA * 0.89, TB * 0.89), 12), stroke="#ffffff", sw=3, op=0.5))
     doc.defs = body.defs
     doc.add(G(body.els, "translate(%d %d)" % (TILE_CX, TILE_CY)))
-    save("_Grounds/Finish", doc, "goal tile (checker); pivot (128,75) = top-face centre = cell position")
+    save("_Grounds/Finish", doc, "goal tile (checker); centred on the cell position")
 
 
 
@@ -534,8 +534,12 @@ def make_grounds():
 # pieces: shared canvas
 # --------------------------------------------------------------------------
 
-PW, PH = 256, 320
-PX, PY = 128, 240     # pivot: the point of the sprite that sits on the cell centre
+# Every piece shares one canvas.  The game draws an image centred on its
+# object and keeps a piece 30 units below its cell's position, so the cell
+# centre (where feet stand) sits 30 px above the middle of the canvas.
+PW, PH = 256, 460
+PX, PY = 128, 200
+FIG = 0.85            # characters and zombies are drawn at this size
 
 
 def piece(name, els, doc, desc, folder="_Sprites/"):
@@ -1580,16 +1584,16 @@ def make_characters():
             doc = Doc(PW, PH)
             c = Char(doc, view)
             fn(c)
-            piece("Char_%d_%d" % (n, suffix), c.elements(), doc,
-                  "character %d (%s), %s; pivot (128,240) = feet on the cell centre" % (n, title, what),
+            piece("Char_%d_%d" % (n, suffix), [G(c.elements(), "scale(%s)" % FIG)], doc,
+                  "character %d (%s), %s; feet at the cell centre" % (n, title, what),
                   folder="_Skins/")
         # locked icon: the front picture as a dark silhouette with a padlock
         doc = Doc(PW, PH)
         c = Char(doc, "f")
         fn(c)
-        els = [silhouette(e) for e in c.elements()]
+        els = [silhouette(G(c.elements(), "scale(%s)" % FIG))]
         doc.defs = []
-        piece("Char_%d_3" % n, els + [G(padlock(0, -80, 1.25))], doc,
+        piece("Char_%d_3" % n, els + [G(padlock(0, -72, 1.15))], doc,
               "character %d (%s), locked icon (silhouette and padlock), same canvas as the front" % (n, title),
               folder="_Skins/")
 
@@ -1635,7 +1639,7 @@ def make_zombies():
         doc = Doc(PW, PH)
         c = Char(doc, view)
         ch_zombie(c)
-        piece(name, c.elements(), doc, "zombie, " + what)
+        piece(name, [G(c.elements(), "scale(%s)" % FIG)], doc, "zombie, " + what)
 
 
 def make_fences():
