@@ -1,0 +1,47 @@
+#pragma once
+// Polls the touch screen, hands a recognised swipe to the rules (checking the
+// tutorial on the way), faces the character and loads the chosen character's
+// pictures.
+#include <string>
+
+#include "board/Level.h"
+#include "platform/Object.h"
+#include "platform/Services.h"
+#include "platform/Widgets.h"
+
+namespace slidecoop {
+
+class DirectionSwipe : public platform::ComponentOf<DirectionSwipe> {
+public:
+    // The character's image; board generation sets it when it places the character.
+    platform::Ref<platform::Image> PlayerImage;
+
+    void Start() override;
+    // Every frame: one finger, swiping allowed, alive and no automatic play.
+    void Update() override;
+
+    void Swipe(const platform::Touch& touch);
+    // The hand-off to the rules, also used by the hint and solution player.
+    void SwipeDirection(Direction direction);
+    // A direction from the keyboard, taken under the same conditions as a
+    // swipe and sounding like one (desktop play).
+    void KeyDirection(Direction direction);
+    // 0 Up, 1 Right, 2 Down, 3 Left; anything else changes nothing.
+    void PlayerRotate(int direction);
+    void SetNewSkin(int id);
+
+    const std::string& playerFront() const { return m_playerFront; }
+    const std::string& playerBack() const { return m_playerBack; }
+
+private:
+    // Whether input is taken this frame (apart from the number of fingers).
+    static bool InputAccepted();
+
+    std::string m_playerFront;  // sprite names
+    std::string m_playerBack;
+};
+
+// Sprite of character n: "_Skins/Char_{n}_1" front, "_2" back, "_3" locked icon.
+std::string CharacterSprite(int id, int picture);
+
+}  // namespace slidecoop

@@ -1,0 +1,47 @@
+#include "input/TouchAction.h"
+
+#include <cmath>
+
+namespace slidecoop {
+
+double TouchAction::m_fingerStartTime = 0;
+platform::Vec2 TouchAction::m_fingerStartPosition{0, 0};
+float TouchAction::m_minSwipeDistance = 15;
+float TouchAction::m_maxSwipeTime = 1.25f;
+bool TouchAction::m_canTouch = false;
+
+std::optional<Direction> TouchAction::Quadrant(float dx, float dy) {
+    // The rows are tested in this order; the borders (dx or dy zero) fall to
+    // the first row that takes them.
+    if (dx > 0 && dy <= 0) return Direction::Right;
+    if (dx > 0 && dy > 0) return Direction::Up;
+    if (dx <= 0 && dy < 0) return Direction::Down;
+    if (dx < 0 && dy >= 0) return Direction::Left;
+    return std::nullopt;
+}
+
+std::optional<Direction> TouchAction::Judge(const platform::Touch& touch, double now) {
+    using platform::TouchPhase;
+    switch (touch.phase) {
+        case TouchPhase::Began:
+            m_canTouch = true;
+            m_fingerStartTime = now;
+            m_fingerStartPosition = touch.position;
+            return std::nullopt;
+        case TouchPhase::Canceled:
+            m_canTouch = false;
+            return std::nullopt;
+        case TouchPhase::Moved:
+        case TouchPhase::Stationary:
+            return std::nullopt;
+        case TouchPhase::Ended:
+            break;
+    }
+    const double elapsed = now - m_fingerStartTime;
+    const float dx = touch.position.x - m_fingerStartPosition.x;
+    const float dy = touch.position.y - m_fingerStartPosition.y;
+    if (!m_canTouch || elapsed >= m_maxSwipeTime || std::hypot(dx, dy) <= m_minSwipeDistance) return std::nullopt;
+    return Quadrant(dx, dy);
+}
+
+}  // namespace slidecoop

@@ -1,0 +1,39 @@
+#pragma once
+// Turns one finger's touch into a board direction.
+//
+// The board is drawn as a diamond, so a swipe's quadrant decides the move, not
+// its dominant axis: towards the lower right is Right, the upper right Up, the
+// lower left Down and the upper left Left.
+#include <optional>
+
+#include "board/Level.h"
+#include "platform/Services.h"
+#include "platform/Types.h"
+
+namespace slidecoop {
+
+class TouchAction {
+public:
+    // Judges the touch and, for a recognised swipe, hands its direction to the
+    // manager's swipe component and plays the swipe sound.
+    static void Calculate(const platform::Touch& touch, double now);
+
+    // The judging alone: records a beginning, forgets a cancelled touch and
+    // answers the direction of an ended touch that counts as a swipe.
+    static std::optional<Direction> Judge(const platform::Touch& touch, double now);
+
+    // The direction of a finger's travel, or nothing for a swipe straight up
+    // the screen (dx = 0), which lies between the Up and Left quadrants.
+    static std::optional<Direction> Quadrant(float dx, float dy);
+
+private:
+    // Shared by every touch for the whole run: a touch that began while input
+    // was blocked is judged against the last beginning that was seen.
+    static double m_fingerStartTime;
+    static platform::Vec2 m_fingerStartPosition;
+    static float m_minSwipeDistance;
+    static float m_maxSwipeTime;
+    static bool m_canTouch;
+};
+
+}  // namespace slidecoop
