@@ -1,0 +1,81 @@
+#pragma once
+// The game manager: the state of the board being played and the counters of
+// the game's flow. Board generation fills it, the rules read and change it on
+// every move, input and screens read its flags to decide whether a swipe or a
+// press counts.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "board/Cell.h"
+#include "board/Level.h"
+#include "platform/Object.h"
+
+namespace slidecoop {
+
+class DirectionSwipe;
+class PlayerController;
+class LevelGenerator;
+
+enum class Reward : std::int32_t { Skip = 0, Hint = 1, Solution = 2, Skin = 3 };
+
+class Manager : public platform::ComponentOf<Manager> {
+public:
+    static Manager* Use;
+
+    Manager();
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // ---- references set in the scene ----
+    platform::Ref<slidecoop::DirectionSwipe> DirectionSwipe;
+    platform::Ref<slidecoop::PlayerController> PlayerController;
+    platform::Ref<slidecoop::LevelGenerator> LevelGenerator;
+
+    // ---- settings ----
+    int ChallengesCount = 21;
+    int LevelsCount = 220;
+    int ChallengeFrequency = 10;  // a challenge follows every level whose number is a multiple of this
+
+    // ---- play state ----
+    std::vector<platform::Ref<Cell>> PlayCells;  // position i holds the cell whose ID is i
+    int PlayerCell = 0;
+    int BlockCell = 0;
+    int Column = 0;  // cells per board row
+    Direction CurrentDirection = Direction::Up;    // the facing before the latest move
+    Direction WasPlayerDirection = Direction::Up;  // the latest move's direction
+    bool isForcePlay = false;                      // a hint or a solution is playing by itself
+    std::vector<std::vector<InteractableObject>> SaveCells;  // undo snapshots, oldest first
+    bool IsCanSwipe = true;
+    bool IsPlayerDead = false;
+    Reward CurrentReward = Reward::Skip;
+    std::vector<Direction> levelKeys;  // the current board's solution
+    int MoveCount = 0;                 // how many solution moves a hint plays
+    int CurrentHintIndex = -1;         // board number on which a hint was last granted
+    int CurrentSolutionIndex = -1;
+    int CurrentSkinIndex = -1;  // character id of a pending character reward
+    bool IsChallengeNow = false;
+
+    // The numbered level the player is on; fetching a challenge leaves it.
+    int CurrentLevelindex() const { return m_currentLevelIndex; }
+
+    // ---- queries ----
+    // The cell holding the character; PlayerCell must be on the board.
+    platform::Ref<Cell> GetPlayerCell() const;
+    Direction GetDirection(char key) const;
+    void SetCurrentReward(int reward);
+    // Turns a solution key into levelKeys and MoveCount.
+    void SetLevelKeys(const std::string& key);
+
+    // Destroys the children of parent from startIndex on. They leave the
+    // scene at the end of the frame.
+    void ClearChilds(const platform::Ref<platform::GameObject>& parent, int startIndex = 0);
+
+private:
+    std::vector<Level> m_levels;
+    std::vector<Level> m_challenges;
+    int m_currentLevelIndex = 0;
+};
+
+}  // namespace slidecoop
