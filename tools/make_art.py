@@ -361,8 +361,8 @@ def save(rel, doc, desc):
 # ground tiles
 # --------------------------------------------------------------------------
 
-TILE_W, TILE_H = 256, 212
-TILE_CX, TILE_CY = 128, 106     # the top face's centre is the image centre
+TILE_W, TILE_H = 256, 216
+TILE_CX, TILE_CY = 128, 108     # the top face's centre is the image centre
 TA, TB = 127.0, 74.5            # drawn half-diagonals (a hair over the 125 x 73 step)
 DEPTH = 30                      # visible thickness on the board's outer edges
 
@@ -537,8 +537,8 @@ def make_grounds():
 # Every piece shares one canvas.  The game draws an image centred on its
 # object and keeps a piece 30 units below its cell's position, so the cell
 # centre (where feet stand) sits 30 px above the middle of the canvas.
-PW, PH = 256, 460
-PX, PY = 128, 200
+PW, PH = 256, 480
+PX, PY = 128, 210
 FIG = 0.85            # characters and zombies are drawn at this size
 
 
@@ -2071,10 +2071,630 @@ def make_board_pieces():
     make_chickens()
 
 
+# --------------------------------------------------------------------------
+# interface
+# --------------------------------------------------------------------------
+
+UI_COLORS = {
+    "Green": "#5cc94a", "Blue": "#3fa0ef", "Orange": "#ff9f1c", "Red": "#f2545b",
+    "Purple": "#9b5de5", "Yellow": "#ffd23f", "Grey": "#a8b0bd",
+}
+UOUT = "#3a2438"
+
+
+def button_face(doc, x, y, w, h, col, r):
+    """A chunky button: dark lip below, glossy face, white rim."""
+    lip = 10
+    els = [R(x, y + lip, w, h - lip, r, fill=dark(col, 0.35), stroke=UOUT, sw=5),
+           R(x, y, w, h - lip, r, fill=doc.lin([(0, light(col, 0.18)), (1, dark(col, 0.05))]), stroke=UOUT, sw=5),
+           R(x + 8, y + 7, w - 16, (h - lip) * 0.42, r * 0.7, fill="#ffffff", op=0.22),
+           R(x + 5, y + 4, w - 10, h - lip - 8, r * 0.85, fill="none", stroke="#ffffff", sw=3, op=0.35)]
+    return els
+
+
+def make_buttons():
+    for name, col in UI_COLORS.items():
+        doc = Doc(168, 176)
+        doc.add(button_face(doc, 4, 4, 160, 168, col, 80))
+        save("_Sprites/ButtonRound" + name, doc, "round button background (%s); icon area is the upper 160 px" % name.lower())
+        doc = Doc(528, 176)
+        doc.add(button_face(doc, 4, 4, 520, 168, col, 52))
+        save("_Sprites/ButtonWide" + name, doc, "wide button background (%s) for labelled buttons" % name.lower())
+    doc = Doc(112, 120)
+    doc.add(button_face(doc, 4, 4, 104, 112, "#ffffff", 52))
+    save("_Sprites/ButtonSmallWhite", doc, "small round white button (paging arrows, close)")
+
+
+# ---- glyphs (in a 100 x 100 box) ------------------------------------------------
+
+def g_undo(c, d):
+    return [P("M34 40 L60 40 A19 19 0 0 1 60 78 L40 78", stroke=c, sw=14),
+            poly([(14, 40), (38, 20), (38, 60)], fill=c, stroke=c, sw=4)]
+
+
+def g_replay(c, d):
+    cx, cy, r = 50, 52, 27
+    arc = [(cx + r * math.cos(math.radians(t)), cy + r * math.sin(math.radians(t))) for t in range(230, -46, -15)]
+    p0 = arc[-1]
+    tip = (p0[0] + 3, p0[1] - 24)
+    return [P(pts(arc, close=False), stroke=c, sw=14),
+            poly([(p0[0] - 17, p0[1] - 4), tip, (p0[0] + 15, p0[1] + 8)], fill=c, stroke=c, sw=4)]
+
+
+def g_hint(c, d):
+    return [C(50, 40, 27, fill=c),
+            P("M35 56 L65 56 L62 72 L38 72 Z", fill=c),
+            R(37, 74, 26, 8, 4, fill=c), R(41, 84, 18, 7, 3.5, fill=c),
+            P("M42 44 q8 -14 16 0", stroke=d, sw=4, op=0.5),
+            line([(50, 44), (50, 62)], stroke=d, sw=4, op=0.5),
+            E(40, 30, 6, 9, -30, fill="#ffffff", op=0.6)]
+
+
+def g_levels(c, d):
+    els = []
+    for i in range(3):
+        for j in range(3):
+            els.append(R(16 + i * 25, 16 + j * 25, 20, 20, 5, fill=c))
+    return els
+
+
+def g_characters(c, d):
+    return [C(50, 34, 18, fill=c), P("M20 84 Q20 56 50 56 Q80 56 80 84 Z", fill=c)]
+
+
+def g_settings(c, d):
+    pts_ = []
+    for k in range(8):
+        a = k * 45
+        for ang, r in ((a - 19, 31), (a - 11, 42), (a + 11, 42), (a + 19, 31)):
+            pts_.append((50 + r * math.cos(math.radians(ang)), 50 + r * math.sin(math.radians(ang))))
+    return [P(rounded(pts_, 3), fill=c), C(50, 50, 14, fill=d, op=0.55)]
+
+
+def g_solution(c, d):
+    els = [line([(24, 88), (24, 14)], stroke=c, sw=9)]
+    flag = [(26, 16), (82, 20), (70, 38), (82, 56), (26, 52)]
+    els.append(P(rounded(flag, 4), fill=c))
+    for i in range(2):
+        for j in range(2):
+            x0, y0 = 30 + i * 20 + j * 0, 20 + j * 16
+            if (i + j) % 2 == 0:
+                els.append(R(x0, y0, 18, 14, 2, fill=d, op=0.5))
+    return els
+
+
+def g_skip(c, d):
+    return [P(rounded([(14, 24), (48, 50), (14, 76)], 6), fill=c),
+            P(rounded([(44, 24), (78, 50), (44, 76)], 6), fill=c), R(78, 24, 11, 52, 4, fill=c)]
+
+
+def g_play(c, d):
+    return [P(rounded([(28, 18), (82, 50), (28, 82)], 10), fill=c)]
+
+
+def g_later(c, d):
+    return [C(50, 52, 36, fill=c), line([(50, 52), (50, 30)], stroke=d, sw=7, op=0.6),
+            line([(50, 52), (66, 60)], stroke=d, sw=7, op=0.6), C(50, 52, 5, fill=d, op=0.6),
+            R(40, 6, 20, 10, 4, fill=c)]
+
+
+def g_claim(c, d):
+    return [R(18, 46, 64, 40, 6, fill=c), R(12, 32, 76, 18, 6, fill=c),
+            R(45, 32, 10, 54, 0, fill=d, op=0.45),
+            P("M50 32 C38 8 18 18 30 30 Z M50 32 C62 8 82 18 70 30 Z", fill=c, stroke=c, sw=3)]
+
+
+def g_close(c, d):
+    return [line([(26, 26), (74, 74)], stroke=c, sw=16), line([(74, 26), (26, 74)], stroke=c, sw=16)]
+
+
+def g_rate(c, d):
+    return [P(rounded(star_pts(50, 53, 44, 20), 4), fill=c)]
+
+
+def g_feedback(c, d):
+    return [R(12, 24, 76, 54, 9, fill=c), line([(16, 30), (50, 56), (84, 30)], stroke=d, sw=5, op=0.5)]
+
+
+def g_language(c, d):
+    return [C(50, 50, 38, fill=c), E(50, 50, 16, 38, fill="none", stroke=d, sw=4.5, op=0.5),
+            line([(12, 50), (88, 50)], stroke=d, sw=4.5, op=0.5),
+            P("M20 30 Q50 38 80 30 M20 70 Q50 62 80 70", stroke=d, sw=4.5, op=0.5),
+            line([(50, 12), (50, 88)], stroke=d, sw=4.5, op=0.5)]
+
+
+def g_music(c, d):
+    return [P("M36 72 L36 24 L80 14 L80 62", stroke=c, sw=10, lc="round"),
+            R(36, 22, 44, 12, 2, fill=c), E(28, 74, 13, 10, -20, fill=c), E(72, 64, 13, 10, -20, fill=c)]
+
+
+def g_sound(c, d):
+    return [P(rounded([(12, 38), (30, 38), (52, 18), (52, 82), (30, 62), (12, 62)], 4), fill=c),
+            P("M62 36 Q72 50 62 64", stroke=c, sw=8), P("M72 24 Q90 50 72 76", stroke=c, sw=8)]
+
+
+def g_vibration(c, d):
+    return [R(32, 14, 36, 72, 8, fill=c), R(38, 22, 24, 50, 3, fill=d, op=0.4), C(50, 79, 3, fill=d, op=0.5),
+            P("M22 34 l-8 8 l8 8 l-8 8 l8 8", stroke=c, sw=6), P("M78 34 l8 8 l-8 8 l8 8 l-8 8", stroke=c, sw=6)]
+
+
+def g_arrow_left(c, d):
+    return [line([(62, 18), (30, 50), (62, 82)], stroke=c, sw=17)]
+
+
+def g_arrow_right(c, d):
+    return [line([(38, 18), (70, 50), (38, 82)], stroke=c, sw=17)]
+
+
+def g_check(c, d):
+    return [line([(20, 52), (42, 74), (82, 28)], stroke=c, sw=16)]
+
+
+def g_lock(c, d):
+    return [P("M32 46 L32 34 A18 18 0 0 1 68 34 L68 46", stroke=c, sw=11), R(20, 44, 60, 44, 10, fill=c),
+            C(50, 62, 6, fill=d, op=0.55), R(47, 62, 6, 14, 3, fill=d, op=0.55)]
+
+
+def g_home(c, d):
+    return [P(rounded([(50, 14), (88, 48), (78, 48), (78, 86), (22, 86), (22, 48), (12, 48)], 4), fill=c),
+            R(42, 60, 16, 26, 3, fill=d, op=0.45)]
+
+
+def g_trophy(c, d):
+    return [P("M26 16 L74 16 L72 44 Q70 64 50 66 Q30 64 28 44 Z", fill=c),
+            P("M28 24 Q10 24 14 38 Q18 50 32 50", stroke=c, sw=7), P("M72 24 Q90 24 86 38 Q82 50 68 50", stroke=c, sw=7),
+            R(44, 64, 12, 12, 0, fill=c), R(30, 76, 40, 12, 4, fill=c),
+            P(rounded(star_pts(50, 38, 12, 5.5), 1), fill=d, op=0.45)]
+
+
+def g_skull_free(c, d):   # the challenge mark: crossed swords
+    return [line([(20, 80), (72, 22)], stroke=c, sw=9), line([(80, 80), (28, 22)], stroke=c, sw=9),
+            line([(14, 66), (34, 86)], stroke=c, sw=9), line([(86, 66), (66, 86)], stroke=c, sw=9),
+            poly([(72, 22), (82, 12), (78, 26)], fill=c, stroke=c, sw=5), poly([(28, 22), (18, 12), (22, 26)], fill=c, stroke=c, sw=5)]
+
+
+def g_pause(c, d):
+    return [R(26, 18, 18, 64, 6, fill=c), R(56, 18, 18, 64, 6, fill=c)]
+
+
+def g_video(c, d):
+    return [R(10, 26, 58, 48, 10, fill=c), P(rounded([(66, 44), (90, 30), (90, 70), (66, 56)], 4), fill=c)]
+
+
+ICONS = [
+    ("Undo", g_undo, "undo the last move"), ("Replay", g_replay, "replay the board from its start"),
+    ("Hint", g_hint, "hints (light bulb)"), ("Levels", g_levels, "level selection"),
+    ("Characters", g_characters, "character selection"), ("Settings", g_settings, "settings (gear)"),
+    ("Solution", g_solution, "full solution (goal flag)"), ("Skip", g_skip, "skip the level"),
+    ("Play", g_play, "play / start challenge"), ("Later", g_later, "later (clock)"),
+    ("Claim", g_claim, "claim a reward (gift)"), ("Close", g_close, "close a window"),
+    ("Rate", g_rate, "rate the game (star)"), ("Feedback", g_feedback, "feedback mail (envelope)"),
+    ("Language", g_language, "interface language (globe)"), ("Music", g_music, "music"),
+    ("Sound", g_sound, "sound effects"), ("Vibration", g_vibration, "vibration"),
+    ("ArrowLeft", g_arrow_left, "previous page"), ("ArrowRight", g_arrow_right, "next page"),
+    ("Check", g_check, "confirm / done"), ("Lock", g_lock, "locked"), ("Home", g_home, "home"),
+    ("Trophy", g_trophy, "trophy (final screen, completed challenge)"),
+    ("Challenge", g_skull_free, "challenge (crossed swords)"), ("Pause", g_pause, "pause"),
+    ("Video", g_video, "video reward"),
+]
+
+
+def icon_doc(fn, col="#ffffff", detail="#1e1024", slash=False, size=112):
+    doc = Doc(size, size)
+    k = size / 112.0
+    o = 6 * k
+
+    def glyph(c, d):
+        return G(fn(c, d), "translate(%s %s) scale(%s)" % (fmt(o), fmt(o), fmt(k)))
+    doc.add(G([glyph("#1e1024", "#1e1024")], "translate(0 %s)" % fmt(5 * k), op=0.25))
+    doc.add(glyph(col, detail))
+    if slash:
+        doc.add(line([(20 * k, 20 * k), (92 * k, 92 * k)], stroke="#ffffff", sw=20 * k),
+                line([(20 * k, 20 * k), (92 * k, 92 * k)], stroke="#e8473f", sw=10 * k))
+    return doc
+
+
+def make_icons():
+    for name, fn, desc in ICONS:
+        save("_Sprites/Icon" + name, icon_doc(fn), desc = "icon: %s; white glyph for coloured buttons" % desc)
+        save("_Sprites/Icon" + name + "Dark", icon_doc(fn, col=UOUT, detail="#ffffff"),
+             "icon: %s; dark glyph for light backgrounds" % desc)
+    for name, fn in (("Music", g_music), ("Sound", g_sound), ("Vibration", g_vibration)):
+        save("_Sprites/Icon%sOff" % name, icon_doc(fn, slash=True), "icon: %s switched off (struck through)" % name.lower())
+
+
+# ---- toggles, panels, banners ------------------------------------------------------
+
+def make_toggles():
+    for on in (True, False):
+        doc = Doc(184, 104)
+        col = "#5cc94a" if on else "#b6bcc8"
+        doc.add(R(6, 10, 172, 84, 42, fill=dark(col, 0.3), stroke=UOUT, sw=5))
+        doc.add(R(6, 6, 172, 82, 41, fill=doc.lin([(0, dark(col, 0.15)), (1, col)]), stroke=UOUT, sw=5))
+        kx = 134 if on else 50
+        doc.add(C(kx, 50, 34, fill=dark("#ffffff", 0.12), stroke=UOUT, sw=5))
+        doc.add(C(kx, 46, 33, fill="#ffffff", stroke=UOUT, sw=5))
+        doc.add(E(kx - 8, 34, 14, 8, fill="#ffffff", op=0.9))
+        if on:
+            doc.add(line([(40, 48), (52, 60), (72, 36)], stroke="#ffffff", sw=9))
+        else:
+            doc.add(line([(124, 38), (146, 60)], stroke="#ffffff", sw=8), line([(146, 38), (124, 60)], stroke="#ffffff", sw=8))
+        save("_Sprites/Toggle" + ("On" if on else "Off"), doc, "settings toggle, switched %s" % ("on" if on else "off"))
+
+
+def wood_frame(doc, w, h, inner="#fff6df"):
+    frame = "#c47d43"
+    els = [R(6, 14, w - 12, h - 20, 46, fill=dark(frame, 0.35), stroke=UOUT, sw=6),
+           R(6, 6, w - 12, h - 20, 46, fill=doc.lin([(0, light(frame, 0.15)), (1, frame)]), stroke=UOUT, sw=6)]
+    # plank seams on the frame
+    for y in range(60, h - 60, 110):
+        els.append(line([(12, y), (34, y)], stroke=dark(frame, 0.3), sw=4))
+        els.append(line([(w - 34, y + 40), (w - 12, y + 40)], stroke=dark(frame, 0.3), sw=4))
+    els.append(R(34, 34, w - 68, h - 76, 28, fill=inner, stroke=UOUT, sw=5))
+    els.append(R(44, 44, w - 88, 26, 13, fill="#ffffff", op=0.45))
+    for x, y in ((22, 22), (w - 22, 22), (22, h - 36), (w - 22, h - 36)):
+        els.append(C(x, y, 6, fill=dark(frame, 0.45)))
+        els.append(C(x - 1.5, y - 1.5, 2, fill="#ffffff", op=0.5))
+    return els
+
+
+def make_panels():
+    for name, (w, h), desc in (("Panel", (960, 1280), "large window background (levels, characters, settings)"),
+                               ("PanelSmall", (900, 760), "small window background (hints, failed, challenge, unlock)")):
+        doc = Doc(w, h)
+        doc.add(wood_frame(doc, w, h))
+        save("_Sprites/" + name, doc, desc + "; cream inner area inset 34 px")
+    # title ribbon
+    doc = Doc(820, 200)
+    red = "#e8473f"
+    doc.add(P("M70 60 L10 60 L44 110 L10 160 L120 160 Z", fill=dark(red, 0.3), stroke=UOUT, sw=5))
+    doc.add(P("M750 60 L810 60 L776 110 L810 160 L700 160 Z", fill=dark(red, 0.3), stroke=UOUT, sw=5))
+    doc.add(P("M90 150 L120 176 L120 150 Z M730 150 L700 176 L700 150 Z", fill=dark(red, 0.5), stroke=UOUT, sw=4))
+    doc.add(P("M90 30 Q410 0 730 30 L730 150 Q410 124 90 150 Z",
+              fill=doc.lin([(0, light(red, 0.15)), (1, dark(red, 0.08))]), stroke=UOUT, sw=6))
+    doc.add(P("M110 44 Q410 18 710 44", stroke="#ffffff", sw=5, op=0.35))
+    save("_Sprites/Ribbon", doc, "title ribbon for window headers; text area x 120..700, y 40..140")
+    # text bar (hint text, tutorial header, level title)
+    doc = Doc(1000, 160)
+    doc.add(R(6, 14, 988, 140, 60, fill="#000000", op=0.15))
+    doc.add(R(6, 6, 988, 140, 60, fill="#fff9ea", stroke=UOUT, sw=5, fop=0.95))
+    doc.add(R(20, 16, 960, 36, 18, fill="#ffffff", op=0.6))
+    save("_Sprites/HeaderBar", doc, "rounded cream bar behind the hint text and the tutorial header")
+    doc = Doc(520, 130)
+    doc.add(R(5, 12, 510, 112, 56, fill=dark("#6a3fb0", 0.3), stroke=UOUT, sw=5))
+    doc.add(R(5, 5, 510, 110, 55, fill=doc.lin([(0, "#8e5bd4"), (1, "#6a3fb0")]), stroke=UOUT, sw=5))
+    doc.add(R(20, 14, 480, 36, 18, fill="#ffffff", op=0.2))
+    save("_Sprites/TitlePlate", doc, "plate behind the level title (\"Level 12\")")
+    doc = Doc(64, 64)
+    doc.add(R(0, 0, 64, 64, 0, fill="#1b0d24", op=0.6))
+    save("_Sprites/Dim", doc, "stretchable dark veil drawn behind open windows")
+    doc = Doc(16, 16)
+    doc.add(R(0, 0, 16, 16, 0, fill="#ffffff"))
+    save("_Sprites/White", doc, "plain white square, stretch and tint for bars and fades")
+
+
+# ---- level and character buttons ------------------------------------------------------
+
+def make_level_buttons():
+    for name, col, locked in (("LevelButtonOpen", "#5cc94a", False), ("LevelButtonLocked", "#b6bcc8", True)):
+        doc = Doc(184, 192)
+        doc.add(R(6, 18, 172, 168, 34, fill=dark(col, 0.35), stroke=UOUT, sw=5))
+        doc.add(R(6, 6, 172, 166, 34, fill=doc.lin([(0, light(col, 0.2)), (1, col)]), stroke=UOUT, sw=5))
+        doc.add(R(18, 14, 148, 60, 26, fill="#ffffff", op=0.22))
+        doc.add(R(14, 12, 156, 152, 28, fill="none", stroke="#ffffff", sw=3, op=0.35))
+        if locked:
+            doc.add(G(g_lock("#7d8596", "#ffffff"), "translate(112 108) scale(0.55)"))
+        else:
+            # a little grass tuft so the tile reads as a field square
+            doc.add(P("M24 156 q-2 -10 -8 -14 M30 156 q0 -12 3 -18 M36 156 q3 -9 9 -11", stroke=dark(col, 0.25), sw=4))
+        save("_Sprites/" + name, doc, "level button icon, %s level; the number is drawn on its centre" %
+             ("locked" if locked else "open"))
+    doc = Doc(84, 84)
+    doc.add(P(rounded(star_pts(42, 45, 38, 17), 4), fill=dark("#ffc93c", 0.3), stroke=UOUT, sw=5))
+    doc.add(P(rounded(star_pts(42, 42, 38, 17), 4), fill=doc.lin([(0, "#ffe27a"), (1, "#ffb21e")]), stroke=UOUT, sw=5))
+    doc.add(E(34, 30, 8, 5, -30, fill="#ffffff", op=0.7))
+    save("_Sprites/CompletedMark", doc, "completed mark on a level button (gold star, top-right corner)")
+
+    bgs = ["#7cc8f5", "#ff9ec2", "#8fdc7a", "#ffd66b", "#b99af0", "#ffab6b", "#6fdccf", "#ff8a8a"]
+    for i, col in enumerate(bgs, 1):
+        doc = Doc(248, 288)
+        doc.add(R(6, 16, 236, 266, 36, fill=dark(col, 0.35), stroke=UOUT, sw=5))
+        doc.add(R(6, 6, 236, 264, 36, fill=doc.rad([(0, light(col, 0.55)), (0.65, col), (1, dark(col, 0.12))],
+                                                        0.5, 0.38, 0.7), stroke=UOUT, sw=5))
+        for k in range(8):
+            a = math.radians(k * 45 + 10)
+            doc.add(P("M124 110 L%s %s L%s %s Z" % (fmt(124 + 200 * math.cos(a)), fmt(110 + 200 * math.sin(a)),
+                                                    fmt(124 + 200 * math.cos(a + 0.3)), fmt(110 + 200 * math.sin(a + 0.3))),
+                      fill="#ffffff", op=0.0))
+        doc.add(E(124, 214, 78, 22, fill=dark(col, 0.2), op=0.5))
+        doc.add(R(16, 14, 216, 70, 28, fill="#ffffff", op=0.2))
+        doc.add(R(14, 12, 220, 250, 30, fill="none", stroke="#ffffff", sw=3, op=0.4))
+        save("_Sprites/SkinBg_%d" % i, doc, "character button background %d of 8 (by position on the page)" % i)
+    doc = Doc(96, 96)
+    doc.add(C(48, 52, 40, fill=dark("#5cc94a", 0.35), stroke=UOUT, sw=5))
+    doc.add(C(48, 47, 40, fill=doc.lin([(0, "#7fe06a"), (1, "#48b23a")]), stroke=UOUT, sw=5))
+    doc.add(line([(28, 48), (43, 63), (69, 34)], stroke="#ffffff", sw=11))
+    save("_Sprites/Selected", doc, "selected mark of the chosen character (green tick badge)")
+    doc = Doc(248, 288)
+    doc.add(R(8, 8, 232, 262, 34, fill="none", stroke="#ffd23f", sw=12))
+    doc.add(R(8, 8, 232, 262, 34, fill="none", stroke=UOUT, sw=3))
+    doc.add(R(16, 16, 216, 246, 28, fill="none", stroke="#ffffff", sw=3, op=0.7))
+    save("_Sprites/SelectedFrame", doc, "golden frame laid over the chosen character's button (optional with Selected)")
+
+
+# ---- tutorial hand --------------------------------------------------------------
+
+def make_hand():
+    doc = Doc(200, 240)
+    glove, shade = "#ffffff", "#dde2ee"
+    els = []
+    els.append(P(rounded([(62, 196), (148, 196), (152, 236), (58, 236)], 10), fill="#4fa3f0", stroke=UOUT, sw=6))
+    els.append(line([(64, 212), (148, 212)], stroke="#ffffff", sw=4, op=0.6))
+    # thumb behind the palm on the left
+    els.append(P("M66 150 Q34 118 24 138 Q22 160 62 188 Z", fill=glove, stroke=UOUT, sw=6))
+    # index finger pointing up
+    els.append(P("M70 128 L70 34 Q70 10 92 10 Q114 10 114 34 L114 128 Z", fill=glove, stroke=UOUT, sw=6))
+    els.append(P(smooth([(62, 130), (78, 108), (118, 104), (158, 112), (170, 140), (160, 180), (132, 202),
+                         (84, 202), (60, 180)]), fill=glove, stroke=UOUT, sw=6))
+    # folded fingers: three knuckles across the top of the palm
+    for x, y in ((124, 114), (146, 120), (164, 134)):
+        els.append(C(x, y, 15, fill=glove, stroke=UOUT, sw=5))
+    els.append(P("M110 128 Q136 140 166 150", stroke=shade, sw=5))
+    els.append(P("M80 30 Q86 18 98 18", stroke=shade, sw=5))
+    els.append(P("M92 44 L92 104", stroke=shade, sw=4))
+    els.append(P("M88 180 Q110 190 136 180", stroke=shade, sw=5))
+    doc.add(els)
+    save("_Sprites/TutorialHand", doc, "tutorial pointing hand; the fingertip is at (92,12), 80 px above the centre")
+    doc = Doc(120, 120)
+    doc.add(C(60, 60, 50, fill="#ffffff", op=0.25), C(60, 60, 34, fill="#ffffff", op=0.45), C(60, 60, 18, fill="#ffffff", op=0.8))
+    save("_Sprites/TouchRing", doc, "soft white ring under the tutorial hand's fingertip")
+
+
+# ---- particles ------------------------------------------------------------------
+
+def make_particles():
+    doc = Doc(64, 64)
+    doc.add(C(32, 32, 30, fill=doc.rad([(0, "#ffffff", 1), (0.4, "#ffffff", 0.8), (1, "#ffffff", 0)])))
+    save("_Sprites/Particle", doc, "particle: soft white dot (tint with the effect's colour)")
+    doc = Doc(64, 64)
+    doc.add(P(rounded(star_pts(32, 33, 30, 13), 3), fill="#ffffff"))
+    save("_Sprites/ParticleStar", doc, "particle: white star (tintable)")
+    doc = Doc(64, 64)
+    doc.add(P(rounded(star_pts(32, 33, 30, 13), 3), fill="#ffd23f", stroke=UOUT, sw=3))
+    doc.add(E(26, 22, 5, 3, -30, fill="#ffffff", op=0.8))
+    save("_Sprites/ParticleStarGold", doc, "particle: gold star (level complete)")
+    doc = Doc(96, 96)
+    for x, y, r in ((34, 56, 24), (60, 54, 22), (48, 36, 24)):
+        doc.add(C(x, y, r, fill="#ffffff", op=0.85))
+    save("_Sprites/ParticleSmoke", doc, "particle: white puff (tint green for zombies, purple for snakes)")
+    doc = Doc(96, 96)
+    for x, y, r in ((34, 56, 24), (60, 54, 22), (48, 36, 24)):
+        doc.add(C(x, y, r, fill="#9be07f", stroke=dark("#9be07f", 0.4), sw=3, op=0.9))
+    save("_Sprites/ParticleSmokeGreen", doc, "particle: green zombie puff")
+    doc = Doc(64, 64)
+    doc.add(P("M14 54 Q10 24 44 8 Q54 30 22 52 Z", fill="#ffffff", stroke="#c8ccd8", sw=2.5))
+    doc.add(line([(12, 58), (40, 16)], stroke="#c8ccd8", sw=2.5))
+    save("_Sprites/ParticleFeather", doc, "particle: white feather (chickens freed)")
+    doc = Doc(64, 64)
+    doc.add(heart(32, 30, 20, "#ffffff", stroke=None))
+    save("_Sprites/ParticleHeart", doc, "particle: white heart (tintable)")
+    doc = Doc(64, 64)
+    doc.add(heart(32, 30, 20, "#ff5a7a", stroke=UOUT, sw=3))
+    save("_Sprites/ParticleHeartPink", doc, "particle: pink heart")
+    doc = Doc(32, 20)
+    doc.add(R(1, 1, 30, 18, 3, fill="#ffffff"))
+    save("_Sprites/ParticleConfetti", doc, "particle: white confetti strip (tint)")
+    doc = Doc(48, 48)
+    doc.add(E(24, 24, 20, 10, -35, fill="#6cc24a", stroke=UOUT, sw=2.5), line([(10, 34), (36, 16)], stroke="#3f8a34", sw=2))
+    save("_Sprites/ParticleLeaf", doc, "particle: green leaf (pumpkin growing)")
+    doc = Doc(64, 64)
+    doc.add(P("M32 2 L38 26 L62 32 L38 38 L32 62 L26 38 L2 32 L26 26 Z", fill="#ffffff"))
+    save("_Sprites/ParticleSpark", doc, "particle: four-point sparkle (tintable)")
+
+
+# ---- decorative pictures for the windows ----------------------------------------------
+
+def make_window_art():
+    doc = Doc(900, 900)
+    rays = doc.rad([(0, "#fff3b0", 0.85), (0.7, "#fff3b0", 0.35), (1, "#fff3b0", 0)], 450, 450, 445, user=True)
+    for k in range(16):
+        a = math.radians(k * 22.5)
+        b = math.radians(k * 22.5 + 11)
+        doc.add(P("M450 450 L%s %s L%s %s Z" % (fmt(450 + 445 * math.cos(a)), fmt(450 + 445 * math.sin(a)),
+                                                fmt(450 + 445 * math.cos(b)), fmt(450 + 445 * math.sin(b))),
+                  fill=rays))
+    doc.add(C(450, 450, 300, fill=doc.rad([(0, "#fff7c8", 0.9), (1, "#fff7c8", 0)])))
+    save("_Sprites/Sunburst", doc, "light rays behind an unlocked character or the trophy")
+
+    doc = Doc(360, 380)
+    gold, goldd = "#ffcc33", "#e79a12"
+    doc.add(P("M120 70 Q40 70 48 130 Q56 190 130 196", stroke=UOUT, sw=26), P("M120 70 Q40 70 48 130 Q56 190 130 196", stroke=gold, sw=14))
+    doc.add(P("M240 70 Q320 70 312 130 Q304 190 230 196", stroke=UOUT, sw=26), P("M240 70 Q320 70 312 130 Q304 190 230 196", stroke=gold, sw=14))
+    doc.add(R(106, 300, 148, 56, 12, fill="#8a5530", stroke=UOUT, sw=6))
+    doc.add(R(128, 310, 104, 24, 6, fill="#ffd66b", stroke=UOUT, sw=3))
+    doc.add(P("M160 230 L200 230 L210 300 L150 300 Z", fill=goldd, stroke=UOUT, sw=6))
+    doc.add(P("M90 40 L270 40 L262 150 Q252 240 180 244 Q108 240 98 150 Z",
+              fill=doc.lin([(0, "#ffe27a"), (0.6, gold), (1, goldd)], 0, 0, 1, 0.3), stroke=UOUT, sw=6))
+    doc.add(E(180, 40, 90, 16, fill=goldd, stroke=UOUT, sw=6))
+    doc.add(P("M122 70 Q118 160 150 210", stroke="#ffffff", sw=10, op=0.5))
+    doc.add(P(rounded(star_pts(190, 130, 44, 20), 4), fill="#ffffff", stroke=UOUT, sw=4, op=0.95))
+    save("_Sprites/Trophy", doc, "golden trophy for the final screen")
+
+    for name, mood in (("ChickHappy", "happy"), ("ChickSad", "sad")):
+        doc = Doc(320, 320)
+        els = [E(160, 300, 96, 16, fill="#1b0d24", op=0.18)]
+        for x in (124, 196):
+            els.append(P("M%s 270 l-14 24 M%s 270 l0 26 M%s 270 l14 24" % (fmt(x), fmt(x), fmt(x)), stroke=UOUT, sw=12))
+            els.append(P("M%s 270 l-14 24 M%s 270 l0 26 M%s 270 l14 24" % (fmt(x), fmt(x), fmt(x)), stroke="#ffa41e", sw=6))
+        for x, y, r in ((132, 56, 20), (160, 44, 24), (188, 56, 20)):
+            els.append(C(x, y, r, fill="#ef3b3b", stroke=UOUT, sw=6))
+        els.append(E(160, 170, 110, 112, fill="#ffffff", stroke=UOUT, sw=7))
+        els.append(E(126, 116, 30, 18, -30, fill="#ffffff", op=0.0))
+        if mood == "happy":
+            wings = "M54 170 Q6 110 40 96 Q70 120 66 176 Z M266 170 Q314 110 280 96 Q250 120 254 176 Z"
+        else:
+            wings = "M56 150 Q20 210 48 236 Q74 214 70 156 Z M264 150 Q300 210 272 236 Q246 214 250 156 Z"
+        els.append(P(wings, fill="#f3f3f8", stroke=UOUT, sw=6))
+        els.append(E(118, 190, 18, 11, fill=PINK, op=0.6))
+        els.append(E(202, 190, 18, 11, fill=PINK, op=0.6))
+        if mood == "happy":
+            els.append(P("M108 146 q16 -20 32 0 M180 146 q16 -20 32 0", stroke=EYE, sw=8))
+            els.append(P("M140 168 L180 168 L160 196 Z", fill="#ffb21e", stroke=UOUT, sw=5))
+            els.append(P("M148 200 q12 14 24 0", stroke=UOUT, sw=5))
+        else:
+            for x in (124, 196):
+                els += [E(x, 146, 12, 16, fill=EYE), C(x - 4, 140, 4.5, fill="#ffffff")]
+            els.append(P("M102 128 l32 -12 M218 128 l-32 -12", stroke=UOUT, sw=6))
+            els.append(P("M140 170 L180 170 L160 194 Z", fill="#ffb21e", stroke=UOUT, sw=5))
+            els.append(P("M212 160 q10 22 0 30 q-10 -8 0 -30 Z", fill="#7cc8f5", stroke=UOUT, sw=3))
+        doc.add(els)
+        save("_Sprites/" + name, doc, "hen mascot, %s (final and failed screens)" % mood)
+
+
+# ---- the whole-screen background ----------------------------------------------------
+
+def cloud(x, y, s, op=0.95):
+    els = []
+    for dx, dy, r in ((-60, 10, 38), (-20, -16, 50), (30, -6, 44), (72, 14, 32), (0, 20, 40)):
+        els.append(C(x + dx * s, y + dy * s, r * s, fill="#ffffff"))
+    return G(els, op=op)
+
+
+def make_background():
+    W, H = 1080, 1920
+    doc = Doc(W, H)
+    doc.add(R(0, 0, W, H, 0, fill=doc.lin([(0, "#6cc0f3"), (0.55, "#a9e1fb"), (0.8, "#d6f4ff"), (1, "#e6f9ff")])))
+    doc.add(C(900, 210, 230, fill=doc.rad([(0, "#fff6c4", 0.9), (0.5, "#fff6c4", 0.35), (1, "#fff6c4", 0)])))
+    doc.add(C(900, 210, 74, fill="#ffe88a"))
+    doc.add(C(900, 210, 58, fill="#fff3b8"))
+    for x, y, s, op in ((170, 330, 1.0, 0.95), (760, 520, 0.8, 0.8), (120, 900, 0.7, 0.55), (960, 1060, 0.9, 0.6),
+                        (430, 150, 0.6, 0.7), (600, 1300, 0.6, 0.45)):
+        doc.add(cloud(x, y, s, op))
+    # far hills with a red barn and a silo
+    far = [(0, 1560), (140, 1490), (320, 1520), (520, 1460), (720, 1510), (900, 1470), (1080, 1520)]
+    doc.add(P(smooth(far, close=False) + " L1080 1920 L0 1920 Z", fill="#b6e58c"))
+    bx, by = 760, 1470
+    doc.add(R(bx + 128, by - 78, 44, 96, 20, fill="#d8dde8", stroke=UOUT, sw=4))
+    doc.add(E(bx + 150, by - 78, 22, 10, fill="#b9c0cf", stroke=UOUT, sw=4))
+    doc.add(poly([(bx, by - 50), (bx + 60, by - 96), (bx + 120, by - 50), (bx + 120, by + 20), (bx, by + 20)],
+                  fill="#e35a4f", stroke=UOUT, sw=4))
+    doc.add(poly([(bx - 8, by - 46), (bx + 60, by - 104), (bx + 128, by - 46)], fill="none", stroke="#ffffff", sw=8))
+    doc.add(R(bx + 40, by - 20, 40, 40, 3, fill="#ffffff", stroke=UOUT, sw=4))
+    doc.add(line([(bx + 40, by - 20), (bx + 80, by + 20)], stroke="#e35a4f", sw=5),
+            line([(bx + 80, by - 20), (bx + 40, by + 20)], stroke="#e35a4f", sw=5))
+    # near hills
+    near = [(0, 1640), (200, 1600), (420, 1650), (640, 1610), (860, 1660), (1080, 1620)]
+    doc.add(P(smooth(near, close=False) + " L1080 1920 L0 1920 Z", fill=doc.lin([(0, "#86cf4a"), (1, "#5fb03a")])))
+    # fence along the field
+    for x in range(-20, 1100, 90):
+        y = 1690 + 8 * math.sin(x / 140.0)
+        doc.add(R(x - 9, y - 70, 18, 84, 4, fill="#d38d4c", stroke=UOUT, sw=4))
+    for h in (48, 22):
+        pts_ = [(x, 1690 + 8 * math.sin(x / 140.0) - h) for x in range(-20, 1101, 30)]
+        doc.add(P(pts(pts_, close=False), stroke=UOUT, sw=18), P(pts(pts_, close=False), stroke="#e6a468", sw=10))
+    rnd = random.Random(11)
+    for i in range(26):
+        x, y = rnd.uniform(20, 1060), rnd.uniform(1740, 1900)
+        doc.add(P("M%s %s q-3 -12 -10 -16 M%s %s q0 -14 3 -20 M%s %s q4 -11 11 -13" % (
+            fmt(x - 3), fmt(y), fmt(x), fmt(y), fmt(x + 3), fmt(y)), stroke="#3f8a34", sw=4))
+    for i in range(12):
+        x, y = rnd.uniform(30, 1050), rnd.uniform(1750, 1890)
+        col = rnd.choice(["#ffffff", "#ffd23f", "#ff8fb8"])
+        for k in range(5):
+            a = math.radians(k * 72)
+            doc.add(C(x + 8 * math.cos(a), y + 8 * math.sin(a), 6, fill=col))
+        doc.add(C(x, y, 5, fill="#ffb21e"))
+    save("_Sprites/Background", doc, "whole-screen background (sky, clouds, farm hills); draw first at 1080x1920")
+
+
+def make_interface():
+    make_buttons()
+    make_icons()
+    make_toggles()
+    make_panels()
+    make_level_buttons()
+    make_hand()
+    make_particles()
+    make_window_art()
+    make_background()
+
+
+MANIFEST_HEAD = """\
+# Slide Coop pictures. Generated by tools/make_art.py - edit the script, not the SVGs.
+# One line per resource: name (path under data/ without .svg), size in canvas units of the
+# 1080x1920 reference screen (board sprites: at board scale 1, multiply by the level's Scale),
+# and what it shows.
+#
+# DRAWING: every picture is made to be drawn centred on its object at the size listed.
+#
+# BOARD GEOMETRY: with the default offsets (3, 3) one column step moves a tile by (+124, -72.7)
+#   and one row step by (-125.6, -72.7). A cell's top face is therefore a diamond of
+#   half-diagonals 125 x 73 (about 250 x 146, aspect 1.72:1). Tiles are drawn a hair larger
+#   (127 x 74.5) so neighbours overlap slightly and never show a seam; each lower tile, built
+#   later, covers the edge and the side faces of the tiles above it, so only the board's outer
+#   lower edges show the 30 px thick side. Use offsets 3, 3; larger offsets open gaps.
+#
+# GROUND TILES (_Grounds/*, 256x216): the centre of the top face is the image centre, so a tile
+#   object placed at the cell position needs no offset.
+#
+# ANCHOR OF BOARD PIECES (every 256x480 sprite: _Skins/Char_*, zombies, fences, logs, hole,
+#   block, pumpkins, spikes, snakes, death points, chickens): one shared canvas. The cell centre
+#   (where feet stand, the middle of the piece's footprint) is the point (128, 210) of the SVG,
+#   30 px above the canvas centre. So a piece whose object sits at the cell position minus
+#   (0, 30) - the offset the movement rules use for the character and the block - stands exactly
+#   on its cell: give every piece template the local position (0, -30) under its tile and an
+#   Image of size 256x480 on the piece object itself. The anchor is horizontally centred, so a
+#   mirror (scale x -1) keeps the piece on its cell. Pictures that swap on one Image (front and
+#   back, open and closed, every frame of a clip) share this canvas.
+#
+# FACING: front pictures (Char_n_1, ZombieDown, SnakeDown) face the lower right (direction
+#   Right); back pictures (Char_n_2, ZombieUp, SnakeUp) face the upper right (direction Up);
+#   mirrored they face lower left (Down) and upper left (Left).
+#   Snake and death point pairs: SnakeDown at scale 1 bites towards its Right neighbour, whose
+#   death point is SnakeDeathUp at scale 1 (snake on its Left side); SnakeDown mirrored bites
+#   Down: SnakeDeathUp mirrored (TopSnake). SnakeUp bites Up: SnakeDeathDown mirrored
+#   (DownSnake); SnakeUp mirrored bites Left: SnakeDeathDown at scale 1 (RightSnake).
+#   LogHorizontal lies along Left-Right (upper left to lower right), LogVertical along Up-Down.
+#
+# CHARACTERS AS ICONS: in Char_n_1/2/3 the figure fills about x 58..209, y 3..222 of the
+#   256x480 canvas (its middle is about 128 px above the canvas centre); an icon showing
+#   the picture centred on a button should move it down by 128 x (icon scale).
+#
+# FRAME CLIPS (6 frames each, made for 12 frames per second; the last frame equals the closed
+#   picture, so the object can keep it): PumkinClose_1..6 (ends as ClosePumkin),
+#   SpikesClose_1..6 (ends as CloseSpikes), BlockSettle_1..6 (ends as CloseHole).
+#
+# PARTICLES: Particle, ParticleStar, ParticleSmoke, ParticleHeart, ParticleConfetti and
+#   ParticleSpark are white, to be tinted with the effect's colour; the others are coloured.
+# ICONS: Icon* are 112x112, white glyph with a soft shadow for coloured buttons; Icon*Dark are
+#   the same glyphs in the outline colour for light backgrounds. Round buttons are 168x176
+#   (face 160 + lip): put the icon about 7 px above the button centre.
+"""
+
+
+def _natural(entry):
+    return [int(t) if t.isdigit() else t for t in re.split(r"(\d+)", entry[0])]
+
+
+def write_manifest():
+    path = os.path.join(DATA, "_Sprites", "manifest.txt")
+    lines = [MANIFEST_HEAD]
+    for folder in ("_Grounds/", "_Skins/", "_Sprites/"):
+        lines.append("\n[%s]" % folder.rstrip("/"))
+        for name, w, h, desc in sorted((m for m in MANIFEST if m[0].startswith(folder)), key=_natural):
+            lines.append("%-28s %4dx%-4d %s" % (name, w, h, desc))
+    with open(path, "w", encoding="utf-8", newline="\n") as fh:
+        fh.write("\n".join(lines) + "\n")
+
+
 def main():
     make_grounds()
     make_characters()
     make_board_pieces()
+    make_interface()
+    write_manifest()
+    total = sum(os.path.getsize(p) for p in WRITTEN)
+    print("wrote %d pictures, %.0f KB" % (len(WRITTEN), total / 1024.0))
 
 
 if __name__ == "__main__":
