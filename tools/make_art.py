@@ -1294,7 +1294,6 @@ def ch_sheep(c):
         c.add("head", C(HX, HY, HR, fill="#fbf8f0", stroke=OUT, sw=CSW))
         for x, y in ((HX - 20, HY - 14), (HX + 18, HY - 20), (HX, HY + 16)):
             c.add("head", C(x, y, 14, fill="#fbf8f0", stroke=light(OUT, 0.6), sw=2.5))
-    c.eyes("dot", dx=2, dy=4, col="#ffffff" if False else EYE)
     if c.f:
         c.add("face", E(HX + 6, HY, 7.5, 10, fill="#ffffff"), E(HX + 30, HY + 2, 7, 9.5, fill="#ffffff"),
               E(HX + 7, HY + 1, 4.5, 6.5, fill=EYE), E(HX + 31, HY + 3, 4.2, 6, fill=EYE))
@@ -2020,17 +2019,14 @@ def make_chickens():
             els.append(line([face_pt(e, 0.03, g, 0, h), face_pt(e, 0.97, g, 0, h)], stroke="#3a2030", sw=7))
         for sx in (0.08, 0.92):
             els.append(line([face_pt(e, sx, h - 2, 0, h), face_pt(e, sx, 3, 0, h)], stroke=dark(col, 0.3), sw=9))
-        # a chicken eye peeking through the lower gap
     els.append(out)
     # the open top: the chickens poke their heads out
     els.append(poly(tp, fill="#3a2030", stroke=OUT, sw=SW))
     els += chicken_head(-22, tp[0][1] + 38, 1.05, flip=True)
     els += chicken_head(26, tp[0][1] + 44, 1.1)
     els += chicken_head(2, tp[0][1] + 58, 1.15)
-    rim = [lerp(tp[3], tp[2], 0), lerp(tp[3], tp[2], 1), tp[1]]
     els.append(line([tp[3], tp[2], tp[1]], stroke=light(wood, 0.3), sw=9))
     els.append(line([tp[3], tp[2], tp[1]], stroke=OUT, sw=3, op=0.5))
-    del rim
     # a red ribbon bow on the front corner
     fx, fy = tp[2][0], tp[2][1] + 30
     els.append(line([(fx, tp[2][1] + 2), (fx, tp[2][1] + h - 4)], stroke="#e8473f", sw=9))
@@ -2045,7 +2041,6 @@ def make_chickens():
     for x, y, sc, flip in ((-58, -16, 0.5, True), (56, -10, 0.5, False), (0, 26, 0.56, False)):
         c = Char(doc, "f")
         ch_chicken(c)
-        c.L["face"] = [e for e in c.L["face"]]
         els.append(G(c.elements(), "translate(%s %s) scale(%s %s)" % (fmt(x), fmt(y), fmt(-sc if flip else sc), fmt(sc))))
     for x, y, r in ((-30, -130, 12), (34, -150, 10), (70, -104, 8)):
         els.append(heart(x, y, r, "#ff5a7a"))
@@ -2401,11 +2396,6 @@ def make_level_buttons():
         doc.add(R(6, 16, 236, 266, 36, fill=dark(col, 0.35), stroke=UOUT, sw=5))
         doc.add(R(6, 6, 236, 264, 36, fill=doc.rad([(0, light(col, 0.55)), (0.65, col), (1, dark(col, 0.12))],
                                                         0.5, 0.38, 0.7), stroke=UOUT, sw=5))
-        for k in range(8):
-            a = math.radians(k * 45 + 10)
-            doc.add(P("M124 110 L%s %s L%s %s Z" % (fmt(124 + 200 * math.cos(a)), fmt(110 + 200 * math.sin(a)),
-                                                    fmt(124 + 200 * math.cos(a + 0.3)), fmt(110 + 200 * math.sin(a + 0.3))),
-                      fill="#ffffff", op=0.0))
         doc.add(E(124, 214, 78, 22, fill=dark(col, 0.2), op=0.5))
         doc.add(R(16, 14, 216, 70, 28, fill="#ffffff", op=0.2))
         doc.add(R(14, 12, 220, 250, 30, fill="none", stroke="#ffffff", sw=3, op=0.4))
@@ -2414,7 +2404,7 @@ def make_level_buttons():
     doc.add(C(48, 52, 40, fill=dark("#5cc94a", 0.35), stroke=UOUT, sw=5))
     doc.add(C(48, 47, 40, fill=doc.lin([(0, "#7fe06a"), (1, "#48b23a")]), stroke=UOUT, sw=5))
     doc.add(line([(28, 48), (43, 63), (69, 34)], stroke="#ffffff", sw=11))
-    save("_Sprites/Selected", doc, "selected mark of the chosen character (green tick badge)")
+    save("_Sprites/SelectedMark", doc, "selected mark of the chosen character (green tick badge)")
     doc = Doc(248, 288)
     doc.add(R(8, 8, 232, 262, 34, fill="none", stroke="#ffd23f", sw=12))
     doc.add(R(8, 8, 232, 262, 34, fill="none", stroke=UOUT, sw=3))
@@ -2529,7 +2519,6 @@ def make_window_art():
         for x, y, r in ((132, 56, 20), (160, 44, 24), (188, 56, 20)):
             els.append(C(x, y, r, fill="#ef3b3b", stroke=UOUT, sw=6))
         els.append(E(160, 170, 110, 112, fill="#ffffff", stroke=UOUT, sw=7))
-        els.append(E(126, 116, 30, 18, -30, fill="#ffffff", op=0.0))
         if mood == "happy":
             wings = "M54 170 Q6 110 40 96 Q70 120 66 176 Z M266 170 Q314 110 280 96 Q250 120 254 176 Z"
         else:
