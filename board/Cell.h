@@ -140,8 +140,8 @@ private:
                                         bool isFenseTop = false, bool isFenseBottom = false, bool isBlock = false,
                                         bool isHole = false, bool isSnakeDeath = false, bool isSpikes = false) const;
     void PlaceUnderneath(const InteractableObject& entry, int index, bool isOpen);
-    void PlacePlayer(const InteractableObject& entry, int index);
-    void PlaceBlock(const InteractableObject& entry, bool flip);
+    void PlacePlayer(const InteractableObject& entry, int index, bool isOpen);
+    void PlaceBlock(const InteractableObject& entry, int index, bool flip, bool isOpen);
     void PlaceEnemy(const InteractableObject& entry, int index, bool flip, int subSnake);
     ObjectRef PlaceDeathPoint(const ObjectRef& original);
 };

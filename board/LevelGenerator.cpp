@@ -1,0 +1,106 @@
+#include "board/LevelGenerator.h"
+
+#include <stdexcept>
+
+#include "board/Cell.h"
+#include "flow/Manager.h"
+#include "localization/Translate.h"
+#include "platform/Scene.h"
+#include "platform/Widgets.h"
+#include "rules/PlayerController.h"
+#include "save/SaveData.h"
+
+namespace slidecoop {
+
+using Type = InteractableObjectType;
+
+namespace {
+
+// Tile spacing at offset 0: a column step and a row step differ slightly in
+// width so the diamond's sides meet cleanly; the whole board is lifted a bit.
+constexpr float kColumnStepX = 121.f;
+constexpr float kRowStepX = 122.6f;
+constexpr float kStepY = 69.7f;
+constexpr float kLift = 50.f;
+
+}  // namespace
+
+LevelGenerator::LevelGenerator() = default;
+
+void LevelGenerator::Awake() {
+    if (TestMode) StartCoroutine(GenerateLevel(m_testLevel, 1, false));
+}
+
+platform::Vec3 LevelGenerator::TilePosition(const platform::Vec2& origin, int row, int column) const {
+    const float r = static_cast<float>(row), c = static_cast<float>(column);
+    return {origin.x + c * (kColumnStepX + m_generateOffsetX) - r * (kRowStepX + m_generateOffsetX),
+            origin.y + kLift - c * (kStepY + m_generateOffsetY) - r * (kStepY + m_generateOffsetY), 0.f};
+}
+
+platform::Routine LevelGenerator::GenerateLevel(Level level, int index, bool /*ignore*/) {
+    BuildBoard(level, index);
+    co_await platform::Wait::EndOfFrame();
+}
+
+void LevelGenerator::BuildBoard(const Level& level, int index) {
+    if (!Manager::Use) throw std::logic_error("building a board needs the game manager");
+    auto& manager = *Manager::Use;
+    if (!manager.PlayerController) throw std::logic_error("building a board needs the rules component");
+    auto& rules = *manager.PlayerController;
+
+    scene().Log("Generate Level");
+    if (SaveData::Use) SaveData::Use->SetBool("level-unlocked-" + std::to_string(index), true);
+
+    m_currentLevelIndex = index;
+    m_lastLevel = level;
+    if (m_currentLevelText) {
+        m_currentLevelText->Key = manager.IsChallengeNow ? "Challenge" : "Level";
+        m_currentLevelText->SetAdditional(index);
+    }
+
+    const std::string groundImage = GroundSprite(level.Ground);
+    const std::string finishImage = GroundSprite(level.Finish);
+
+    manager.IsPlayerDead = false;
+    manager.IsCanSwipe = true;
+    rules.ResetVariables();
+    manager.SaveCells.clear();
+    rules.zombies.clear();
+    manager.PlayCells.clear();
+    rules.subElements.clear();
+    manager.Column = level.LevelHeight;
+
+    manager.ClearChilds(m_generateParent);
+    manager.ClearChilds(SubElementsParent);
+
+    // A record with too few entries gets plain ground for the missing
+    // squares rather than reading past its list.
+    const InteractableObject plainGround;
+    for (int r = 0; r < level.LevelWidth; ++r) {
+        for (int c = 0; c < level.LevelHeight; ++c) {
+            const int k = r * level.LevelHeight + c;
+            if (m_scaleTarget) m_scaleTarget->localScale = {level.Scale, level.Scale, level.Scale};
+            const auto& entry = k < static_cast<int>(level.InteractableObjects.size())
+                                    ? level.InteractableObjects[static_cast<std::size_t>(k)]
+                                    : plainGround;
+            const bool isFinal = entry.Type == Type::Final;
+            auto tile = scene().Instantiate(m_grounds.at(isFinal ? 1 : 0), m_generateParent);
+            if (auto image = tile->GetComponent<platform::Image>()) image->sprite = isFinal ? finishImage : groundImage;
+            tile->localPosition = TilePosition(level.GenerationPosition, r, c);
+            tile->name = "Cell " + std::to_string(k);
+            auto cell = tile->GetComponent<Cell>();
+            if (!cell) throw std::logic_error("a ground tile template has no Cell");
+            try {
+                cell->SetData(entry, k, entry.Flip, entry.SnakeDeath, false);
+            } catch (const std::exception&) {
+                // A square that cannot be filled stays as far as it got; the
+                // rest of the board is still built.
+            }
+            cell->SetSides(level.LevelWidth, k, level.LevelHeight, c);
+        }
+    }
+
+    manager.SetLevelKeys(level.LevelKey);
+}
+
+}  // namespace slidecoop
