@@ -1,0 +1,153 @@
+#include "levelkit/Solver.h"
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+
+namespace slidecoop::levelkit {
+
+namespace {
+
+// Open addressing over indices into the node list; boards are only ever
+// added, so no deletion is needed.
+class StateTable {
+public:
+    explicit StateTable(const std::vector<State>& nodes) : m_nodes(nodes) { m_slots.assign(1 << 12, kEmpty); }
+
+    // The index of the board, or -1 after adding `candidate` as the new one.
+    std::int64_t FindOrAdd(const State& s, std::uint32_t candidate) {
+        if ((m_count + 1) * 2 > m_slots.size()) Grow();
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t i = StateHash{}(s) & mask;
+        while (m_slots[i] != kEmpty) {
+            if (m_nodes[m_slots[i]] == s) return m_slots[i];
+            i = (i + 1) & mask;
+        }
+        m_slots[i] = candidate;
+        ++m_count;
+        return -1;
+    }
+
+private:
+    static constexpr std::uint32_t kEmpty = std::numeric_limits<std::uint32_t>::max();
+    void Grow() {
+        std::vector<std::uint32_t> old;
+        old.swap(m_slots);
+        m_slots.assign(old.size() * 2, kEmpty);
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::uint32_t idx : old) {
+            if (idx == kEmpty) continue;
+            std::size_t i = StateHash{}(m_nodes[idx]) & mask;
+            while (m_slots[i] != kEmpty) i = (i + 1) & mask;
+            m_slots[i] = idx;
+        }
+    }
+    const std::vector<State>& m_nodes;
+    std::vector<std::uint32_t> m_slots;
+    std::size_t m_count = 0;
+};
+
+std::uint64_t SaturatingAdd(std::uint64_t a, std::uint64_t b) {
+    return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max() : a + b;
+}
+
+}  // namespace
+
+SolveResult Solve(const Layout& layout, const SolveOptions& options) {
+    const auto started = std::chrono::steady_clock::now();
+    SolveResult result;
+    std::vector<State> nodes;
+    std::vector<std::uint32_t> parent;
+    std::vector<std::uint8_t> via;
+    std::vector<std::uint16_t> depth;
+    std::vector<std::uint64_t> paths;
+    std::vector<std::uint8_t> firstMoves;  // bit d: reached on a shortest path starting with d
+    StateTable table(nodes);
+
+    nodes.push_back(layout.start());
+    parent.push_back(0);
+    via.push_back(0);
+    depth.push_back(0);
+    paths.push_back(1);
+    firstMoves.push_back(0);
+    table.FindOrAdd(nodes[0], 0);
+
+    int winDepth = -1;
+    std::uint32_t winParent = 0;
+    int winMove = 0;
+    for (std::size_t head = 0; head < nodes.size(); ++head) {
+        if (winDepth >= 0 && !options.exhaustive && depth[head] + 1 > winDepth) break;
+        if (nodes.size() >= options.maxStates) {
+            result.gaveUp = true;
+            break;
+        }
+        ++result.explored;
+        result.deepest = depth[head];
+        const State here = nodes[head];
+        for (int d = Up; d <= Left; ++d) {
+            Sim sim(layout, here);
+            const Outcome out = sim.Move(d);
+            const std::uint8_t first = depth[head] == 0 ? static_cast<std::uint8_t>(1u << d) : firstMoves[head];
+            if (out == Outcome::Completed) {
+                if (winDepth < 0) {
+                    winDepth = depth[head] + 1;
+                    winParent = static_cast<std::uint32_t>(head);
+                    winMove = d;
+                }
+                if (depth[head] + 1 == winDepth) {
+                    result.shortestSolutions = SaturatingAdd(result.shortestSolutions, paths[head]);
+                    result.winningFirstMoves |= first;
+                }
+                continue;
+            }
+            if (out == Outcome::Died) continue;
+            const State next = sim.Encode();
+            const auto idx = static_cast<std::uint32_t>(nodes.size());
+            const std::int64_t found = table.FindOrAdd(next, idx);
+            if (found < 0) {
+                nodes.push_back(next);
+                parent.push_back(static_cast<std::uint32_t>(head));
+                via.push_back(static_cast<std::uint8_t>(d));
+                depth.push_back(static_cast<std::uint16_t>(depth[head] + 1));
+                paths.push_back(paths[head]);
+                firstMoves.push_back(first);
+            } else if (depth[found] == depth[head] + 1) {
+                paths[found] = SaturatingAdd(paths[found], paths[head]);
+                firstMoves[found] |= first;
+            }
+        }
+        if (winDepth >= 0 && !options.countSolutions && !options.exhaustive) break;
+    }
+
+    result.distinct = nodes.size();
+    if (winDepth >= 0) {
+        result.solved = true;
+        std::vector<int> moves{winMove};
+        for (std::uint32_t at = winParent; at != 0; at = parent[at]) moves.push_back(via[at]);
+        std::reverse(moves.begin(), moves.end());
+        result.moves = std::move(moves);
+        // A win found before the limit is a shortest one even if the
+        // search stopped afterwards.
+        result.gaveUp = result.gaveUp && options.exhaustive;
+    }
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return result;
+}
+
+std::string MovesToLetters(const std::vector<int>& moves) {
+    std::string out;
+    for (int d : moves) out += DirLetter(d);
+    return out;
+}
+
+bool LettersToMoves(const std::string& letters, std::vector<int>& moves) {
+    moves.clear();
+    for (char c : letters) {
+        const int d = DirFromLetter(c);
+        if (d < 0) return false;
+        moves.push_back(d);
+    }
+    return true;
+}
+
+}  // namespace slidecoop::levelkit

@@ -1,0 +1,43 @@
+#pragma once
+// Breadth-first search over whole boards at rest: the first win found is a
+// shortest solution (fewest swipes).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "levelkit/Model.h"
+
+namespace slidecoop::levelkit {
+
+struct SolveOptions {
+    // The search gives up after this many distinct boards.
+    std::size_t maxStates = 20'000'000;
+    // Keep searching the whole layer of the first win to count the shortest
+    // solutions (the generator uses it to judge a board).
+    bool countSolutions = false;
+    // Search the whole reachable space even when a win was found, to learn
+    // its size.
+    bool exhaustive = false;
+};
+
+struct SolveResult {
+    bool solved = false;
+    bool gaveUp = false;                   // maxStates was reached first
+    std::vector<int> moves;                // a shortest solution
+    std::size_t explored = 0;              // boards expanded
+    std::size_t distinct = 0;              // distinct boards seen
+    std::uint64_t shortestSolutions = 0;   // with countSolutions: how many (saturating)
+    std::uint64_t winningFirstMoves = 0;   // with countSolutions: bit d for every first move d that starts one
+    int deepest = 0;                       // depth of the last layer reached
+    double seconds = 0;
+};
+
+SolveResult Solve(const Layout& layout, const SolveOptions& options = {});
+
+// "RDL" for Right, Down, Left.
+std::string MovesToLetters(const std::vector<int>& moves);
+// Parses letters U, R, D, L; false on any other character.
+bool LettersToMoves(const std::string& letters, std::vector<int>& moves);
+
+}  // namespace slidecoop::levelkit
