@@ -1,0 +1,58 @@
+#pragma once
+// Level records on disk: one JSON object per file, fields named as in Level,
+// every field optional with its default, enumerations written by name. The
+// record's name is the file's name without ".json". Undo snapshots use the
+// same entry schema, so a snapshot can be written out and read back as a
+// board.
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "board/Level.h"
+#include "platform/Services.h"
+
+namespace slidecoop {
+
+// What is wrong with a level file, and where: the file, the entry index (-1
+// when the problem is not inside one entry) and the field.
+class LevelFileError : public std::runtime_error {
+public:
+    LevelFileError(std::string file, int entry, std::string field, std::string problem);
+    std::string file;
+    int entry;
+    std::string field;
+    std::string problem;
+};
+
+// Reads one record. `file` names the source in error messages; `name` is the
+// record's name ("Level 12"). Throws LevelFileError for anything that is not
+// a well-formed record: not JSON, an unknown field or enumeration name, a
+// value of the wrong type, a board outside 1..10 x 1..10, fewer entries than
+// squares, a snake whose death point is off the board, or a solution key whose
+// hint count is not a number.
+Level ReadLevel(const std::string& text, const std::string& file, const std::string& name);
+// The same from a file on disk; the name is the file's stem.
+Level ReadLevelFile(const std::filesystem::path& path);
+
+// One entry from its JSON form (used for snapshots as well as records).
+InteractableObject ReadInteractableObject(const nlohmann::json& json, const std::string& file, int entry);
+
+// JSON forms with every default left out, in the fields' documented order.
+nlohmann::ordered_json ToJson(const InteractableObject& entry);
+nlohmann::ordered_json ToJson(const Level& level);
+// The text of a record file: one field per line, one entry per line.
+std::string WriteLevel(const Level& level);
+
+// Every record of a resource folder ("_Levels", "_Challenges"), in the order
+// the folder lists them. A file that does not read is left out and its
+// problem is added to `errors`.
+struct LevelFolder {
+    std::vector<Level> levels;
+    std::vector<LevelFileError> errors;
+};
+LevelFolder ReadLevelFolder(platform::IResources& resources, const std::string& folder);
+
+}  // namespace slidecoop
