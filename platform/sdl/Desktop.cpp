@@ -1,0 +1,355 @@
+#include "platform/sdl/Desktop.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/sdl/HitTest.h"
+#include "platform/sdl/Renderer.h"
+
+namespace slidecoop::platform::sdl {
+
+namespace {
+
+constexpr float kFixedFrame = 1.f / 60.f;
+// A long stall (a dragged window, a debugger) must not turn into one huge step.
+constexpr float kMaxFrame = 0.1f;
+constexpr long long kMousePointer = LLONG_MIN;
+
+// Analytics events, one JSON object a line, in the save folder.
+class JsonlAnalytics : public IAnalytics {
+public:
+    JsonlAnalytics(std::filesystem::path file, ILog& log) : m_file(std::move(file)), m_log(log) {}
+    std::shared_ptr<AsyncOperation> CheckDependencies() override {
+        auto op = std::make_shared<AsyncOperation>();
+        op->done = true;
+        return op;
+    }
+    void SetEnabled(bool on) override { m_enabled = on; }
+    void LogEvent(const std::string& name) override {
+        if (!m_enabled) return;
+        std::ofstream out(m_file, std::ios::app);
+        out << nlohmann::json{{"event", name}}.dump() << "\n";
+        if (!out && !m_reported) {
+            m_reported = true;
+            m_log.Error("analytics events cannot be written to " + m_file.string());
+        }
+    }
+
+private:
+    std::filesystem::path m_file;
+    ILog& m_log;
+    bool m_enabled = false;
+    bool m_reported = false;
+};
+
+std::optional<Key> KeyFor(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_UP: return Key::Up;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_BACKSPACE:
+        case SDLK_z: return Key::Undo;
+        case SDLK_r: return Key::Replay;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return Key::Back;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::filesystem::path DefaultSaveDir() {
+    char* path = SDL_GetPrefPath("SlideCoop", "SlideCoop");
+    if (!path) return std::filesystem::current_path() / "save";
+    std::filesystem::path out(path);
+    SDL_free(path);
+    return out;
+}
+
+Desktop::Desktop(DesktopOptions options)
+    : resources(options.dataDir), app(resources, log), m_options(std::move(options)) {
+    if (m_options.offscreen) {
+        // Set before SDL starts: the run needs no display and no sound card.
+        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+        app.opener = nullptr;
+    }
+    m_sdl = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (!m_sdl) m_problem = std::string("SDL cannot start: ") + SDL_GetError();
+
+    std::filesystem::path saveDir = m_options.saveDir.empty() ? DefaultSaveDir() : m_options.saveDir;
+    std::error_code ec;
+    std::filesystem::create_directories(saveDir, ec);
+    if (ec) log.Error("save folder " + saveDir.string() + " cannot be made: " + ec.message());
+    settings = std::make_unique<FileSettings>(saveDir / "settings.json");
+    if (!settings->problem().empty()) log.Error(settings->problem());
+    analytics = std::make_unique<JsonlAnalytics>(saveDir / "events.jsonl", log);
+
+    audio = std::make_unique<MixerAudio>(resources, log);
+    resources.audio = audio.get();
+}
+
+Desktop::~Desktop() {
+    m_scene.reset();
+    m_drawer.reset();
+    resources.audio = nullptr;
+    audio.reset();
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    if (m_window) SDL_DestroyWindow(m_window);
+    if (m_sdl) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+Services Desktop::services() {
+    return {&log, &input, &resources, settings.get(), audio.get(), &haptics, &app, analytics.get(), &review};
+}
+
+void Desktop::Load(const Builder& build) {
+    m_scene.reset();
+    m_scene = std::make_unique<Scene>(services());
+    build(*m_scene);
+    m_scene->Activate();
+}
+
+void Desktop::EndScene() {
+    if (!m_scene) return;
+    m_scene->BroadcastQuit();
+    settings->Save();
+    if (!settings->problem().empty()) log.Error(settings->problem());
+}
+
+void Desktop::Pause(bool paused) {
+    if (paused == m_paused) return;
+    m_paused = paused;
+    if (paused) input.CancelAll();
+    if (!m_scene) return;
+    m_scene->BroadcastPause(paused);
+    // The game hands its progress to the settings when it pauses; keep it on disk.
+    if (paused) {
+        settings->Save();
+        if (!settings->problem().empty()) log.Error(settings->problem());
+    }
+}
+
+void Desktop::SetPointerSpace(int pixelWidth, int pixelHeight, int windowWidth, int windowHeight) {
+    m_pixelWidth = pixelWidth;
+    m_pixelHeight = pixelHeight;
+    m_pointerScaleX = windowWidth > 0 ? float(pixelWidth) / windowWidth : 1;
+    m_pointerScaleY = windowHeight > 0 ? float(pixelHeight) / windowHeight : 1;
+}
+
+// Touch positions are screen pixels of the drawing (sharp on high-DPI
+// screens) with the origin at the bottom left and y pointing up.
+Vec2 Desktop::PointerPosition(float windowX, float windowY) const {
+    return {windowX * m_pointerScaleX, m_pixelHeight - windowY * m_pointerScaleY};
+}
+
+void Desktop::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING: m_quit = true; break;
+        case SDL_APP_WILLENTERBACKGROUND: Pause(true); break;
+        case SDL_APP_DIDENTERFOREGROUND: Pause(false); break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    m_minimized = true;
+                    Pause(true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: Pause(true); break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    m_minimized = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    m_minimized = false;
+                    Pause(false);
+                    break;
+                default: break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                input.Down(kMousePointer, PointerPosition(float(e.button.x), float(e.button.y)));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            if (!(e.motion.state & SDL_BUTTON_LMASK) && input.IsDown(kMousePointer))
+                // The button came up outside the window.
+                input.Up(kMousePointer, PointerPosition(float(e.motion.x), float(e.motion.y)));
+            else
+                input.Move(kMousePointer, PointerPosition(float(e.motion.x), float(e.motion.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                input.Up(kMousePointer, PointerPosition(float(e.button.x), float(e.button.y)));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Finger positions are fractions of the window.
+            Vec2 p{e.tfinger.x * m_pixelWidth, m_pixelHeight - e.tfinger.y * m_pixelHeight};
+            long long id = static_cast<long long>(e.tfinger.fingerId);
+            if (id == kMousePointer) ++id;
+            if (e.type == SDL_FINGERDOWN)
+                input.Down(id, p);
+            else if (e.type == SDL_FINGERMOTION)
+                input.Move(id, p);
+            else
+                input.Up(id, p);
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (e.key.repeat) break;
+            if (auto key = KeyFor(e.key.keysym.sym); key && onKey) onKey(*key);
+            break;
+        default: break;
+    }
+}
+
+void Desktop::BeginFrame() {
+    input.BeginFrame();
+    if (!m_scene) return;
+    Viewport v = Viewport::Fit(m_pixelWidth, m_pixelHeight);
+    auto canvas = [&](Vec2 p) { return v.ToCanvas({p.x, m_pixelHeight - p.y}); };
+    for (auto& press : input.TakePresses()) PressAt(*m_scene, canvas(press.down), canvas(press.up));
+}
+
+SDL_Surface* Desktop::Capture(int width, int height) {
+    if (!m_scene) return nullptr;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return nullptr;
+    SDL_Renderer* soft = SDL_CreateSoftwareRenderer(surface);
+    if (!soft) {
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    {
+        Renderer drawer(soft, resources, log);
+        drawer.Draw(*m_scene, width, height);
+        SDL_RenderPresent(soft);
+    }
+    SDL_DestroyRenderer(soft);
+    return surface;
+}
+
+int Desktop::Screenshot(const Builder& build, const std::function<bool(Scene&)>& ready, float seconds,
+                        const std::filesystem::path& png, int maxReadyFrames) {
+    if (!m_problem.empty()) {
+        log.Error(m_problem);
+        return 1;
+    }
+    SetPointerSpace(m_options.width, m_options.height, m_options.width, m_options.height);
+    Load(build);
+    int frames = 0;
+    if (ready)
+        while (!ready(*m_scene) && frames < maxReadyFrames && !quitRequested()) {
+            BeginFrame();
+            m_scene->Step(kFixedFrame);
+            ++frames;
+        }
+    if (ready && !ready(*m_scene)) log.Error("the scene did not get ready in " + std::to_string(frames) + " frames");
+    int more = static_cast<int>(std::ceil(std::max(0.f, seconds) / kFixedFrame - 1e-4f));
+    for (int i = 0; i < more && !quitRequested(); ++i) {
+        BeginFrame();
+        m_scene->Step(kFixedFrame);
+    }
+    int status = 0;
+    SDL_Surface* surface = Capture(m_options.width, m_options.height);
+    if (!surface) {
+        log.Error(std::string("the frame cannot be drawn: ") + SDL_GetError());
+        status = 1;
+    } else {
+        if (IMG_SavePNG(surface, png.string().c_str()) != 0) {
+            log.Error("cannot write " + png.string() + ": " + IMG_GetError());
+            status = 1;
+        }
+        SDL_FreeSurface(surface);
+    }
+    EndScene();
+    m_scene.reset();
+    return status;
+}
+
+int Desktop::Run(const Builder& build) {
+    if (!m_problem.empty()) {
+        log.Error(m_problem);
+        return 1;
+    }
+    // Portrait, fitted to the display when the display is smaller.
+    int w = m_options.width, h = m_options.height;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && h > usable.h * 0.92) {
+        float k = usable.h * 0.92f / h;
+        w = std::max(90, int(w * k));
+        h = std::max(160, int(h * k));
+    }
+    std::string title = app.ProductName().empty() ? "slidecoop" : app.ProductName();
+    m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!m_window) {
+        log.Error(std::string("the window cannot be opened: ") + SDL_GetError());
+        return 1;
+    }
+    SDL_SetWindowMinimumSize(m_window, 180, 320);
+    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!m_renderer) {
+        log.Error(std::string("nothing to draw with: ") + SDL_GetError());
+        return 1;
+    }
+    m_drawer = std::make_unique<Renderer>(m_renderer, resources, log);
+
+    auto updateSpace = [&] {
+        int pw = 0, ph = 0, ww = 0, wh = 0;
+        SDL_GetRendererOutputSize(m_renderer, &pw, &ph);
+        SDL_GetWindowSize(m_window, &ww, &wh);
+        SetPointerSpace(pw, ph, ww, wh);
+    };
+    updateSpace();
+    auto drawHook = [this](Scene& s) { m_drawer->Draw(s, m_pixelWidth, m_pixelHeight); };
+    Load(build);
+    m_scene->drawHook = drawHook;
+
+    const double frequency = double(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (!quitRequested()) {
+        SDL_Event e;
+        if (m_minimized) {
+            // Nothing to see: sleep until something happens.
+            if (SDL_WaitEventTimeout(&e, 250)) HandleEvent(e);
+            last = SDL_GetPerformanceCounter();
+        }
+        while (SDL_PollEvent(&e)) HandleEvent(e);
+        if (quitRequested()) break;
+        if (m_minimized) continue;
+        updateSpace();
+        BeginFrame();
+        Uint64 now = SDL_GetPerformanceCounter();
+        float dt = std::min(kMaxFrame, float((now - last) / frequency));
+        last = now;
+        m_scene->Step(dt);
+        SDL_RenderPresent(m_renderer);
+        if (app.reloadRequested) {
+            app.reloadRequested = false;
+            Load(build);
+            m_scene->drawHook = drawHook;
+        }
+        // Vsync paces the loop; without it, wait out the rest of the frame.
+        if (app.targetFrameRate > 0) {
+            double spent = (SDL_GetPerformanceCounter() - now) / frequency;
+            double budget = 1.0 / app.targetFrameRate;
+            if (spent < budget - 0.002) SDL_Delay(Uint32((budget - spent) * 1000));
+        }
+    }
+    EndScene();
+    m_scene.reset();
+    return 0;
+}
+
+}  // namespace slidecoop::platform::sdl

@@ -1,0 +1,118 @@
+#pragma once
+// The SDL2 desktop backend: a portrait window with the letterboxed canvas,
+// mouse and touch input, keys, SDL_mixer sound, settings in the per-user data
+// folder, and a run without a display that writes one frame as a picture.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/FileSettings.h"
+#include "platform/Keys.h"
+#include "platform/Scene.h"
+#include "platform/sdl/DesktopServices.h"
+#include "platform/sdl/MixerAudio.h"
+#include "platform/sdl/PointerInput.h"
+
+union SDL_Event;
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace slidecoop::platform::sdl {
+
+class Renderer;
+
+struct DesktopOptions {
+    std::filesystem::path dataDir;
+    // Where settings.json and events.jsonl live; empty: the per-user data folder.
+    std::filesystem::path saveDir;
+    // The window (or, offscreen, the picture) in pixels.
+    int width = 540, height = 960;
+    // No display: SDL's offscreen video driver, the software renderer and a
+    // fixed 1/60 s clock, so the same run gives the same picture.
+    bool offscreen = false;
+};
+
+class Desktop {
+public:
+    explicit Desktop(DesktopOptions options);
+    ~Desktop();
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
+    // Why the backend cannot run, or "" when it can.
+    const std::string& problem() const { return m_problem; }
+    Services services();
+
+    // Builds the game into a fresh scene; called again when the game asks for
+    // a reload. It may set onKey to reach the new scene's components.
+    using Builder = std::function<void(Scene&)>;
+    // Opens the window and plays until the window is closed, the process is
+    // asked to stop or the game quits. Returns the exit status.
+    int Run(const Builder& build);
+    // Builds the scene, steps fixed frames until ready() holds (when given;
+    // at most maxReadyFrames), then for `seconds` more, and writes the last
+    // frame as PNG. It ends the way a quit does: the scene hears it and the
+    // settings are saved. Returns the exit status.
+    int Screenshot(const Builder& build, const std::function<bool(Scene&)>& ready, float seconds,
+                   const std::filesystem::path& png, int maxReadyFrames = 60 * 120);
+
+    // Builds a fresh scene in place of the current one (what Run and
+    // Screenshot do first).
+    void Load(const Builder& build);
+
+    // Keys the game reacts to; set by the builder.
+    KeyHandler onKey;
+
+    // The current scene while Run or Screenshot is going on.
+    Scene* scene() { return m_scene.get(); }
+
+    // Feeds one SDL event to input, keys and the window state. Run calls it
+    // for every event; tests call it with made-up events.
+    void HandleEvent(const SDL_Event& event);
+    // Turns the pointer events since the last frame into this frame's touches
+    // and presses the buttons that were tapped.
+    void BeginFrame();
+    // Draws the current scene into a new RGBA surface of the given size (the
+    // caller frees it), or nullptr.
+    SDL_Surface* Capture(int width, int height);
+    // The drawing size and the window size in the units pointer events use.
+    void SetPointerSpace(int pixelWidth, int pixelHeight, int windowWidth, int windowHeight);
+
+    bool quitRequested() const { return m_quit || app.quitRequested; }
+    bool paused() const { return m_paused; }
+
+    StderrLog log;
+    DesktopResources resources;
+    PointerInput input;
+    std::unique_ptr<FileSettings> settings;
+    std::unique_ptr<MixerAudio> audio;
+    DesktopHaptics haptics;
+    DesktopApp app;
+    std::unique_ptr<IAnalytics> analytics;
+    DesktopReview review;
+
+private:
+    void EndScene();
+    void Pause(bool paused);
+    Vec2 PointerPosition(float windowX, float windowY) const;
+
+    DesktopOptions m_options;
+    std::string m_problem;
+    bool m_sdl = false;
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    std::unique_ptr<Renderer> m_drawer;
+    std::unique_ptr<Scene> m_scene;
+    bool m_quit = false;
+    bool m_paused = false;
+    bool m_minimized = false;
+    int m_pixelWidth = 0, m_pixelHeight = 0;
+    float m_pointerScaleX = 1, m_pointerScaleY = 1;
+};
+
+// Where the per-user data of the game lives (SDL's preference folder).
+std::filesystem::path DefaultSaveDir();
+
+}  // namespace slidecoop::platform::sdl

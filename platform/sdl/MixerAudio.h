@@ -1,0 +1,69 @@
+#pragma once
+// Sound through SDL_mixer. Every player has a mixer channel of its own, music
+// included, so two music players can play at once while one fades into the
+// other. Clips are decoded once and kept, so playing one never waits for the
+// disk. Without a sound device everything keeps working, silently.
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/FolderResources.h"
+
+struct Mix_Chunk;
+
+namespace slidecoop::platform::sdl {
+
+class MixerAudio : public IAudio {
+public:
+    MixerAudio(FolderResources& resources, ILog& log);
+    ~MixerAudio() override;
+    MixerAudio(const MixerAudio&) = delete;
+    MixerAudio& operator=(const MixerAudio&) = delete;
+
+    bool silent() const { return !m_open; }
+    // Decodes a clip ahead of its first play. False when it cannot be had.
+    bool Preload(const std::string& clip);
+
+    int CreatePlayer() override;
+    void DestroyPlayer(int player) override;
+    void SetClip(int player, const std::string& clip) override;
+    void SetGroup(int player, const std::string& group) override;
+    void SetLoop(int player, bool loop) override;
+    void SetMute(int player, bool mute) override;
+    void SetVolume(int player, float volume) override;
+    void Play(int player) override;
+    void Stop(int player) override;
+    bool IsPlaying(int player) override;
+    void SetGroupVolume(const std::string& group, float volume) override;
+
+    // The mixer volume (0..128) a player is set to now, for tests.
+    int ChannelVolume(int player) const;
+
+private:
+    struct Player {
+        int channel = -1;
+        std::string clip, group;
+        bool loop = false, mute = false;
+        float volume = 1;
+        bool playing = false;  // what a silent mixer answers
+    };
+    Player* Find(int player);
+    const Player* Find(int player) const;
+    int MixerVolume(const Player& p) const;
+    void Apply(const Player& p);
+    Mix_Chunk* Chunk(const std::string& clip);
+
+    FolderResources& m_resources;
+    ILog& m_log;
+    bool m_open = false;
+    int m_next = 1;
+    std::map<int, Player> m_players;
+    std::vector<int> m_freeChannels;
+    int m_channels = 0;
+    std::map<std::string, Mix_Chunk*> m_chunks;
+    std::set<std::string> m_failed;
+    std::map<std::string, float> m_groupVolume;
+};
+
+}  // namespace slidecoop::platform::sdl

@@ -1,0 +1,55 @@
+#pragma once
+// Turns mouse and finger events into the touches the game polls once a frame.
+// A mouse drag is a touch like a finger; each finger down is one more touch.
+// Knows nothing of SDL, so any backend with pointer events can feed it.
+#include <vector>
+
+#include "platform/Services.h"
+
+namespace slidecoop::platform::sdl {
+
+class PointerInput : public IInput {
+public:
+    // Pointer ids are the backend's (a mouse, a finger); positions are screen pixels.
+    void Down(long long pointer, Vec2 position);
+    void Move(long long pointer, Vec2 position);
+    void Up(long long pointer, Vec2 position);
+    // Every touch ends as Canceled (the window lost the focus).
+    void CancelAll();
+    bool IsDown(long long pointer) const;
+
+    // Called once before each frame: what happened since the last frame becomes
+    // the touches the frame sees. A touch that went down and up between two
+    // frames is still seen as Began, then Ended in the frame after.
+    void BeginFrame();
+
+    int TouchCount() const override { return static_cast<int>(m_frame.size()); }
+    Touch GetTouch(int index) const override { return m_frame.at(index); }
+
+    // A pointer that went down and up without travelling further than this
+    // (screen pixels) is a press, not a drag.
+    float pressTravel = 12;
+    struct Press {
+        Vec2 down, up;
+    };
+    // The presses completed since the last call.
+    std::vector<Press> TakePresses();
+
+private:
+    struct Tracked {
+        long long pointer;
+        int fingerId;
+        Vec2 start, position, reported;
+        bool beganSeen = false;
+        bool ended = false;
+        bool canceled = false;
+        bool dragged = false;
+    };
+    Tracked* Find(long long pointer);
+    int FreeFingerId() const;
+    std::vector<Tracked> m_tracked;
+    std::vector<Touch> m_frame;
+    std::vector<Press> m_presses;
+};
+
+}  // namespace slidecoop::platform::sdl

@@ -1,0 +1,222 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "platform/Widgets.h"
+#include "platform/headless/Headless.h"
+#include "platform/sdl/Desktop.h"
+#include "platform/sdl/HitTest.h"
+#include "tests/sdl/SdlTestSupport.h"
+
+using namespace slidecoop::platform;
+using namespace sdltest;
+
+namespace {
+
+// ---- which control a press reaches ----
+
+struct PressCase {
+    const char* name;
+    std::function<void(Scene&, std::vector<std::string>&)> arrange;
+    Vec2 down, up;
+    std::string pressed;  // "" when nothing may take the press
+};
+
+class HitTestCase : public ::testing::TestWithParam<PressCase> {};
+
+Ref<GameObject> Control(Scene& s, const std::string& name, Vec3 pos, Vec2 size, std::vector<std::string>& log,
+                        Ref<GameObject> parent = nullptr) {
+    auto o = s.CreateObject(name, parent);
+    o->localPosition = pos;
+    o->AddComponent<Image>()->size = size;
+    o->AddComponent<Button>()->onClick.push_back([&log, name] { log.push_back(name); });
+    return o;
+}
+
+TEST_P(HitTestCase, PressReachesTheTopmostControl) {
+    DataDir data;
+    headless::Platform platform{data.path};
+    Scene scene{platform.services()};
+    std::vector<std::string> pressed;
+    // The board's button, and a screen over it: a full-size backdrop that
+    // takes presses and a close button on it.
+    Control(scene, "Board", {0, 0, 0}, {400, 400}, pressed);
+    auto screen = scene.CreateObject("Screen");
+    auto backdrop = screen->AddComponent<Image>();
+    backdrop->size = {1080, 1920};
+    backdrop->raycastTarget = true;
+    Control(scene, "Close", {0, 500, 0}, {200, 100}, pressed, screen);
+    auto toggle = scene.CreateObject("Music", screen);
+    toggle->localPosition = {0, -500, 0};
+    toggle->AddComponent<Toggle>()->onValueChanged.push_back([&](bool) { pressed.push_back("Music"); });
+    auto knob = scene.CreateObject("Knob", toggle);  // the toggle's picture is its child
+    knob->AddComponent<Image>()->raycastTarget = true;
+    auto& c = GetParam();
+    c.arrange(scene, pressed);
+    scene.Activate();
+    bool took = sdl::PressAt(scene, c.down, c.up);
+    EXPECT_EQ(took, !c.pressed.empty());
+    EXPECT_EQ(pressed.empty() ? "" : pressed.back(), c.pressed);
+    EXPECT_LE(pressed.size(), 1u);
+}
+
+void hideScreen(Scene& s, std::vector<std::string>&) { s.root().Find("Screen")->SetActive(false); }
+void none(Scene&, std::vector<std::string>&) {}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HitTestCase,
+    ::testing::Values(
+        PressCase{"BoardWithoutScreen", hideScreen, {10, 10}, {12, 8}, "Board"},
+        PressCase{"BackdropBlocksTheBoard", none, {10, 10}, {10, 10}, ""},
+        PressCase{"ButtonOnTheScreen", none, {50, 500}, {50, 500}, "Close"},
+        PressCase{"ChildPictureReachesItsToggle", none, {0, -500}, {0, -500}, "Music"},
+        PressCase{"DownAndUpOnDifferentControls", none, {0, 500}, {0, -500}, ""},
+        PressCase{"GroupThatLetsRaycastsThrough",
+                  [](Scene& s, auto&) { s.root().Find("Screen")->AddComponent<CanvasGroup>()->blocksRaycasts = false; },
+                  {10, 10}, {10, 10}, "Board"},
+        PressCase{"NonInteractableGroupRefuses",
+                  [](Scene& s, auto&) { s.root().Find("Screen")->AddComponent<CanvasGroup>()->interactable = false; },
+                  {0, 500}, {0, 500}, ""},
+        PressCase{"NonInteractableButtonStillBlocks",
+                  [](Scene& s, auto&) { s.root().Find("Screen/Close")->GetComponent<Button>()->interactable = false; },
+                  {0, 500}, {0, 500}, ""},
+        PressCase{"LaterSiblingIsOnTop",
+                  [](Scene& s, std::vector<std::string>& log) {
+                      hideScreen(s, log);
+                      Control(s, "Front", {0, 0, 0}, {100, 100}, log);
+                  },
+                  {0, 0}, {0, 0}, "Front"},
+        PressCase{"OutsideEverything", hideScreen, {500, 900}, {500, 900}, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- pointer events to touches, presses and keys ----
+
+class PointerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        desktop = std::make_unique<sdl::Desktop>(sdl::DesktopOptions{data.path, save.path, 540, 960, true});
+        ASSERT_EQ(desktop->problem(), "");
+        // A high-DPI window: 270 x 480 points, drawn at 540 x 960 pixels.
+        desktop->SetPointerSpace(540, 960, 270, 480);
+    }
+    void Mouse(Uint32 type, int x, int y, Uint32 state = SDL_BUTTON_LMASK) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.state = state;
+        } else {
+            e.button.x = x;
+            e.button.y = y;
+            e.button.button = SDL_BUTTON_LEFT;
+        }
+        desktop->HandleEvent(e);
+    }
+    std::vector<std::pair<TouchPhase, Vec2>> Frame() {
+        desktop->BeginFrame();
+        std::vector<std::pair<TouchPhase, Vec2>> out;
+        for (int i = 0; i < desktop->input.TouchCount(); ++i)
+            out.emplace_back(desktop->input.GetTouch(i).phase, desktop->input.GetTouch(i).position);
+        return out;
+    }
+    DataDir data;
+    TempDir save;
+    std::unique_ptr<sdl::Desktop> desktop;
+};
+
+using Seen = std::vector<std::pair<TouchPhase, Vec2>>;
+
+TEST_F(PointerTest, MouseDragIsOneTouchInDrawingPixelsWithYUp) {
+    Mouse(SDL_MOUSEBUTTONDOWN, 100, 100);
+    EXPECT_EQ(Frame(), (Seen{{TouchPhase::Began, {200, 760}}}));
+    Mouse(SDL_MOUSEMOTION, 130, 90);
+    EXPECT_EQ(Frame(), (Seen{{TouchPhase::Moved, {260, 780}}})) << "right and up: x grows, y grows";
+    EXPECT_EQ(Frame(), (Seen{{TouchPhase::Stationary, {260, 780}}}));
+    Mouse(SDL_MOUSEBUTTONUP, 140, 80);
+    EXPECT_EQ(Frame(), (Seen{{TouchPhase::Ended, {280, 800}}}));
+    EXPECT_EQ(Frame(), Seen{});
+    EXPECT_TRUE(desktop->input.TakePresses().empty()) << "a drag is no press";
+}
+
+TEST_F(PointerTest, QuickClickBetweenFramesIsSeenBeganThenEnded) {
+    Mouse(SDL_MOUSEBUTTONDOWN, 50, 50);
+    Mouse(SDL_MOUSEBUTTONUP, 50, 50);
+    EXPECT_EQ(Frame(), (Seen{{TouchPhase::Began, {100, 860}}}));
+    EXPECT_EQ(Frame(), (Seen{{TouchPhase::Ended, {100, 860}}}));
+}
+
+TEST_F(PointerTest, MotionWithoutTheButtonEndsALostDragAndFocusLossCancels) {
+    Mouse(SDL_MOUSEBUTTONDOWN, 50, 50);
+    Frame();
+    Mouse(SDL_MOUSEMOTION, 60, 50, 0);  // released outside the window
+    EXPECT_EQ(Frame()[0].first, TouchPhase::Ended);
+    Mouse(SDL_MOUSEBUTTONDOWN, 50, 50);
+    Frame();
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    desktop->HandleEvent(e);
+    EXPECT_EQ(Frame()[0].first, TouchPhase::Canceled);
+}
+
+TEST_F(PointerTest, SecondFingerMakesTwoTouches) {
+    auto finger = [&](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        desktop->HandleEvent(e);
+    };
+    finger(SDL_FINGERDOWN, 77, 0.5f, 0.5f);
+    Frame();
+    finger(SDL_FINGERDOWN, 12, 0.25f, 0.75f);
+    desktop->BeginFrame();
+    ASSERT_EQ(desktop->input.TouchCount(), 2);
+    EXPECT_EQ(desktop->input.GetTouch(0).fingerId, 0);
+    EXPECT_EQ(desktop->input.GetTouch(0).phase, TouchPhase::Stationary);
+    EXPECT_EQ(desktop->input.GetTouch(1).fingerId, 1);
+    EXPECT_EQ(desktop->input.GetTouch(1).phase, TouchPhase::Began);
+    EXPECT_EQ(desktop->input.GetTouch(1).position, (Vec2{135, 240}));
+    finger(SDL_FINGERUP, 77, 0.5f, 0.5f);
+    Frame();
+    EXPECT_EQ(Frame().size(), 1u);
+}
+
+TEST_F(PointerTest, ClickPressesTheButtonUnderItAndADragDoesNot) {
+    int presses = 0;
+    desktop->Load([&](Scene& s) {
+        auto o = s.CreateObject("Play");
+        o->localPosition = {0, -480, 0};  // window point (135, 360)
+        o->AddComponent<Image>()->size = {200, 200};
+        o->AddComponent<Button>()->onClick.push_back([&] { ++presses; });
+    });
+    Mouse(SDL_MOUSEBUTTONDOWN, 135, 360);
+    Mouse(SDL_MOUSEBUTTONUP, 137, 361);
+    desktop->BeginFrame();
+    EXPECT_EQ(presses, 1);
+    Mouse(SDL_MOUSEBUTTONDOWN, 120, 360);
+    Mouse(SDL_MOUSEMOTION, 150, 360);
+    Mouse(SDL_MOUSEBUTTONUP, 150, 360);
+    desktop->BeginFrame();
+    EXPECT_EQ(presses, 1) << "a drag across the button is a swipe, not a press";
+}
+
+TEST_F(PointerTest, KeysReachTheHandlerWithoutRepeats) {
+    std::vector<Key> keys;
+    desktop->onKey = [&](Key k) { keys.push_back(k); };
+    auto press = [&](SDL_Keycode code, bool repeat = false) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = code;
+        e.key.repeat = repeat;
+        desktop->HandleEvent(e);
+    };
+    for (auto code : {SDLK_UP, SDLK_RIGHT, SDLK_DOWN, SDLK_LEFT, SDLK_BACKSPACE, SDLK_z, SDLK_r, SDLK_ESCAPE, SDLK_q})
+        press(code);
+    press(SDLK_UP, true);
+    EXPECT_EQ(keys, (std::vector<Key>{Key::Up, Key::Right, Key::Down, Key::Left, Key::Undo, Key::Undo, Key::Replay,
+                                      Key::Back}));
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "platform/Widgets.h"
+#include "platform/headless/Headless.h"
+#include "platform/sdl/Renderer.h"
+#include "tests/sdl/SdlTestSupport.h"
+
+using namespace slidecoop::platform;
+using namespace sdltest;
+
+namespace {
+
+// 540 x 1080 holds the canvas at half size with 60-pixel bars above and below.
+constexpr int kW = 540, kH = 1080;
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+        soft = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_TRUE(soft) << SDL_GetError();
+        drawer = std::make_unique<sdl::Renderer>(soft, platform.resources, platform.log);
+    }
+    void TearDown() override {
+        drawer.reset();
+        SDL_DestroyRenderer(soft);
+        SDL_FreeSurface(surface);
+    }
+    void Draw() {
+        drawer->Draw(scene, kW, kH);
+        SDL_RenderPresent(soft);
+    }
+    Ref<GameObject> Panel(const std::string& name, Vec3 pos, Vec2 size, Color color, Ref<GameObject> parent = nullptr) {
+        auto o = scene.CreateObject(name, parent);
+        o->localPosition = pos;
+        auto img = o->AddComponent<Image>();
+        img->size = size;
+        img->color = color;
+        return o;
+    }
+    Rgb At(int x, int y) { return PixelAt(surface, x, y); }
+    // Rows and columns within the box whose pixels differ from the canvas.
+    struct Ink {
+        int top = INT32_MAX, bottom = -1, left = INT32_MAX, right = -1, count = 0;
+    };
+    Ink InkIn(int x0, int y0, int x1, int y1) {
+        Ink ink;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (!Close(At(x, y), 237, 242, 227, 40)) {
+                    ++ink.count;
+                    ink.top = std::min(ink.top, y);
+                    ink.bottom = std::max(ink.bottom, y);
+                    ink.left = std::min(ink.left, x);
+                    ink.right = std::max(ink.right, x);
+                }
+        return ink;
+    }
+
+    DataDir data;
+    headless::Platform platform{data.path};
+    Scene scene{platform.services()};
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* soft = nullptr;
+    std::unique_ptr<sdl::Renderer> drawer;
+};
+
+TEST_F(RendererTest, ImagesLandWhereTheirWorldTransformPutsThemInsideTheLetterbox) {
+    Panel("red", {270, 480, 0}, {100, 100}, {1, 0, 0, 1});
+    auto parent = scene.CreateObject("parent");
+    parent->localPosition = {-270, -480, 0};
+    parent->localScale = {2, 2, 1};
+    Panel("green", {50, 0, 0}, {50, 50}, {0, 1, 0, 1}, parent);  // world (-170, -480), 100 x 100
+    auto hidden = Panel("hidden", {0, 0, 0}, {200, 200}, {0, 0, 1, 1});
+    hidden->SetActive(false);
+    auto group = scene.CreateObject("group");
+    group->AddComponent<CanvasGroup>()->alphaValue = 0.5f;
+    Panel("faded", {0, 600, 0}, {100, 100}, {0, 0, 0, 1}, group);
+    Panel("under", {-300, 600, 0}, {100, 100}, {1, 1, 0, 1});
+    Panel("over", {-300, 600, 0}, {40, 40}, {1, 0, 1, 1});
+    Draw();
+
+    EXPECT_TRUE(Close(At(405, 300), 255, 0, 0));
+    EXPECT_TRUE(Close(At(405 + 30, 300), 237, 242, 227)) << "the image ends 25 pixels from its centre";
+    EXPECT_TRUE(Close(At(185, 780), 0, 255, 0)) << "parent's position and scale apply";
+    EXPECT_TRUE(Close(At(185 + 22, 780), 0, 255, 0)) << "size grows with the parent's scale";
+    EXPECT_TRUE(Close(At(270, 540), 237, 242, 227)) << "an inactive object is not drawn";
+    EXPECT_TRUE(Close(At(270, 240), 118, 121, 113)) << "canvas-group alpha halves the image";
+    EXPECT_TRUE(Close(At(120, 240), 255, 0, 255)) << "a later sibling draws over an earlier one";
+    EXPECT_TRUE(Close(At(120 + 20, 240), 255, 255, 0));
+    EXPECT_TRUE(Close(At(10, 30), 0, 0, 0)) << "bar above";
+    EXPECT_TRUE(Close(At(10, 1060), 0, 0, 0)) << "bar below";
+    EXPECT_TRUE(Close(At(10, 70), 237, 242, 227)) << "canvas starts below the bar";
+}
+
+TEST_F(RendererTest, ObjectsOutsideTheCanvasDoNotSpillIntoTheBars) {
+    Panel("tall", {0, 960, 0}, {300, 400}, {1, 0, 0, 1});  // half of it above the canvas
+    Draw();
+    EXPECT_TRUE(Close(At(270, 62), 255, 0, 0));
+    EXPECT_TRUE(Close(At(270, 40), 0, 0, 0));
+}
+
+TEST_F(RendererTest, SvgSpritesAreRasterisedAndNegativeXScaleFlipsThem) {
+    auto plain = Panel("plain", {270, -480, 0}, {200, 200}, {1, 1, 1, 1});
+    plain->GetComponent<Image>()->sprite = "_Test/Halves";
+    auto flipped = Panel("flipped", {-270, 0, 0}, {200, 200}, {1, 1, 1, 1});
+    flipped->GetComponent<Image>()->sprite = "_Test/Halves";
+    flipped->localScale = {-1, 1, 1};
+    Draw();
+    EXPECT_TRUE(Close(At(405 - 25, 780), 255, 0, 0));
+    EXPECT_TRUE(Close(At(405 + 25, 780), 0, 0, 255));
+    EXPECT_TRUE(Close(At(135 - 25, 540), 0, 0, 255)) << "flipped: blue on the left";
+    EXPECT_TRUE(Close(At(135 + 25, 540), 255, 0, 0));
+    EXPECT_TRUE(Close(At(135 - 55, 540), 237, 242, 227)) << "flipping keeps the size";
+}
+
+TEST_F(RendererTest, SpriteColourTintsAndRasterisationsAreReusedAcrossSizeSteps) {
+    auto tinted = Panel("tinted", {0, 0, 0}, {200, 200}, {0, 1, 0, 1});
+    tinted->GetComponent<Image>()->sprite = "_Test/Dot";
+    Draw();
+    EXPECT_TRUE(Close(At(270, 540), 0, 255, 0));
+    EXPECT_EQ(drawer->cachedSpriteTextures(), 1);
+    tinted->localScale = {1.02f, 1.02f, 1};  // within the same size step
+    Draw();
+    EXPECT_EQ(drawer->cachedSpriteTextures(), 1);
+    tinted->localScale = {2, 2, 1};
+    Draw();
+    EXPECT_EQ(drawer->cachedSpriteTextures(), 2);
+    EXPECT_GE(sdl::Renderer::SizeStep(101), 101);
+    EXPECT_LT(sdl::Renderer::SizeStep(101), 101 * 1.2f);
+}
+
+TEST_F(RendererTest, MissingSpriteDrawsNothingAndIsLoggedOnce) {
+    auto ghost = Panel("ghost", {0, 0, 0}, {200, 200}, {1, 0, 0, 1});
+    ghost->GetComponent<Image>()->sprite = "_Test/Nowhere";
+    Draw();
+    Draw();
+    EXPECT_TRUE(Close(At(270, 540), 237, 242, 227));
+    EXPECT_EQ(std::count(platform.log.lines.begin(), platform.log.lines.end(), "error: sprite not found: _Test/Nowhere"),
+              1);
+}
+
+TEST_F(RendererTest, LabelsDrawAlignAndWrap) {
+    auto label = [&](const std::string& name, Vec3 pos, const std::string& text, float width, Text::Align align) {
+        auto o = scene.CreateObject(name);
+        o->localPosition = pos;
+        auto t = o->AddComponent<Text>();
+        t->text = text;
+        t->fontSize = 40;
+        t->size = {width, 100};
+        t->align = align;
+        t->color = {0, 0, 0, 1};
+        return t;
+    };
+    label("short", {0, 700, 0}, "Slide Coop", 1000, Text::Align::Center);
+    label("wrapped", {0, 300, 0}, "one two three four five six seven eight nine ten", 300, Text::Align::Center);
+    label("lines", {0, -100, 0}, "Up\nDown", 1000, Text::Align::Center);
+    label("left", {0, -400, 0}, "Left", 1000, Text::Align::Left);
+    label("right", {0, -600, 0}, "Right", 1000, Text::Align::Right);
+    Draw();
+    // Screen boxes: canvas y -> 60 + (960 - y) / 2; the label boxes are 1000 wide = 500 pixels.
+    Ink one = InkIn(0, 60 + 130 - 40, kW, 60 + 130 + 40);
+    ASSERT_GT(one.count, 50) << "a label puts glyphs on screen";
+    int lineHeight = one.bottom - one.top;
+    Ink wrapped = InkIn(0, 60 + 330 - 120, kW, 60 + 330 + 120);
+    EXPECT_GT(wrapped.bottom - wrapped.top, 2 * lineHeight) << "wraps to the label's width";
+    EXPECT_GE(wrapped.left, 270 - 75 - 2);
+    EXPECT_LE(wrapped.right, 270 + 75 + 2);
+    Ink lines = InkIn(0, 60 + 530 - 60, kW, 60 + 530 + 60);
+    EXPECT_GT(lines.bottom - lines.top, lineHeight + lineHeight / 2) << "\\n starts a new line";
+    Ink left = InkIn(0, 60 + 680 - 30, kW, 60 + 680 + 30);
+    EXPECT_LE(left.left, 20 + 6);
+    Ink right = InkIn(0, 60 + 780 - 30, kW, 60 + 780 + 30);
+    EXPECT_GE(right.right, 520 - 6);
+}
+
+TEST_F(RendererTest, ParticleBurstShowsAfterPlayAndFadesOut) {
+    auto fxObject = scene.CreateObject("burst");
+    auto fx = fxObject->AddComponent<ParticleEffect>();
+    fx->sprite = "_Test/Dot";
+    fx->color = {0, 0, 0, 1};
+    fx->lifetime = 0.5f;
+    scene.Activate();
+    headless::RunFrames(scene, 2);
+    Draw();
+    EXPECT_EQ(InkIn(170, 440, 370, 640).count, 0) << "nothing before Play";
+    fx->Play();
+    headless::RunFrames(scene, 6);
+    Draw();
+    Ink burst = InkIn(170, 440, 370, 640);
+    EXPECT_GT(burst.count, 40);
+    EXPECT_GT(burst.right - burst.left, 30) << "particles spread out from the object";
+    headless::RunFrames(scene, 30);
+    Draw();
+    EXPECT_EQ(InkIn(170, 440, 370, 640).count, 0) << "gone after its lifetime";
+}
+
+}  // namespace
