@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <map>
 
 #include "platform/Services.h"
 
@@ -14,13 +15,18 @@ public:
     std::vector<std::string> List(const std::string& folder) override;
     bool Exists(const std::string& path) override;
     std::shared_ptr<AsyncOperation> LoadClipAsync(const std::string& path) override;
+    float ClipLength(const std::string& path) override;
     // The file behind a resource path, if there is one inside the folder.
     std::optional<std::filesystem::path> Resolve(const std::string& path) const;
     const std::filesystem::path& root() const { return m_root; }
 
 private:
     std::filesystem::path m_root;
+    std::map<std::string, float> m_clipLengths;  // read once per clip
 };
+
+// Length in seconds of an Ogg Vorbis or WAV file, 0 when it cannot be told.
+float AudioFileLength(const std::filesystem::path& file);
 
 // A resource path is relative, uses '/', and has no empty, "." or ".." piece.
 bool IsSafeResourcePath(const std::string& path);

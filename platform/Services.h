@@ -52,6 +52,11 @@ public:
     // Starts loading an audio clip; the operation's error is set when the clip
     // cannot be had.
     virtual std::shared_ptr<AsyncOperation> LoadClipAsync(const std::string& path) = 0;
+    // Length in seconds of an audio clip, 0 when it cannot be told.
+    virtual float ClipLength(const std::string& path) {
+        (void)path;
+        return 0;
+    }
 };
 
 // Persistent named strings (the save text lives in one of them).
