@@ -1,0 +1,43 @@
+#pragma once
+// The board's part of the game scene: its containers on the portrait canvas
+// and every template and sprite the board generator and the rules use.
+#include "platform/Object.h"
+#include "platform/Scene.h"
+#include "platform/Types.h"
+
+namespace slidecoop {
+class LevelGenerator;
+class PlayerController;
+}  // namespace slidecoop
+
+namespace slidecoop::scene {
+
+// The board hangs from this point of the 1080 x 1920 canvas (origin at the
+// centre, y up). A level's GenerationPosition and Scale should keep its
+// diamond inside kBoardArea around this point: the title and hint header sit
+// above it, the board buttons below.
+constexpr platform::Vec2 kBoardOrigin{0, 150};
+constexpr platform::Vec2 kBoardArea{1000, 1100};
+// Picture sizes in canvas units at board scale 1.
+constexpr platform::Vec2 kTileSize{256, 216};
+constexpr platform::Vec2 kPieceSize{256, 480};
+// A piece's object stands this far below its cell's position; the pictures
+// are drawn so that this puts its feet on the cell centre.
+constexpr platform::Vec3 kPieceOffset{0, -30, 0};
+
+struct BoardObjects {
+    platform::Ref<platform::GameObject> board;       // at kBoardOrigin
+    platform::Ref<platform::GameObject> scaleTarget;  // takes the level's Scale
+    platform::Ref<platform::GameObject> tiles;        // the generator's m_generateParent
+    platform::Ref<platform::GameObject> pieces;       // the generator's SubElementsParent
+    platform::Ref<platform::GameObject> endLevelEffect;
+};
+
+// Creates the board's containers under parent and the templates of every
+// board piece, and fills the generator's references, templates and sprites
+// and the rules' clips and level-complete effect. The generator's title label
+// and the rules' tuning are left to the caller.
+BoardObjects BuildBoardScene(platform::Scene& scene, const platform::Ref<platform::GameObject>& parent,
+                             LevelGenerator& generator, PlayerController& rules);
+
+}  // namespace slidecoop::scene
