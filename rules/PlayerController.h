@@ -9,27 +9,22 @@
 #include <string>
 #include <vector>
 
+#include "board/Cell.h"
+#include "board/Level.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
+#include "platform/Scene.h"
 #include "platform/Types.h"
 #include "platform/Widgets.h"
 
 namespace slidecoop {
 
-enum class Direction : std::int32_t;
-class Cell;
-class SubElements;
-class Zombies;
-
-class PlayerController : public platform::Component {
+class PlayerController : public platform::ComponentOf<PlayerController> {
 public:
     using CellRef = platform::Ref<Cell>;
     using ObjectRef = platform::Ref<platform::GameObject>;
 
     PlayerController();
-    PlayerController(const PlayerController& other);
-    ~PlayerController() override;
-    std::shared_ptr<platform::Component> Clone() const override;
 
     // ---- pieces and bookkeeping, filled by board generation ----
     ObjectRef player;                        // the character; first child holds its death particles
@@ -141,6 +136,9 @@ private:
     void Sound(const std::string& name, float volume);
     // Ends the move when a board index leaves the board.
     void AbandonMove();
+    static platform::Ref<platform::Image> ImageOf(const ObjectRef& object);
+    // Enemies and the character carry their burst of particles as first child.
+    static void PlayFirstChildEffect(const ObjectRef& object);
 
     // The empty records the cell fields point at before the first move, so
     // the first tests never meet a missing cell.
