@@ -10,6 +10,7 @@
 #include "board/Cell.h"
 #include "board/Level.h"
 #include "platform/Object.h"
+#include "platform/Routine.h"
 
 namespace slidecoop {
 
@@ -26,7 +27,13 @@ public:
     Manager();
 
     void Awake() override;
+    // The start-up step: loads the records, opens the levels and the first
+    // characters, starts the music and builds the last played board.
+    void Start() override;
     void OnDestroy() override;
+    // Progress reaches the disk only here.
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
     // ---- references set in the scene ----
     platform::Ref<slidecoop::DirectionSwipe> DirectionSwipe;
@@ -71,6 +78,39 @@ public:
     // Destroys the children of parent from startIndex on. They leave the
     // scene at the end of the frame.
     void ClearChilds(const platform::Ref<platform::GameObject>& parent, int startIndex = 0);
+
+    // ---- from board to board ----
+    // The record "Level {n}", or none. Makes n the current level and stores it
+    // as the last level either way; level 1 starts the tutorial until it is done.
+    const Level* GetLevel(int n);
+    // After a win or a skip: the following level, the level the player was on
+    // after a challenge, or the final screen and level 1 after the last level.
+    void PlayNextLevel();
+    void GenerateChallenge(int n);
+    // Builds a record on the board; the generation belongs to the manager.
+    void BuildBoard(const Level& level, int index);
+
+    void VibratePop();
+    void VibratePeek();
+    // Opens the game's store page: the configured address prefix and the app's identifier.
+    void LeaveWithFeedback();
+    void OpenURL(const std::string& address);
+    void SaveGameData();
+
+    // ---- undo snapshots ----
+    void SaveMap(bool isStart = false);
+    // Refills the board from the last snapshot (undo) or the first one (replay).
+    void LoadMap(bool isReplay = false);
+
+    // ---- rewards ----
+    // Grants CurrentReward at once.
+    void GetReward();
+    // Plays the first MoveCount solution moves (isEdge) or all of them, 2 x
+    // velocity apart, then returns the board to its start. The caller starts it.
+    platform::Routine StartForceLevel(bool isEdge = false);
+
+    const std::vector<Level>& levels() const { return m_levels; }
+    const std::vector<Level>& challenges() const { return m_challenges; }
 
 private:
     std::vector<Level> m_levels;

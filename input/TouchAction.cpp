@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include "audio/SoundManager.h"
+#include "flow/Manager.h"
+#include "input/DirectionSwipe.h"
+
 namespace slidecoop {
 
 double TouchAction::m_fingerStartTime = 0;
@@ -42,6 +46,14 @@ std::optional<Direction> TouchAction::Judge(const platform::Touch& touch, double
     const float dy = touch.position.y - m_fingerStartPosition.y;
     if (!m_canTouch || elapsed >= m_maxSwipeTime || std::hypot(dx, dy) <= m_minSwipeDistance) return std::nullopt;
     return Quadrant(dx, dy);
+}
+
+void TouchAction::Calculate(const platform::Touch& touch, double now) {
+    auto direction = Judge(touch, now);
+    if (!direction) return;
+    if (Manager::Use && Manager::Use->DirectionSwipe) Manager::Use->DirectionSwipe->SwipeDirection(*direction);
+    // Also when the tutorial refused the direction: the player hears the swipe was seen.
+    SoundManager::PlaySound("Swipe", 0.3f);
 }
 
 }  // namespace slidecoop

@@ -143,6 +143,11 @@ void Scene::BroadcastQuit() {
         if (auto c = w.lock(); c && c->isActiveAndEnabled()) c->OnApplicationQuit();
 }
 
+void Scene::Unload() {
+    for (int i = 0; i < m_root->childCount(); ++i) Destroy(m_root->GetChild(i));
+    RemoveDestroyed();
+}
+
 // ---- routines ----
 
 RoutineHandle Scene::StartRoutine(Component& owner, Routine routine) {

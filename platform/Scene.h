@@ -76,6 +76,12 @@ public:
     void BroadcastPause(bool paused);
     void BroadcastQuit();
 
+    // Takes everything under the root down as destroying it would, at once:
+    // each live component hears OnDisable and OnDestroy, and its routines and
+    // delayed calls end. A scene reload does this before the scene goes, so
+    // the singletons let go of the old instances.
+    void Unload();
+
     Tweens& tweens() { return m_tweens; }
     std::vector<Record>& records() { return m_records; }
     void Record_(Record r) {

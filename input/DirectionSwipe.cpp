@@ -1,0 +1,83 @@
+#include "input/DirectionSwipe.h"
+
+#include "audio/SoundManager.h"
+#include "flow/Manager.h"
+#include "input/TouchAction.h"
+#include "input/Tutorial.h"
+#include "platform/Scene.h"
+#include "rules/PlayerController.h"
+#include "save/SaveData.h"
+
+namespace slidecoop {
+
+std::string CharacterSprite(int id, int picture) {
+    return "_Skins/Char_" + std::to_string(id) + "_" + std::to_string(picture);
+}
+
+bool DirectionSwipe::InputAccepted() {
+    const Manager* m = Manager::Use;
+    return m && m->IsCanSwipe && !m->IsPlayerDead && !m->isForcePlay;
+}
+
+void DirectionSwipe::Start() {
+    int id = SaveData::Use ? SaveData::Use->GetInt("current-skin", 1) : 1;
+    SetNewSkin(id);
+}
+
+void DirectionSwipe::Update() {
+    auto* input = scene().services().input;
+    if (!input || !InputAccepted() || input->TouchCount() != 1) return;
+    Swipe(input->GetTouch(0));
+}
+
+void DirectionSwipe::Swipe(const platform::Touch& touch) { TouchAction::Calculate(touch, scene().time()); }
+
+void DirectionSwipe::SwipeDirection(Direction direction) {
+    if (Tutorial* tutorial = Tutorial::Use; tutorial && tutorial->IsTutorial) {
+        auto asked = tutorial->Stages.find(tutorial->CurrentStage);
+        if (asked == tutorial->Stages.end() || asked->second != direction) return;
+        if (tutorial->CurrentStage == TutorialStage::Stage3)
+            tutorial->EndTutorial();
+        else
+            tutorial->IncreaseStage();
+    }
+    Manager* manager = Manager::Use;
+    if (!manager) return;
+    manager->IsCanSwipe = false;
+    if (manager->PlayerController) manager->PlayerController->ActionMove(direction);
+}
+
+void DirectionSwipe::KeyDirection(Direction direction) {
+    if (!InputAccepted()) return;
+    SwipeDirection(direction);
+    SoundManager::PlaySound("Swipe", 0.3f);
+}
+
+void DirectionSwipe::PlayerRotate(int direction) {
+    // The character is drawn in two poses; the mirrored ones face the other
+    // two diagonals of the diamond.
+    const std::string* sprite = nullptr;
+    float scaleX = 1;
+    switch (direction) {
+        case 0: sprite = &m_playerBack, scaleX = 1; break;
+        case 1: sprite = &m_playerFront, scaleX = 1; break;
+        case 2: sprite = &m_playerFront, scaleX = -1; break;
+        case 3: sprite = &m_playerBack, scaleX = -1; break;
+        default: return;
+    }
+    platform::Image* image = PlayerImage.get();
+    if (!image) return;
+    image->sprite = *sprite;
+    image->gameObject().localScale = {scaleX, 1, 1};
+}
+
+void DirectionSwipe::SetNewSkin(int id) {
+    m_playerFront = CharacterSprite(id, 1);
+    m_playerBack = CharacterSprite(id, 2);
+    if (SaveData::Use) SaveData::Use->SetString("current-skin", std::to_string(id));
+    // Before the first board the character does not exist yet; it takes its
+    // facing when it is placed.
+    if (PlayerImage) PlayerRotate(static_cast<int>(Direction::Right));
+}
+
+}  // namespace slidecoop
