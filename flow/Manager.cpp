@@ -7,6 +7,7 @@
 #include "audio/SoundManager.h"
 #include "board/LevelGenerator.h"
 #include "board/LevelFile.h"
+#include "flow/SnapshotEntry.h"
 #include "input/DirectionSwipe.h"
 #include "input/Tutorial.h"
 #include "platform/Scene.h"
@@ -40,38 +41,6 @@ std::vector<Level> LoadFolder(platform::Scene& scene, const std::string& folder)
     LevelFolder read = ReadLevelFolder(*resources, folder);
     for (const auto& error : read.errors) scene.LogError(error.what());
     return std::move(read.levels);
-}
-
-// One snapshot entry from one cell, as undo records it. The character's
-// entry takes the facing it had before the move that follows.
-InteractableObject EntryOf(const Cell& cell, Direction facing) {
-    InteractableObject entry;
-    entry.SnakePoint = SnakeEnum::None;
-    entry.direction = Direction::Right;
-    auto carried = [&] {
-        if (cell.isSnakeDeathPoint) entry.SnakePoint = cell.snake;
-        if (cell.isOpenPumkin) entry.wasOnPumkin = true;
-        if (cell.isOpenSpikes) entry.wasOnSpikes = true;
-        if (cell.isCloseHole) entry.wasOnHole = true;
-        if (cell.cellObjects == InteractableObjectType::Final) entry.wasFinalWithBlock = true;
-    };
-    if (cell.isBlock) {
-        entry.Type = InteractableObjectType::Block;
-        carried();
-    } else if (cell.isPlayer) {
-        entry.Type = InteractableObjectType::Player;
-        entry.direction = facing;
-        carried();
-    } else {
-        entry.Type = cell.cellObjects;
-        if (cell.isSnakeDeathPoint) entry.SnakePoint = cell.snake;
-    }
-    entry.wasFinalCell = cell.isFinal;
-    entry.IsOpened = cell.isClosePumkin || cell.isCloseSpikes || cell.isCloseHole;
-    entry.Flip = cell.isFlip;
-    entry.SnakeDeath = cell.subSnakeDeath;
-    entry.Fences = Fences{cell.isFenseTop, cell.isFenseBottom, cell.isFenseLeft, cell.isFenseRight};
-    return entry;
 }
 
 }  // namespace
@@ -231,10 +200,7 @@ void Manager::OpenURL(const std::string& address) {
 
 void Manager::SaveMap(bool isStart) {
     if (isStart) SaveCells.clear();
-    std::vector<InteractableObject> snapshot;
-    snapshot.reserve(PlayCells.size());
-    for (const auto& cell : PlayCells) snapshot.push_back(cell ? EntryOf(*cell, CurrentDirection) : InteractableObject{});
-    SaveCells.push_back(std::move(snapshot));
+    SaveCells.push_back(SnapshotBoard(PlayCells, CurrentDirection));
 }
 
 void Manager::LoadMap(bool isReplay) {
