@@ -277,6 +277,7 @@ Outcome Sim::Move(int d) {
     if (d < Up || d > Left) return m_outcome;
     m_unsetEnemyDue = m_destroyDeathPointDue = m_winDue = m_holeEndDue = false;
     m_died = false;
+    Ended(Rule::Turn, -1);
     // A swipe towards the board's edge only turns the character.
     if (!Edge(m_playerCell, d)) {
         const int multiply = m_layout->Offset(d);
@@ -293,7 +294,15 @@ Outcome Sim::Move(int d) {
         Sound("Win");
     }
     // The end of the hole sequence: two waits of velocity after the fall.
-    if (m_holeEndDue) ClosingChecks();
+    m_holeEndChanged = false;
+    if (m_holeEndDue) {
+        const auto before = m_cells;
+        const bool diedBefore = m_died;
+        ClosingChecks();
+        for (int c = 0; c < m_layout->size() && !m_holeEndChanged; ++c)
+            m_holeEndChanged = before[c].f != m_cells[c].f;
+        m_holeEndChanged = m_holeEndChanged || m_died != diedBefore;
+    }
     if (m_died) m_outcome = Outcome::Died;
     else if (m_winDue) m_outcome = Outcome::Completed;
     return m_outcome;
@@ -308,6 +317,7 @@ bool Sim::Step(int multiply) {
     m_nextCell = next;
     Clear(m_currentCell, isPlayer);
     if (Has(next, isBlocked)) {
+        Ended(Rule::Blocked, next);
         FinalPlayerMove();
         if (m_isStopMove) SnakeStopMove();
         return false;
@@ -315,6 +325,7 @@ bool Sim::Step(int multiply) {
     // Phase B, at the end of the frame.
     if (Has(next, isBlock)) BlockConnectionMove();
     if (Has(m_currentCell, isSnakeDeathNext) && Has(next, isSnake)) {
+        Ended(Rule::SnakeBite, next);
         SnakeDeathMove();
         return false;
     }
@@ -330,12 +341,12 @@ bool Sim::Step(int multiply) {
 
 bool Sim::CharacterRules(int d, int multiply) {
     const int cur = m_currentCell, next = m_nextCell, opposite = (d + 2) % 4;
-    if (Fence(cur, d) || Fence(next, opposite)) PlayerFencesStop();
-    else if (Has(next, isDeadly) || Has(next, isCloseSpikes)) DeadMove();
-    else if (Has(next, isFinal)) FinalVinMove();
-    else if (Has(next, isEnemy)) NextPlayerEnemyMove();
-    else if (Fence(next, d)) NextPlayerStopMove(multiply);
-    else if (Edge(next, d)) EdgePlayerMove(multiply);
+    if (Fence(cur, d) || Fence(next, opposite)) Ended(Rule::Fence, next), PlayerFencesStop();
+    else if (Has(next, isDeadly) || Has(next, isCloseSpikes)) Ended(Rule::Dead, next), DeadMove();
+    else if (Has(next, isFinal)) Ended(Rule::Final, next), FinalVinMove();
+    else if (Has(next, isEnemy)) Ended(Rule::Enemy, next), NextPlayerEnemyMove();
+    else if (Fence(next, d)) Ended(Rule::FenceBeyond, next), NextPlayerStopMove(multiply);
+    else if (Edge(next, d)) Ended(Rule::Edge, next), EdgePlayerMove(multiply);
     else {
         NotEdgePlayerMove(multiply);
         return true;
@@ -351,11 +362,13 @@ bool Sim::BlockRules(int d, int multiply) {
     const bool release = d == Down ? (Fence(cur, d) || Fence(conn, opposite))
                                    : (Fence(conn, d) || Fence(cur, d) || Fence(conn, opposite));
     if (release) {
+        Ended(Rule::BlockReleased, m_nextCell);
         UnsetBlock(m_nextCell);
         ClosingChecks();
         return false;
     }
     if (Edge(m_blockCell, d)) {
+        Ended(Rule::BlockAtEdge, m_blockCell);
         EdgeBlockStop(multiply);
         CheckMapObjects();
         ClosingChecks();
@@ -364,6 +377,7 @@ bool Sim::BlockRules(int d, int multiply) {
     const int beyond = m_blockCell + multiply;
     if (beyond < 0 || beyond >= m_layout->size()) return false;
     if (Has(beyond, isHole)) {
+        Ended(Rule::BlockInHole, beyond);
         HoleMove(multiply, beyond);
         Sound("Block Fall");
         m_holeEndDue = true;
@@ -371,9 +385,9 @@ bool Sim::BlockRules(int d, int multiply) {
     }
     if (Has(beyond, isFinal) || Has(beyond, isCloseSpikes | isClosePumkin | isBlock | isBlocked) ||
         (d == Down && Fence(conn, d)) || Fence(beyond, opposite) || Has(beyond, isEnemy))
-        SettleBlockInPlace();
-    else if (Fence(beyond, d)) NextBlockStopMove(multiply);
-    else if (Edge(beyond, d)) EdgeBlockMove(multiply);
+        Ended(Rule::BlockStopped, beyond), SettleBlockInPlace();
+    else if (Fence(beyond, d)) Ended(Rule::BlockFenceBeyond, beyond), NextBlockStopMove(multiply);
+    else if (Edge(beyond, d)) Ended(Rule::BlockToEdge, beyond), EdgeBlockMove(multiply);
     else {
         NotEdgeBlockMove(multiply);
         return true;

@@ -107,6 +107,12 @@ struct StateHash {
 
 enum class Outcome { Playing, Died, Completed };
 
+// The rule that ended the last move, for the generator's judgement.
+enum class Rule : std::uint8_t {
+    None, Turn, Blocked, Fence, Dead, Final, Enemy, FenceBeyond, Edge, SnakeBite,
+    BlockReleased, BlockAtEdge, BlockInHole, BlockStopped, BlockFenceBeyond, BlockToEdge,
+};
+
 // The fixed part of a board, shared by every state of a search.
 class Layout {
 public:
@@ -163,6 +169,13 @@ public:
     const MCell& cell(int i) const { return m_cells[i]; }
     bool IsStopMove() const { return m_isStopMove; }
     int vibrations() const { return m_vibrations; }
+    // The last move filled a hole and the closing checks at the end of that
+    // sequence changed the board.
+    bool holeEndChanged() const { return m_holeEndChanged; }
+    Rule lastRule() const { return m_lastRule; }
+    // The cell whose contents decided lastRule (the one ahead of the
+    // character or beyond the block), -1 when none.
+    int lastCause() const { return m_lastCause; }
     // Sound effects asked for, in order, when recording is on.
     bool recordSounds = false;
     std::vector<std::string> sounds;
@@ -229,9 +242,15 @@ private:
     // Delayed calls of the move in progress.
     bool m_unsetEnemyDue = false, m_destroyDeathPointDue = false, m_winDue = false,
          m_holeEndDue = false;
-    bool m_died = false;
+    bool m_died = false, m_holeEndChanged = false;
     Outcome m_outcome = Outcome::Playing;
     int m_vibrations = 0;
+    Rule m_lastRule = Rule::None;
+    int m_lastCause = -1;
+    void Ended(Rule rule, int cause) {
+        m_lastRule = rule;
+        m_lastCause = cause;
+    }
 };
 
 // Plays a key move by move; returns the outcome and the number of moves played.

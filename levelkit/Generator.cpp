@@ -1,0 +1,623 @@
+#include "levelkit/Generator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <sstream>
+
+#include "levelkit/FromLevel.h"
+
+namespace slidecoop::levelkit {
+
+namespace {
+
+const struct {
+    Mechanic bit;
+    const char* name;
+} kMechanicNames[] = {
+    {Fences, "fences"}, {Logs, "logs"},   {Pumpkins, "pumpkins"}, {Spikes, "spikes"},
+    {Blocks, "blocks"}, {Holes, "holes"}, {Snakes, "snakes"},
+};
+
+bool IsSnake(Kind k) { return k == Kind::SnakeUp || k == Kind::SnakeDown; }
+bool IsDeathPoint(Kind k) { return k == Kind::SnakeDeathUp || k == Kind::SnakeDeathDown; }
+bool IsZombie(Kind k) { return k == Kind::ZombieUp || k == Kind::ZombieDown; }
+
+// The pieces a mechanic brings, for placing and for stripping.
+bool BelongsTo(Kind k, Mechanic m) {
+    switch (m) {
+        case Logs: return k == Kind::LogVertical || k == Kind::LogHorizontal;
+        case Pumpkins: return k == Kind::Pumkin;
+        case Spikes: return k == Kind::Spikes;
+        case Blocks: return k == Kind::Block;
+        case Holes: return k == Kind::Hole;
+        case Snakes: return IsSnake(k) || IsDeathPoint(k);
+        default: return false;
+    }
+}
+
+int Count(const Puzzle& p, bool (*pred)(Kind)) {
+    int n = 0;
+    for (const Square& s : p.squares) n += pred(s.type);
+    return n;
+}
+
+std::vector<int> EmptyCells(const Puzzle& p) {
+    std::vector<int> out;
+    for (int i = 0; i < static_cast<int>(p.squares.size()); ++i)
+        if (p.squares[i].type == Kind::None) out.push_back(i);
+    return out;
+}
+
+bool HasFenceOn(const Square& s, int side) {
+    switch (side) {
+        case Up: return s.fenceTop;
+        case Right: return s.fenceRight;
+        case Down: return s.fenceBottom;
+        default: return s.fenceLeft;
+    }
+}
+
+void SetFence(Square& s, int side, bool on) {
+    switch (side) {
+        case Up: s.fenceTop = on; break;
+        case Right: s.fenceRight = on; break;
+        case Down: s.fenceBottom = on; break;
+        default: s.fenceLeft = on; break;
+    }
+}
+
+// The neighbour across side d, or -1 at the board's edge.
+int Across(const Puzzle& p, int cell, int d) {
+    const int r = cell / p.cols, c = cell % p.cols;
+    switch (d) {
+        case Up: return r > 0 ? cell - p.cols : -1;
+        case Right: return c < p.cols - 1 ? cell + 1 : -1;
+        case Down: return r < p.rows - 1 ? cell + p.cols : -1;
+        default: return c > 0 ? cell - 1 : -1;
+    }
+}
+
+// Snakes are drawn biting towards their death point; the pictures decide
+// which kind and mirror each of the four sides needs.
+void PlaceSnake(Puzzle& p, int snake, int d) {
+    const int point = Across(p, snake, d);
+    Square& s = p.squares[snake];
+    Square& dp = p.squares[point];
+    s.snakeDeath = point;
+    switch (d) {
+        case Right: s.type = Kind::SnakeDown; s.flip = false; dp.type = Kind::SnakeDeathUp; dp.flip = false; break;
+        case Down: s.type = Kind::SnakeDown; s.flip = true; dp.type = Kind::SnakeDeathUp; dp.flip = true; break;
+        case Up: s.type = Kind::SnakeUp; s.flip = false; dp.type = Kind::SnakeDeathDown; dp.flip = true; break;
+        default: s.type = Kind::SnakeUp; s.flip = true; dp.type = Kind::SnakeDeathDown; dp.flip = false; break;
+    }
+}
+
+void Clear(Square& s) {
+    s.type = Kind::None;
+    s.flip = false;
+    s.snakeDeath = 0;
+    s.direction = Right;
+}
+
+class Builder {
+public:
+    Builder(const GenerateOptions& o, Random& rng) : m_o(o), m_rng(rng) {}
+
+    Puzzle Fresh() {
+        Puzzle p;
+        p.rows = m_o.rows;
+        p.cols = m_o.cols;
+        p.squares.assign(p.rows * p.cols, Square{});
+        const int n = p.rows * p.cols;
+        Put(p, Kind::Player);
+        Put(p, Kind::Final);
+        const int zombies = m_o.minZombies + m_rng.Below(m_o.maxZombies - m_o.minZombies + 1);
+        for (int i = 0; i < zombies; ++i) Put(p, Kind::ZombieUp);
+        auto some = [&](double share) { return static_cast<int>(std::lround(share * n * (0.5 + m_rng.Below(100) / 100.0))); };
+        if (m_o.allowed & Logs) for (int i = some(0.06); i > 0; --i) Put(p, Kind::LogVertical);
+        if (m_o.allowed & Pumpkins) for (int i = std::max(1, some(0.06)); i > 0; --i) Put(p, Kind::Pumkin);
+        if (m_o.allowed & Spikes) for (int i = std::max(1, some(0.05)); i > 0; --i) Put(p, Kind::Spikes);
+        if (m_o.allowed & Blocks) for (int i = 1 + m_rng.Below(m_o.maxBlocks); i > 0; --i) Put(p, Kind::Block);
+        if (m_o.allowed & Holes) for (int i = std::max(1, some(0.04)); i > 0; --i) Put(p, Kind::Hole);
+        if (m_o.allowed & Snakes) for (int i = 1 + m_rng.Below(2); i > 0; --i) AddSnake(p);
+        if (m_o.allowed & Fences) for (int i = std::max(1, some(0.12)); i > 0; --i) ToggleFence(p);
+        return p;
+    }
+
+    Puzzle Mutate(const Puzzle& from) {
+        Puzzle p = from;
+        for (int tries = 0; tries < 20; ++tries) {
+            switch (m_rng.Below(7)) {
+                case 0:
+                case 1:
+                    if (MovePiece(p)) return p;
+                    break;
+                case 2:
+                    if (AddPiece(p)) return p;
+                    break;
+                case 3:
+                    if (RemovePiece(p)) return p;
+                    break;
+                case 4:
+                case 5:
+                    if ((m_o.allowed & Fences) && ToggleFence(p)) return p;
+                    break;
+                default:
+                    if (TurnPiece(p)) return p;
+                    break;
+            }
+        }
+        return p;
+    }
+
+private:
+    int RandomEmpty(const Puzzle& p) {
+        const std::vector<int> free = EmptyCells(p);
+        return free.empty() ? -1 : free[m_rng.Below(static_cast<int>(free.size()))];
+    }
+
+    bool Put(Puzzle& p, Kind kind) {
+        const int at = RandomEmpty(p);
+        if (at < 0) return false;
+        Square& s = p.squares[at];
+        s.type = kind;
+        if (IsZombie(kind)) {
+            s.type = m_rng.Chance(0.5) ? Kind::ZombieUp : Kind::ZombieDown;
+            s.flip = m_rng.Chance(0.5);
+        }
+        if (kind == Kind::LogVertical && m_rng.Chance(0.5)) s.type = Kind::LogHorizontal;
+        if (kind == Kind::Player) s.direction = m_rng.Below(4);
+        return true;
+    }
+
+    bool AddSnake(Puzzle& p) {
+        for (int tries = 0; tries < 12; ++tries) {
+            const int at = RandomEmpty(p);
+            if (at < 0) return false;
+            const int d = m_rng.Below(4);
+            const int point = Across(p, at, d);
+            if (point < 0 || p.squares[point].type != Kind::None) continue;
+            PlaceSnake(p, at, d);
+            return true;
+        }
+        return false;
+    }
+
+    bool ToggleFence(Puzzle& p) {
+        const int cell = m_rng.Below(static_cast<int>(p.squares.size()));
+        const int d = m_rng.Below(4);
+        const int other = Across(p, cell, d);
+        if (other < 0) return false;  // a fence along the board's edge does nothing
+        Square& a = p.squares[cell];
+        Square& b = p.squares[other];
+        const int back = (d + 2) % 4;
+        if (HasFenceOn(a, d) || HasFenceOn(b, back)) {
+            SetFence(a, d, false);
+            SetFence(b, back, false);
+        } else if (m_rng.Chance(0.5)) {
+            SetFence(a, d, true);
+        } else {
+            SetFence(b, back, true);
+        }
+        return true;
+    }
+
+    bool MovePiece(Puzzle& p) {
+        std::vector<int> movable;
+        for (int i = 0; i < static_cast<int>(p.squares.size()); ++i) {
+            const Kind k = p.squares[i].type;
+            if (k != Kind::None && !IsSnake(k) && !IsDeathPoint(k)) movable.push_back(i);
+        }
+        if (movable.empty()) return false;
+        const int from = movable[m_rng.Below(static_cast<int>(movable.size()))];
+        const int to = RandomEmpty(p);
+        if (to < 0) return false;
+        Square& a = p.squares[from];
+        Square& b = p.squares[to];
+        b.type = a.type;
+        b.flip = a.flip;
+        b.direction = a.direction;
+        Clear(a);
+        return true;
+    }
+
+    bool AddPiece(Puzzle& p) {
+        std::vector<Kind> kinds;
+        if (Count(p, IsZombie) < m_o.maxZombies) kinds.push_back(Kind::ZombieUp);
+        if (m_o.allowed & Logs) kinds.push_back(Kind::LogVertical);
+        if (m_o.allowed & Pumpkins) kinds.push_back(Kind::Pumkin);
+        if (m_o.allowed & Spikes) kinds.push_back(Kind::Spikes);
+        if ((m_o.allowed & Blocks) && Count(p, [](Kind k) { return k == Kind::Block; }) < m_o.maxBlocks)
+            kinds.push_back(Kind::Block);
+        if (m_o.allowed & Holes) kinds.push_back(Kind::Hole);
+        if (m_o.allowed & Snakes) kinds.push_back(Kind::SnakeUp);
+        if (kinds.empty()) return false;
+        const Kind k = kinds[m_rng.Below(static_cast<int>(kinds.size()))];
+        return IsSnake(k) ? AddSnake(p) : Put(p, k);
+    }
+
+    bool RemovePiece(Puzzle& p) {
+        std::vector<int> removable;
+        const int zombies = Count(p, IsZombie);
+        for (int i = 0; i < static_cast<int>(p.squares.size()); ++i) {
+            const Kind k = p.squares[i].type;
+            if (k == Kind::None || k == Kind::Player || k == Kind::Final || IsDeathPoint(k)) continue;
+            if (IsZombie(k) && zombies <= m_o.minZombies) continue;
+            removable.push_back(i);
+        }
+        if (removable.empty()) return false;
+        const int at = removable[m_rng.Below(static_cast<int>(removable.size()))];
+        Square& s = p.squares[at];
+        if (IsSnake(s.type)) Clear(p.squares[s.snakeDeath]);
+        Clear(s);
+        return true;
+    }
+
+    // New looks and a new start facing; harmless to the rules but keeps
+    // boards from all looking alike.
+    bool TurnPiece(Puzzle& p) {
+        const int at = m_rng.Below(static_cast<int>(p.squares.size()));
+        Square& s = p.squares[at];
+        if (IsZombie(s.type)) {
+            s.flip = !s.flip;
+            return true;
+        }
+        if (s.type == Kind::Player) {
+            s.direction = m_rng.Below(4);
+            return true;
+        }
+        return false;
+    }
+
+    const GenerateOptions& m_o;
+    Random& m_rng;
+};
+
+Puzzle Strip(const Puzzle& p, Mechanic m) {
+    Puzzle out = p;
+    for (Square& s : out.squares) {
+        if (m == Fences) s.fenceTop = s.fenceBottom = s.fenceLeft = s.fenceRight = false;
+        else if (BelongsTo(s.type, m)) Clear(s);
+    }
+    return out;
+}
+
+bool UsedBy(const Usage& u, Mechanic m) {
+    switch (m) {
+        case Fences: return u.fenceStops > 0;
+        case Logs: return u.logStops > 0;
+        case Pumpkins: return u.pumpkinStops > 0;
+        case Spikes: return u.spikesClosed > 0;
+        case Blocks: return u.blockPushes > 0;
+        case Holes: return u.holesFilled > 0;
+        case Snakes: return u.snakes > 0;
+        default: return false;
+    }
+}
+
+int AliveZombies(const Sim& sim, const Layout& layout) {
+    int n = 0;
+    for (int i = 0; i < layout.size(); ++i) n += layout.fixed(i).zombieCell && (sim.cell(i).f & isEnemy);
+    return n;
+}
+
+// The obvious play: win when you can, else run into a zombie, else go
+// somewhere new, trying the directions in a fixed order.
+bool GreedyWins(const Layout& layout, int limit) {
+    Sim sim(layout);
+    std::vector<State> seen{sim.Encode()};
+    for (int step = 0; step < limit; ++step) {
+        int choice = -1, choiceScore = -1;
+        for (int d = Up; d <= Left; ++d) {
+            Sim trial = sim;
+            const Outcome out = trial.Move(d);
+            if (out == Outcome::Completed) return true;
+            if (out == Outcome::Died) continue;
+            const State s = trial.Encode();
+            if (std::find(seen.begin(), seen.end(), s) != seen.end()) continue;
+            const int score = AliveZombies(trial, layout) < AliveZombies(sim, layout) ? 2 : 1;
+            if (score > choiceScore) {
+                choice = d;
+                choiceScore = score;
+            }
+        }
+        if (choice < 0) return false;
+        sim.Move(choice);
+        seen.push_back(sim.Encode());
+    }
+    return false;
+}
+
+// Share of players choosing among the moves that change the board (and
+// avoiding plain suicide) at random who win within `limit` moves.
+double RandomWins(const Layout& layout, int limit, std::uint64_t seed, int players) {
+    Random rng(seed);
+    int wins = 0;
+    for (int k = 0; k < players; ++k) {
+        Sim sim(layout);
+        for (int step = 0; step < limit; ++step) {
+            const State here = sim.Encode();
+            Sim options[4] = {sim, sim, sim, sim};
+            int choices[4], n = 0;
+            bool won = false;
+            for (int d = Up; d <= Left; ++d) {
+                const Outcome out = options[d].Move(d);
+                if (out == Outcome::Died) continue;
+                if (out == Outcome::Playing && options[d].Encode() == here) continue;
+                choices[n++] = d;
+            }
+            if (n == 0) break;
+            const int d = choices[rng.Below(n)];
+            if (options[d].outcome() == Outcome::Completed) won = true;
+            sim = options[d];
+            if (won) {
+                ++wins;
+                break;
+            }
+        }
+    }
+    return players > 0 ? static_cast<double>(wins) / players : 0;
+}
+
+double Score(const SolveResult& r, const GenerateOptions& o) {
+    if (!r.solved) return -1e9;
+    const int len = static_cast<int>(r.moves.size());
+    double s = std::min(len, o.maxMoves) * 10.0 - std::max(0, len - o.maxMoves) * 25.0;
+    s += std::min(std::log2(static_cast<double>(r.distinct) + 1), 24.0);
+    // Many shortest solutions make a loose puzzle.
+    s -= std::min(std::log2(static_cast<double>(r.shortestSolutions) + 1), 8.0);
+    return s;
+}
+
+}  // namespace
+
+std::uint64_t Random::Next() {
+    std::uint64_t z = (m_state += 0x9e3779b97f4a7c15ull);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+}
+
+int Random::Below(int n) {
+    if (n <= 1) return 0;
+    // Rejection keeps every value equally likely.
+    const std::uint64_t limit = ~std::uint64_t{0} - (~std::uint64_t{0} % static_cast<std::uint64_t>(n));
+    std::uint64_t x;
+    do x = Next();
+    while (x >= limit);
+    return static_cast<int>(x % static_cast<std::uint64_t>(n));
+}
+
+bool Random::Chance(double p) { return static_cast<double>(Next() >> 11) / 9007199254740992.0 < p; }
+
+std::optional<unsigned> ParseMechanics(const std::string& list) {
+    unsigned bits = 0;
+    std::stringstream in(list);
+    std::string word;
+    while (std::getline(in, word, ',')) {
+        if (word.empty() || word == "none") continue;
+        bool known = false;
+        for (const auto& m : kMechanicNames) {
+            if (word == m.name) {
+                bits |= m.bit;
+                known = true;
+            }
+        }
+        if (!known) return std::nullopt;
+    }
+    return bits;
+}
+
+std::string MechanicsName(unsigned mechanics) {
+    std::string out;
+    for (const auto& m : kMechanicNames) {
+        if (!(mechanics & m.bit)) continue;
+        if (!out.empty()) out += ',';
+        out += m.name;
+    }
+    return out.empty() ? "none" : out;
+}
+
+Usage CountUsage(const Layout& layout, const std::vector<int>& moves) {
+    Usage u;
+    Sim sim(layout);
+    for (int d : moves) {
+        const Sim before = sim;
+        const Outcome out = sim.Move(d);
+        const Rule rule = sim.lastRule();
+        const int cause = sim.lastCause();
+        for (int i = 0; i < layout.size(); ++i) {
+            const std::uint32_t was = before.cell(i).f, now = sim.cell(i).f;
+            const std::uint32_t became = now & ~was;
+            if (became & isClosePumkin) ++u.pumpkinsClosed;
+            if (became & isCloseSpikes) ++u.spikesClosed;
+            if (became & isCloseHole) ++u.holesFilled;
+            if (became & isDeadEnemy) {
+                if (layout.fixed(i).snakeCell) ++u.snakes;
+                else ++u.zombies;
+            }
+            if ((was ^ now) & isBlock) ++u.blockPushes;
+        }
+        const bool blocked = cause >= 0 && (before.cell(cause).f & isBlocked);
+        switch (rule) {
+            case Rule::Fence:
+            case Rule::FenceBeyond:
+            case Rule::BlockReleased:
+            case Rule::BlockFenceBeyond: ++u.fenceStops; break;
+            case Rule::Blocked:
+                if (layout.fixed(cause).log) ++u.logStops;
+                else ++u.pumpkinStops;
+                break;
+            case Rule::BlockStopped:
+                if (cause >= 0 && layout.fixed(cause).log) ++u.logStops;
+                else if (cause >= 0 && (before.cell(cause).f & isClosePumkin)) ++u.pumpkinStops;
+                else if (!blocked && !(before.cell(cause).f & (isBlock | isEnemy | isFinal | isCloseSpikes)))
+                    ++u.fenceStops;
+                break;
+            default: break;
+        }
+        if (out != Outcome::Playing) break;
+    }
+    return u;
+}
+
+std::string MakeKey(const std::vector<int>& solution) {
+    const int n = static_cast<int>(solution.size());
+    const int hint = std::max(1, static_cast<int>(std::lround(n / 3.0)));
+    const std::string moves = MovesToLetters(solution);
+    // One digit fits the short form; longer counts need the hyphen.
+    return hint <= 9 ? moves + std::to_string(hint) : moves + "-" + std::to_string(hint);
+}
+
+Placement FitBoard(int rows, int cols) {
+    // The board area of the portrait screen, in the board container's units,
+    // and how far a board reaches beyond its cell centres: half a tile to the
+    // sides, the pieces' heads above the top row, the tile's side below.
+    constexpr float kAreaWidth = 1000, kAreaHeight = 1120;
+    constexpr float kHalfTile = 127, kAbove = 210, kBelow = 105;
+    const float left = -(rows - 1) * 125.6f - kHalfTile, right = (cols - 1) * 124.f + kHalfTile;
+    const float top = 50 + kAbove, bottom = 50 - (rows + cols - 2) * 72.7f - kBelow;
+    Placement out;
+    const float fit = std::min(kAreaWidth / (right - left), kAreaHeight / (top - bottom));
+    out.scale = std::clamp(std::floor(fit * 20) / 20, 0.1f, 1.0f);
+    out.x = std::round(-(left + right) / 2 * 10) / 10;
+    out.y = std::round(-(top + bottom) / 2 * 10) / 10;
+    return out;
+}
+
+Level MakeRecord(const Puzzle& p, const std::vector<int>& solution) {
+    Level level;
+    level.LevelWidth = p.rows;
+    level.LevelHeight = p.cols;
+    for (int i = 0; i < p.rows * p.cols; ++i) {
+        const Square& s = p.squares[i];
+        InteractableObject o;
+        o.Type = static_cast<InteractableObjectType>(static_cast<int>(s.type));
+        o.Flip = s.flip;
+        o.SnakeDeath = IsSnake(s.type) ? s.snakeDeath : 0;
+        o.direction = static_cast<Direction>(s.type == Kind::Player ? s.direction : Right);
+        o.Fences.Top = s.fenceTop;
+        o.Fences.Bottom = s.fenceBottom;
+        o.Fences.Left = s.fenceLeft;
+        o.Fences.Right = s.fenceRight;
+        level.InteractableObjects.push_back(o);
+    }
+    level.LevelKey = MakeKey(solution);
+    const Placement place = FitBoard(p.rows, p.cols);
+    level.Scale = place.scale;
+    level.GenerationPosition = {place.x, place.y};
+    return level;
+}
+
+Judgement Judge(const Puzzle& puzzle, const GenerateOptions& o) {
+    Judgement j;
+    if (const std::string why = CheckPuzzle(puzzle); !why.empty()) {
+        j.why = why;
+        return j;
+    }
+    const Layout layout(puzzle);
+    SolveOptions so;
+    so.maxStates = o.maxSearchStates;
+    so.countSolutions = true;
+    j.solve = Solve(layout, so);
+    if (!j.solve.solved) {
+        j.why = j.solve.gaveUp ? "search gave up" : "cannot be won";
+        return j;
+    }
+    const int len = static_cast<int>(j.solve.moves.size());
+    if (len < o.minMoves) { j.why = "solution too short"; return j; }
+    if (len > o.maxMoves) { j.why = "solution too long"; return j; }
+    if (j.solve.distinct < o.minStates) { j.why = "search tree too small"; return j; }
+
+    // Cells the character stops on along the solution.
+    {
+        Sim sim(layout);
+        std::set<int> stops;
+        bool timing = false;
+        for (std::size_t i = 0; i < j.solve.moves.size(); ++i) {
+            sim.Move(j.solve.moves[i]);
+            stops.insert(sim.PlayerCell());
+            // The hint player hands the next move over 2 x velocity after
+            // this one; a hole sequence still closing hazards then is cut
+            // short, so such a solution would not replay the same way.
+            if (i + 1 < j.solve.moves.size() && sim.holeEndChanged()) timing = true;
+        }
+        j.stops = static_cast<int>(stops.size());
+        if (j.stops < o.minStops) { j.why = "solution stops on too few cells"; return j; }
+        if (timing) { j.why = "solution depends on the end of a hole sequence"; return j; }
+    }
+
+    const Usage usage = CountUsage(layout, j.solve.moves);
+    for (const auto& m : kMechanicNames) {
+        if (!(o.required & m.bit)) continue;
+        if (!UsedBy(usage, m.bit)) { j.why = std::string("solution does not use ") + m.name; return j; }
+        const Puzzle stripped = Strip(puzzle, m.bit);
+        if (!CheckPuzzle(stripped).empty()) continue;  // cannot stand without it
+        const Layout bare(stripped);
+        if (PlayKey(bare, j.solve.moves).outcome != Outcome::Completed) continue;
+        SolveOptions quick;
+        quick.maxStates = o.maxSearchStates;
+        const SolveResult r = Solve(bare, quick);
+        if (!r.solved || static_cast<int>(r.moves.size()) >= len) {
+            j.why = std::string("the board needs no ") + m.name;
+            return j;
+        }
+    }
+
+    j.greedyWins = GreedyWins(layout, 3 * len);
+    if (j.greedyWins && !o.allowGreedyWin) { j.why = "the obvious play wins"; return j; }
+    j.randomWins = RandomWins(layout, 2 * len, o.seed ^ 0x5eed, 200);
+    if (j.randomWins > o.maxRandomWins) { j.why = "random play wins too often"; return j; }
+    j.ok = true;
+    return j;
+}
+
+std::optional<Generated> Generate(const GenerateOptions& o, std::string* lastReason) {
+    Random rng(o.seed);
+    Builder builder(o, rng);
+    Generated out;
+    SolveOptions so;
+    so.maxStates = o.maxSearchStates;
+    so.countSolutions = true;
+    for (int attempt = 0; attempt < o.attempts; ++attempt) {
+        Puzzle board = builder.Fresh();
+        ++out.triedBoards;
+        SolveResult solved = CheckPuzzle(board).empty() ? Solve(Layout(board), so) : SolveResult{};
+        double score = Score(solved, o);
+        bool judged = false;
+        for (int step = 0; step <= o.improveSteps; ++step) {
+            const int len = static_cast<int>(solved.moves.size());
+            if (!judged && solved.solved && len >= o.minMoves && len <= o.maxMoves) {
+                judged = true;
+                Judgement j = Judge(board, o);
+                if (lastReason) *lastReason = j.why;
+                if (j.ok) {
+                    Level level = MakeRecord(board, j.solve.moves);
+                    std::string problem = o.check ? o.check(level) : std::string();
+                    if (problem.empty()) {
+                        out.level = std::move(level);
+                        out.judgement = std::move(j);
+                        return out;
+                    }
+                    if (lastReason) *lastReason = problem;
+                }
+            }
+            if (step == o.improveSteps) break;
+            Puzzle next = builder.Mutate(board);
+            ++out.triedBoards;
+            if (!CheckPuzzle(next).empty()) continue;
+            SolveResult r = Solve(Layout(next), so);
+            const double s = Score(r, o);
+            if (s >= score) {
+                board = std::move(next);
+                solved = std::move(r);
+                score = s;
+                judged = false;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace slidecoop::levelkit

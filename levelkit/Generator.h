@@ -1,0 +1,109 @@
+#pragma once
+// The procedural level generator.
+//
+// A board is drawn at random from the allowed pieces and then improved one
+// change at a time (move, add or take away a piece) towards the target. It is
+// kept only when its shortest solution and its search tree meet the target:
+// long enough, not won by the obvious greedy play, not won by most random
+// players, a solution that stops on several cells, and every required piece
+// doing real work in it. The same seed and settings give the same board.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/Level.h"
+#include "levelkit/Model.h"
+#include "levelkit/Solver.h"
+
+namespace slidecoop::levelkit {
+
+// The pieces a board may hold besides the character, the goal and zombies.
+enum Mechanic : unsigned {
+    Fences = 1u << 0,
+    Logs = 1u << 1,
+    Pumpkins = 1u << 2,
+    Spikes = 1u << 3,
+    Blocks = 1u << 4,
+    Holes = 1u << 5,
+    Snakes = 1u << 6,
+};
+// "fences,logs" -> bits; nothing on an unknown name.
+std::optional<unsigned> ParseMechanics(const std::string& list);
+std::string MechanicsName(unsigned mechanics);
+
+struct GenerateOptions {
+    std::uint64_t seed = 1;
+    int rows = 5, cols = 5;
+    unsigned allowed = 0;   // pieces the board may hold
+    unsigned required = 0;  // pieces that must appear and matter to the solution
+    int minZombies = 1, maxZombies = 3;
+    int maxBlocks = 1;
+    int minMoves = 3, maxMoves = 6;    // shortest solution length
+    std::size_t minStates = 0;         // boards seen by the search before its first win
+    int minStops = 2;                  // distinct cells the solution stops on
+    double maxRandomWins = 1.0;        // share of random players that win
+    bool allowGreedyWin = true;        // may the obvious greedy play win it?
+    int attempts = 60;                 // fresh boards to start from
+    int improveSteps = 250;            // changes tried on each
+    std::size_t maxSearchStates = 2'000'000;
+    // Extra test of a finished record (the real components' replay).
+    std::function<std::string(const Level&)> check;
+};
+
+struct Judgement {
+    bool ok = false;
+    std::string why;  // the first target it misses
+    SolveResult solve;
+    int stops = 0;
+    double randomWins = 0;
+    bool greedyWins = false;
+};
+
+struct Generated {
+    Level level;  // name, key, hint count, size, scale and position filled in
+    Judgement judgement;
+    int triedBoards = 0;
+};
+
+// A board that meets the target, or nothing when none was found.
+std::optional<Generated> Generate(const GenerateOptions& options, std::string* lastReason = nullptr);
+
+// Tests a board against the target.
+Judgement Judge(const Puzzle& puzzle, const GenerateOptions& options);
+
+// The record of a board with its key: about a third of the moves as the
+// hint (at least one).
+Level MakeRecord(const Puzzle& puzzle, const std::vector<int>& solution);
+std::string MakeKey(const std::vector<int>& solution);
+
+// Scale and origin that put a board of rows x cols in the middle of the
+// board area.
+struct Placement {
+    float scale = 1;
+    float x = 0, y = 0;
+};
+Placement FitBoard(int rows, int cols);
+
+// Pieces that take part in a move sequence, counted by the model.
+struct Usage {
+    int zombies = 0, snakes = 0, pumpkinsClosed = 0, spikesClosed = 0, holesFilled = 0;
+    int blockPushes = 0, fenceStops = 0, logStops = 0, pumpkinStops = 0;
+};
+Usage CountUsage(const Layout& layout, const std::vector<int>& moves);
+
+// A deterministic random source that gives the same numbers with every
+// standard library.
+class Random {
+public:
+    explicit Random(std::uint64_t seed) : m_state(seed) {}
+    std::uint64_t Next();
+    int Below(int n);  // 0 .. n-1
+    bool Chance(double p);
+
+private:
+    std::uint64_t m_state;
+};
+
+}  // namespace slidecoop::levelkit
