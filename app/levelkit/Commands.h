@@ -1,0 +1,18 @@
+#pragma once
+// The level tool's commands. Each command file adds its subcommand to the
+// app; a command that fails throws Fail's error, which main turns into the
+// one-line reason on stderr and the exit status.
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+namespace slidecoop::levelkit {
+
+constexpr int kCheckFailed = 1;  // the command ran and its check did not hold
+constexpr int kBadInput = 2;     // bad usage or input that cannot be read
+
+[[noreturn]] inline void Fail(int exitCode, const std::string& reason) { throw CLI::RuntimeError(reason, exitCode); }
+
+void AddShowCommand(CLI::App& app);
+
+}  // namespace slidecoop::levelkit

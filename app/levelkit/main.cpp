@@ -1,0 +1,30 @@
+// levelkit: tools for Slide Coop's level records.
+#include <iostream>
+
+#include "app/levelkit/Commands.h"
+
+int main(int argc, char** argv) {
+    using namespace slidecoop::levelkit;
+    CLI::App app{"Tools for Slide Coop's level records"};
+    app.name("levelkit");
+    app.require_subcommand(1);
+    AddShowCommand(app);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
+    } catch (const CLI::RuntimeError& e) {
+        // A command's own failure: its reason, and its exit status.
+        if (std::string(e.what()) != "Runtime error") std::cerr << "levelkit: " << e.what() << "\n";
+        return e.get_exit_code();
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "levelkit: " << e.what() << " (see levelkit --help)\n";
+        return kBadInput;
+    }
+    return 0;
+}
