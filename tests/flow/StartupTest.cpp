@@ -1,0 +1,54 @@
+#include "tests/flow/GameFixture.h"
+
+namespace slidecoop::testing {
+namespace {
+
+class Startup : public GameTest {};
+
+TEST_F(Startup, FirstRunBuildsLevelOneWithTheTutorialAndSecondRunResumesFromTheStoredText) {
+    Launch();
+    EXPECT_EQ(generator().CurrentLevelIndex(), 1);
+    EXPECT_EQ(manager().PlayCells.size(), 6u);
+    EXPECT_TRUE(Tutorial::Use->IsTutorialNow);
+    EXPECT_EQ(Count(platform.analytics.events, "LevelStarted1"), 1);
+    EXPECT_EQ(platform.haptics.inits, 1);
+    EXPECT_EQ(platform.app.targetFrameRate, 60);
+    EXPECT_TRUE(save().GetBool("level-unlocked-32"));
+    EXPECT_TRUE(save().GetBool("skin-available-3"));
+    EXPECT_FALSE(platform.settings.HasKey("application")) << "nothing reaches the disk before a pause or quit";
+
+    // Leave the tutorial's level for level 2 and quit.
+    manager().BuildBoard(*manager().GetLevel(2), 2);
+    Frames(2);
+    scene().BroadcastQuit();
+    const std::string stored = Stored();
+    for (auto key : {"last-level^2", "is-tutorial-event^True", "tutorial^False", "level-unlocked-32^True"})
+        EXPECT_NE(stored.find(key), std::string::npos) << key << " in " << stored;
+
+    host.reset();
+    platform.analytics.events.clear();
+    Launch(stored);
+    EXPECT_EQ(generator().CurrentLevelIndex(), 2);
+    EXPECT_EQ(manager().CurrentLevelindex(), 2);
+    EXPECT_FALSE(Tutorial::Use->IsTutorialNow);
+    EXPECT_TRUE(platform.analytics.events.empty()) << "no start event after the first run";
+}
+
+TEST_F(Startup, StoredLevelWithoutARecordStartsAtLevelOne) {
+    Launch(TutorialDone("@last-level^7"));
+    EXPECT_EQ(generator().CurrentLevelIndex(), 1);
+    EXPECT_EQ(manager().CurrentLevelindex(), 1);
+    EXPECT_EQ(manager().PlayCells.size(), 6u);
+    EXPECT_EQ(save().GetInt("last-level"), 1);
+}
+
+TEST_F(Startup, PauseSavesAndResumeDoesNot) {
+    Launch(TutorialDone());
+    scene().BroadcastPause(false);
+    EXPECT_EQ(Stored(), TutorialDone());
+    scene().BroadcastPause(true);
+    EXPECT_NE(Stored().find("last-level^1"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace slidecoop::testing
