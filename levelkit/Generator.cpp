@@ -5,7 +5,7 @@
 #include <set>
 #include <sstream>
 
-#include "levelkit/FromLevel.h"
+#include "scene/BoardScene.h"
 
 namespace slidecoop::levelkit {
 
@@ -471,11 +471,12 @@ std::string MakeKey(const std::vector<int>& solution) {
 }
 
 Placement FitBoard(int rows, int cols) {
-    // The board area of the portrait screen, in the board container's units,
-    // and how far a board reaches beyond its cell centres: half a tile to the
-    // sides, the pieces' heads above the top row, the tile's side below.
-    constexpr float kAreaWidth = 1000, kAreaHeight = 1120;
-    constexpr float kHalfTile = 127, kAbove = 210, kBelow = 105;
+    // How far a board reaches beyond its cell centres: half a tile to the
+    // sides and below, the pieces' heads (their pictures stand 30 units low
+    // and are drawn centred) above the top row.
+    const float kAreaWidth = scene::kBoardArea.x, kAreaHeight = scene::kBoardArea.y;
+    const float kHalfTile = scene::kTileSize.x / 2, kBelow = scene::kTileSize.y / 2;
+    const float kAbove = scene::kPieceSize.y / 2 + scene::kPieceOffset.y;
     const float left = -(rows - 1) * 125.6f - kHalfTile, right = (cols - 1) * 124.f + kHalfTile;
     const float top = 50 + kAbove, bottom = 50 - (rows + cols - 2) * 72.7f - kBelow;
     Placement out;

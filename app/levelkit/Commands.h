@@ -14,5 +14,6 @@ constexpr int kBadInput = 2;     // bad usage or input that cannot be read
 [[noreturn]] inline void Fail(int exitCode, const std::string& reason) { throw CLI::RuntimeError(reason, exitCode); }
 
 void AddShowCommand(CLI::App& app);
+void AddSolveCommand(CLI::App& app);
 
 }  // namespace slidecoop::levelkit

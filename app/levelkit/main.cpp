@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
     app.name("levelkit");
     app.require_subcommand(1);
     AddShowCommand(app);
+    AddSolveCommand(app);
 
     try {
         app.parse(argc, argv);
