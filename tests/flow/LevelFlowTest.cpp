@@ -1,0 +1,94 @@
+#include "tests/flow/GameFixture.h"
+
+namespace slidecoop::testing {
+namespace {
+
+class LevelFlow : public GameTest {
+protected:
+    // Plays moves one at a time, each once the previous one has come to rest.
+    void Play(std::initializer_list<Direction> moves) {
+        for (Direction d : moves) {
+            ASSERT_TRUE(AtRest());
+            manager().DirectionSwipe->SwipeDirection(d);
+        }
+    }
+    bool BoardIs(int number, bool challenge) {
+        return generator().CurrentLevelIndex() == number && manager().IsChallengeNow == challenge &&
+               !manager().PlayCells.empty();
+    }
+};
+
+TEST_F(LevelFlow, ChallengeOfferedAfterLevelThirtyReturnsToLevelThirtyOneOnceWon) {
+    Launch(TutorialDone("@last-level^30"));
+    ASSERT_TRUE(BoardIs(30, false));
+    Play({Direction::Right, Direction::Right});  // the zombie, then the goal
+    ASSERT_TRUE(Until([&] { return generator().CurrentLevelIndex() == 31; }));
+    EXPECT_EQ(Count(platform.analytics.events, "LevelCompleted30"), 1);
+    EXPECT_EQ(Count(platform.analytics.events, "LevelStarted31"), 1);
+    EXPECT_TRUE(save().GetBool("level-completed-30"));
+    EXPECT_TRUE(save().GetBool("challenge-on-level-30"));
+    EXPECT_EQ(rules().m_challengeIndexBufer, 3);
+    EXPECT_EQ(manager().CurrentLevelindex(), 31);
+
+    manager().GenerateChallenge(3);
+    Frames(2);
+    ASSERT_TRUE(BoardIs(3, true));
+    EXPECT_EQ(Count(platform.analytics.events, "ChallengeStarted3"), 1);
+    EXPECT_EQ(save().GetInt("last-level"), 31) << "a challenge is never the last level";
+    Play({Direction::Right, Direction::Down, Direction::Right});
+    ASSERT_TRUE(Until([&] { return BoardIs(31, false); }));
+    EXPECT_EQ(Count(platform.analytics.events, "ChallengeCompleted3"), 1);
+    EXPECT_TRUE(save().GetBool("skin-available-6")) << "challenge 3 wins character 6";
+    EXPECT_FALSE(save().IsKeyExist("level-completed-3"));
+    EXPECT_EQ(Count(platform.analytics.events, "LevelStarted31"), 2);
+    EXPECT_EQ(Count(platform.analytics.events, "LevelStarted32"), 0);
+}
+
+TEST_F(LevelFlow, MissingChallengeIsLoggedAndChangesNothing) {
+    Launch(TutorialDone("@last-level^31"));
+    manager().GenerateChallenge(2);
+    Frames(2);
+    EXPECT_TRUE(platform.log.Has("error: Challenge is not found!"));
+    EXPECT_TRUE(BoardIs(31, false));
+}
+
+enum class Leave { Win, Skip };
+
+class LastLevel : public LevelFlow, public ::testing::WithParamInterface<Leave> {};
+
+TEST_P(LastLevel, LeavingTheLastLevelShowsTheFinalScreenAndBuildsLevelOne) {
+    Launch(TutorialDone("@last-level^32"));
+    ASSERT_TRUE(BoardIs(32, false));
+    if (GetParam() == Leave::Win) {
+        Play({Direction::Right, Direction::Right});
+    } else {
+        ASSERT_TRUE(AtRest());
+        manager().SetCurrentReward(static_cast<int>(Reward::Skip));
+        manager().GetReward();
+        EXPECT_EQ(Count(platform.analytics.events, "SkipLevel32"), 1);
+    }
+    ASSERT_TRUE(Until([&] { return BoardIs(1, false); }));
+    EXPECT_EQ(manager().CurrentLevelindex(), 1);
+    EXPECT_EQ(save().GetInt("last-level"), 1);
+    EXPECT_EQ(Count(platform.analytics.events, "LevelStarted1"), 0) << "the wrap sends no start event";
+    EXPECT_FALSE(Tutorial::Use->IsTutorialNow) << "the tutorial was done before";
+}
+
+INSTANTIATE_TEST_SUITE_P(WinOrSkip, LastLevel, ::testing::Values(Leave::Win, Leave::Skip),
+                         [](const auto& info) { return info.param == Leave::Win ? "won" : "skipped"; });
+
+TEST_F(LevelFlow, SkippingAChallengeReturnsToTheLevelThePlayerWasOn) {
+    Launch(TutorialDone("@last-level^31"));
+    manager().GenerateChallenge(3);
+    Frames(2);
+    ASSERT_TRUE(AtRest());
+    manager().SetCurrentReward(static_cast<int>(Reward::Skip));
+    manager().GetReward();
+    Frames(2);
+    EXPECT_TRUE(BoardIs(31, false));
+    EXPECT_EQ(Count(platform.analytics.events, "SkipChallenge3"), 1);
+    EXPECT_FALSE(save().GetBool("skin-available-6")) << "a skipped challenge wins nothing";
+}
+
+}  // namespace
+}  // namespace slidecoop::testing
