@@ -9,6 +9,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/FileAnalytics.h"
 #include "platform/sdl/HitTest.h"
 #include "platform/sdl/Renderer.h"
 
@@ -20,33 +21,6 @@ constexpr float kFixedFrame = 1.f / 60.f;
 // A long stall (a dragged window, a debugger) must not turn into one huge step.
 constexpr float kMaxFrame = 0.1f;
 constexpr long long kMousePointer = LLONG_MIN;
-
-// Analytics events, one JSON object a line, in the save folder.
-class JsonlAnalytics : public IAnalytics {
-public:
-    JsonlAnalytics(std::filesystem::path file, ILog& log) : m_file(std::move(file)), m_log(log) {}
-    std::shared_ptr<AsyncOperation> CheckDependencies() override {
-        auto op = std::make_shared<AsyncOperation>();
-        op->done = true;
-        return op;
-    }
-    void SetEnabled(bool on) override { m_enabled = on; }
-    void LogEvent(const std::string& name) override {
-        if (!m_enabled) return;
-        std::ofstream out(m_file, std::ios::app);
-        out << nlohmann::json{{"event", name}}.dump() << "\n";
-        if (!out && !m_reported) {
-            m_reported = true;
-            m_log.Error("analytics events cannot be written to " + m_file.string());
-        }
-    }
-
-private:
-    std::filesystem::path m_file;
-    ILog& m_log;
-    bool m_enabled = false;
-    bool m_reported = false;
-};
 
 std::optional<Key> KeyFor(SDL_Keycode code) {
     switch (code) {
@@ -90,14 +64,15 @@ Desktop::Desktop(DesktopOptions options)
     if (ec) log.Error("save folder " + saveDir.string() + " cannot be made: " + ec.message());
     settings = std::make_unique<FileSettings>(saveDir / "settings.json");
     if (!settings->problem().empty()) log.Error(settings->problem());
-    analytics = std::make_unique<JsonlAnalytics>(saveDir / "events.jsonl", log);
+    analytics = std::make_unique<FileAnalytics>(saveDir / "events.jsonl");
 
     audio = std::make_unique<MixerAudio>(resources, log);
     resources.audio = audio.get();
 }
 
 Desktop::~Desktop() {
-    m_scene.reset();
+    m_host = nullptr;
+    m_ownHost.reset();
     m_drawer.reset();
     resources.audio = nullptr;
     audio.reset();
@@ -110,16 +85,58 @@ Services Desktop::services() {
     return {&log, &input, &resources, settings.get(), audio.get(), &haptics, &app, analytics.get(), &review};
 }
 
+// A scene the desktop builds itself, rebuilt from scratch when the game asks.
+class Desktop::BuiltHost : public SceneHost {
+public:
+    BuiltHost(Desktop& desktop, Builder build) : m_desktop(desktop), m_build(std::move(build)) { Build(); }
+    ~BuiltHost() override {
+        if (m_scene) m_scene->Unload();
+    }
+    Scene& scene() override { return *m_scene; }
+    void Step(float dt) override {
+        m_scene->Step(dt);
+        if (!m_desktop.app.reloadRequested) return;
+        m_desktop.app.reloadRequested = false;
+        // The old components let go of their singletons before the new ones wake.
+        m_scene->Unload();
+        m_scene.reset();
+        Build();
+    }
+
+private:
+    void Build() {
+        m_scene = std::make_unique<Scene>(m_desktop.services());
+        m_build(*m_scene);
+        m_scene->Activate();
+    }
+    Desktop& m_desktop;
+    Builder m_build;
+    std::unique_ptr<Scene> m_scene;
+};
+
 void Desktop::Load(const Builder& build) {
-    m_scene.reset();
-    m_scene = std::make_unique<Scene>(services());
-    build(*m_scene);
-    m_scene->Activate();
+    app.reloadRequested = false;
+    m_host = nullptr;
+    m_ownHost.reset();
+    m_ownHost = std::make_unique<BuiltHost>(*this, build);
+    m_host = m_ownHost.get();
+}
+
+void Desktop::Attach(SceneHost& host) {
+    m_host = nullptr;
+    m_ownHost.reset();
+    m_host = &host;
+}
+
+void Desktop::Step(float dt) {
+    Scene& s = m_host->scene();
+    if (m_drawer && !s.drawHook) s.drawHook = [this](Scene& drawn) { m_drawer->Draw(drawn, m_pixelWidth, m_pixelHeight); };
+    m_host->Step(dt);
 }
 
 void Desktop::EndScene() {
-    if (!m_scene) return;
-    m_scene->BroadcastQuit();
+    if (!m_host) return;
+    m_host->scene().BroadcastQuit();
     settings->Save();
     if (!settings->problem().empty()) log.Error(settings->problem());
 }
@@ -128,8 +145,8 @@ void Desktop::Pause(bool paused) {
     if (paused == m_paused) return;
     m_paused = paused;
     if (paused) input.CancelAll();
-    if (!m_scene) return;
-    m_scene->BroadcastPause(paused);
+    if (!m_host) return;
+    m_host->scene().BroadcastPause(paused);
     // The game hands its progress to the settings when it pauses; keep it on disk.
     if (paused) {
         settings->Save();
@@ -214,14 +231,14 @@ void Desktop::HandleEvent(const SDL_Event& e) {
 
 void Desktop::BeginFrame() {
     input.BeginFrame();
-    if (!m_scene) return;
+    if (!m_host) return;
     Viewport v = Viewport::Fit(m_pixelWidth, m_pixelHeight);
     auto canvas = [&](Vec2 p) { return v.ToCanvas({p.x, m_pixelHeight - p.y}); };
-    for (auto& press : input.TakePresses()) PressAt(*m_scene, canvas(press.down), canvas(press.up));
+    for (auto& press : input.TakePresses()) PressAt(m_host->scene(), canvas(press.down), canvas(press.up));
 }
 
 SDL_Surface* Desktop::Capture(int width, int height) {
-    if (!m_scene) return nullptr;
+    if (!m_host) return nullptr;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return nullptr;
     SDL_Renderer* soft = SDL_CreateSoftwareRenderer(surface);
@@ -231,33 +248,33 @@ SDL_Surface* Desktop::Capture(int width, int height) {
     }
     {
         Renderer drawer(soft, resources, log);
-        drawer.Draw(*m_scene, width, height);
+        drawer.Draw(m_host->scene(), width, height);
         SDL_RenderPresent(soft);
     }
     SDL_DestroyRenderer(soft);
     return surface;
 }
 
-int Desktop::Screenshot(const Builder& build, const std::function<bool(Scene&)>& ready, float seconds,
-                        const std::filesystem::path& png, int maxReadyFrames) {
-    if (!m_problem.empty()) {
-        log.Error(m_problem);
+int Desktop::Screenshot(const std::function<bool(Scene&)>& ready, float seconds, const std::filesystem::path& png,
+                        int maxReadyFrames) {
+    if (!m_problem.empty() || !m_host) {
+        log.Error(m_problem.empty() ? "nothing to draw: no scene" : m_problem);
         return 1;
     }
     SetPointerSpace(m_options.width, m_options.height, m_options.width, m_options.height);
-    Load(build);
     int frames = 0;
     if (ready)
-        while (!ready(*m_scene) && frames < maxReadyFrames && !quitRequested()) {
+        while (!ready(m_host->scene()) && frames < maxReadyFrames && !quitRequested()) {
             BeginFrame();
-            m_scene->Step(kFixedFrame);
+            Step(kFixedFrame);
             ++frames;
         }
-    if (ready && !ready(*m_scene)) log.Error("the scene did not get ready in " + std::to_string(frames) + " frames");
+    if (ready && !ready(m_host->scene()))
+        log.Error("the scene did not get ready in " + std::to_string(frames) + " frames");
     int more = static_cast<int>(std::ceil(std::max(0.f, seconds) / kFixedFrame - 1e-4f));
     for (int i = 0; i < more && !quitRequested(); ++i) {
         BeginFrame();
-        m_scene->Step(kFixedFrame);
+        Step(kFixedFrame);
     }
     int status = 0;
     SDL_Surface* surface = Capture(m_options.width, m_options.height);
@@ -272,13 +289,12 @@ int Desktop::Screenshot(const Builder& build, const std::function<bool(Scene&)>&
         SDL_FreeSurface(surface);
     }
     EndScene();
-    m_scene.reset();
     return status;
 }
 
-int Desktop::Run(const Builder& build) {
-    if (!m_problem.empty()) {
-        log.Error(m_problem);
+int Desktop::Run() {
+    if (!m_problem.empty() || !m_host) {
+        log.Error(m_problem.empty() ? "nothing to play: no scene" : m_problem);
         return 1;
     }
     // Portrait, fitted to the display when the display is smaller.
@@ -312,9 +328,6 @@ int Desktop::Run(const Builder& build) {
         SetPointerSpace(pw, ph, ww, wh);
     };
     updateSpace();
-    auto drawHook = [this](Scene& s) { m_drawer->Draw(s, m_pixelWidth, m_pixelHeight); };
-    Load(build);
-    m_scene->drawHook = drawHook;
 
     const double frequency = double(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
@@ -333,13 +346,8 @@ int Desktop::Run(const Builder& build) {
         Uint64 now = SDL_GetPerformanceCounter();
         float dt = std::min(kMaxFrame, float((now - last) / frequency));
         last = now;
-        m_scene->Step(dt);
+        Step(dt);
         SDL_RenderPresent(m_renderer);
-        if (app.reloadRequested) {
-            app.reloadRequested = false;
-            Load(build);
-            m_scene->drawHook = drawHook;
-        }
         // Vsync paces the loop; without it, wait out the rest of the frame.
         if (app.targetFrameRate > 0) {
             double spent = (SDL_GetPerformanceCounter() - now) / frequency;
@@ -348,7 +356,6 @@ int Desktop::Run(const Builder& build) {
         }
     }
     EndScene();
-    m_scene.reset();
     return 0;
 }
 

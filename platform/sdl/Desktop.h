@@ -23,6 +23,15 @@ namespace slidecoop::platform::sdl {
 
 class Renderer;
 
+// What the backend drives: the scene on screen now and one frame of it. A
+// host may replace its scene during a step (a scene reload).
+class SceneHost {
+public:
+    virtual ~SceneHost() = default;
+    virtual Scene& scene() = 0;
+    virtual void Step(float dt) = 0;
+};
+
 struct DesktopOptions {
     std::filesystem::path dataDir;
     // Where settings.json and events.jsonl live; empty: the per-user data folder.
@@ -45,28 +54,30 @@ public:
     const std::string& problem() const { return m_problem; }
     Services services();
 
-    // Builds the game into a fresh scene; called again when the game asks for
-    // a reload. It may set onKey to reach the new scene's components.
+    // Builds a scene; the desktop builds it again from scratch, after the
+    // frame, when the game asks for a scene reload.
     using Builder = std::function<void(Scene&)>;
-    // Opens the window and plays until the window is closed, the process is
-    // asked to stop or the game quits. Returns the exit status.
-    int Run(const Builder& build);
-    // Builds the scene, steps fixed frames until ready() holds (when given;
-    // at most maxReadyFrames), then for `seconds` more, and writes the last
-    // frame as PNG. It ends the way a quit does: the scene hears it and the
-    // settings are saved. Returns the exit status.
-    int Screenshot(const Builder& build, const std::function<bool(Scene&)>& ready, float seconds,
-                   const std::filesystem::path& png, int maxReadyFrames = 60 * 120);
-
-    // Builds a fresh scene in place of the current one (what Run and
-    // Screenshot do first).
+    // Builds a fresh scene in place of the current one and drives it.
     void Load(const Builder& build);
+    // Drives a scene someone else owns (and reloads); it must outlive the run.
+    void Attach(SceneHost& host);
 
-    // Keys the game reacts to; set by the builder.
+    // Opens the window and plays the loaded or attached scene until the
+    // window is closed, the process is asked to stop or the game quits.
+    // Returns the exit status.
+    int Run();
+    // Steps fixed frames until ready() holds (when given; at most
+    // maxReadyFrames), then for `seconds` more, and writes the last frame as
+    // PNG. It ends the way a quit does: the scene hears it and the settings
+    // are saved. Returns the exit status.
+    int Screenshot(const std::function<bool(Scene&)>& ready, float seconds, const std::filesystem::path& png,
+                   int maxReadyFrames = 60 * 120);
+
+    // Keys the game reacts to.
     KeyHandler onKey;
 
-    // The current scene while Run or Screenshot is going on.
-    Scene* scene() { return m_scene.get(); }
+    // The scene being driven, or nullptr.
+    Scene* scene() { return m_host ? &m_host->scene() : nullptr; }
 
     // Feeds one SDL event to input, keys and the window state. Run calls it
     // for every event; tests call it with made-up events.
@@ -94,6 +105,8 @@ public:
     DesktopReview review;
 
 private:
+    class BuiltHost;
+    void Step(float dt);
     void EndScene();
     void Pause(bool paused);
     Vec2 PointerPosition(float windowX, float windowY) const;
@@ -104,7 +117,8 @@ private:
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     std::unique_ptr<Renderer> m_drawer;
-    std::unique_ptr<Scene> m_scene;
+    std::unique_ptr<SceneHost> m_ownHost;
+    SceneHost* m_host = nullptr;
     bool m_quit = false;
     bool m_paused = false;
     bool m_minimized = false;

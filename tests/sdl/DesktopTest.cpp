@@ -35,16 +35,15 @@ TEST(DesktopTest, ScreenshotDrawsTheFrameAndEndsLikeAQuitThatSavesSettings) {
         sdl::Desktop desktop({data.path, save.path, 270, 480, true});
         ASSERT_EQ(desktop.problem(), "");
         int frames = 0;
-        int status = desktop.Screenshot(
-            [&](Scene& s) {
+        desktop.Load([&](Scene& s) {
                 auto o = s.CreateObject("backdrop");
                 auto img = o->AddComponent<Image>();
                 img->size = {1080, 1920};
                 img->color = {1, 0, 0, 1};
                 o->AddComponent<SavesOnExit>();
                 s.tweens().Move(o, {540, 0, 0}, 0.5f, {}, Ease::Linear);
-            },
-            [&](Scene&) { return ++frames > 3; }, 1.0f, png);
+            });
+        int status = desktop.Screenshot([&](Scene&) { return ++frames > 3; }, 1.0f, png);
         EXPECT_EQ(status, 0);
     }
     SDL_Surface* shot = IMG_Load(png.string().c_str());
@@ -135,18 +134,44 @@ TEST(DesktopTest, TheDesktopHasNoStoreToReviewIn) {
     EXPECT_EQ(launch->error, "NoStoreOnDesktop");
 }
 
-TEST(DesktopTest, AnalyticsEventsGoToTheSaveFolderOnceEnabled) {
+TEST(DesktopTest, AnalyticsEventsGoToTheSaveFolder) {
     DataDir data;
     TempDir save;
     sdl::Desktop desktop({data.path, save.path, 270, 480, true});
-    desktop.analytics->LogEvent("Early");
-    desktop.analytics->SetEnabled(true);
     desktop.analytics->LogEvent("LevelCompleted1");
+    desktop.analytics->SetEnabled(false);
+    desktop.analytics->LogEvent("Dropped");
+    desktop.analytics.reset();
     std::ifstream in(save.path / "events.jsonl");
     std::string line, all;
     while (std::getline(in, line)) all += line + "\n";
-    EXPECT_EQ(all.find("Early"), std::string::npos);
     EXPECT_NE(all.find("LevelCompleted1"), std::string::npos);
+    EXPECT_EQ(all.find("Dropped"), std::string::npos);
+}
+
+// Asks for a reload once, as a replay during the tutorial does.
+struct Reloader : ComponentOf<Reloader> {
+    int* destroyed = nullptr;
+    bool ask = false;
+    void Start() override {
+        if (ask) scene().services().app->ReloadScene();
+    }
+    void OnDestroy() override { ++*destroyed; }
+};
+
+TEST(DesktopTest, ReloadRebuildsTheSceneFromScratchAfterTheFrame) {
+    DataDir data;
+    TempDir save;
+    sdl::Desktop desktop({data.path, save.path, 270, 480, true});
+    int builds = 0, destroyed = 0;
+    desktop.Load([&](Scene& s) {
+        auto r = s.CreateObject("reloader")->AddComponent<Reloader>();
+        r->destroyed = &destroyed;
+        r->ask = builds++ == 0;
+    });
+    EXPECT_EQ(desktop.Screenshot(nullptr, 0.1f, save.path / "shot.png"), 0);
+    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(destroyed, 1) << "the old scene's components heard OnDestroy";
 }
 
 // ---- sound ----
