@@ -574,6 +574,11 @@ Judgement Judge(const Puzzle& puzzle, const GenerateOptions& o) {
     return j;
 }
 
+Puzzle RandomPuzzle(const GenerateOptions& o) {
+    Random rng(o.seed);
+    return Builder(o, rng).Fresh();
+}
+
 std::optional<Generated> Generate(const GenerateOptions& o, std::string* lastReason) {
     Random rng(o.seed);
     Builder builder(o, rng);

@@ -70,6 +70,10 @@ struct Generated {
 // A board that meets the target, or nothing when none was found.
 std::optional<Generated> Generate(const GenerateOptions& options, std::string* lastReason = nullptr);
 
+// A fresh random board of the options' size and pieces, before any
+// improvement.
+Puzzle RandomPuzzle(const GenerateOptions& options);
+
 // Tests a board against the target.
 Judgement Judge(const Puzzle& puzzle, const GenerateOptions& options);
 

@@ -37,6 +37,29 @@ inline Puzzle Draw(const std::vector<std::string>& rows) {
     return p;
 }
 
+// The board after some moves in the same letters; closed pumpkins and
+// spikes, filled holes and the open goal in lower case, removed enemies and
+// spent death points as ground.
+inline std::vector<std::string> Picture(const Sim& sim, const Layout& layout) {
+    std::vector<std::string> rows(layout.rows(), std::string(layout.cols(), '.'));
+    for (int i = 0; i < layout.size(); ++i) {
+        const std::uint32_t f = sim.cell(i).f;
+        const Fixed& fx = layout.fixed(i);
+        char c = '.';
+        if (fx.log) c = 'L';
+        if (fx.pumkin >= 0) c = (f & isClosePumkin) ? 'o' : 'O';
+        if (fx.spikes >= 0) c = (f & isCloseSpikes) ? 's' : 'S';
+        if (fx.hole >= 0) c = (f & isCloseHole) ? 'h' : 'H';
+        if (fx.goal >= 0) c = (f & isFinal) ? 'f' : 'F';
+        if (fx.deathPoint >= 0 && (f & isSnakeDeathNext)) c = '>';
+        if (f & isEnemy) c = fx.snakeCell ? 'N' : 'Z';
+        if (f & isBlock) c = 'B';
+        if (i == sim.PlayerCell()) c = 'P';
+        rows[i / layout.cols()][i % layout.cols()] = c;
+    }
+    return rows;
+}
+
 // Fences are added by cell index and side letter (T, B, L, R).
 inline Puzzle& Fence(Puzzle& p, int index, char side) {
     Square& s = p.squares.at(index);
