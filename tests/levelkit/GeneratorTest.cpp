@@ -1,0 +1,85 @@
+// The generator: the same seed makes the same level, and a level it makes
+// meets the target it was given.
+#include <gtest/gtest.h>
+
+#include "board/LevelFile.h"
+#include "levelkit/FromLevel.h"
+#include "levelkit/Generator.h"
+#include "scene/BoardScene.h"
+
+namespace slidecoop::levelkit {
+namespace {
+
+GenerateOptions PumpkinTarget(std::uint64_t seed) {
+    GenerateOptions o;
+    o.seed = seed;
+    o.rows = 5;
+    o.cols = 5;
+    o.allowed = Fences | Pumpkins;
+    o.required = Pumpkins;
+    o.minMoves = 6;
+    o.maxMoves = 8;
+    o.minStops = 3;
+    o.allowGreedyWin = false;
+    o.maxRandomWins = 0.3;
+    return o;
+}
+
+TEST(Generator, SameSeedSameLevelOtherSeedOtherLevel) {
+    const auto a = Generate(PumpkinTarget(42));
+    const auto b = Generate(PumpkinTarget(42));
+    const auto c = Generate(PumpkinTarget(43));
+    ASSERT_TRUE(a && b && c);
+    EXPECT_EQ(WriteLevel(a->level), WriteLevel(b->level));
+    EXPECT_NE(WriteLevel(a->level), WriteLevel(c->level));
+}
+
+TEST(Generator, MeetsItsTarget) {
+    for (std::uint64_t seed : {1u, 2u, 3u}) {
+        const GenerateOptions o = PumpkinTarget(seed);
+        const auto g = Generate(o);
+        ASSERT_TRUE(g) << "seed " << seed;
+        const Layout layout(FromLevel(g->level));
+        const LevelKeys keys = ParseLevelKey(g->level.LevelKey);
+        const std::vector<int> moves = ToMoves(keys.moves);
+        EXPECT_GE(static_cast<int>(moves.size()), o.minMoves);
+        EXPECT_LE(static_cast<int>(moves.size()), o.maxMoves);
+        EXPECT_EQ(PlayKey(layout, moves).outcome, Outcome::Completed);
+        // The key is a shortest solution, and a closed pumpkin stops the way.
+        EXPECT_EQ(Solve(layout).moves.size(), moves.size());
+        EXPECT_GT(CountUsage(layout, moves).pumpkinStops, 0);
+        EXPECT_EQ(keys.moveCount, std::max(1, static_cast<int>((moves.size() + 1) / 3)));
+        EXPECT_FALSE(g->judgement.greedyWins);
+    }
+}
+
+TEST(Generator, KeysUseTheShortFormUpToNineHintMoves) {
+    EXPECT_EQ(MakeKey({Right, Down, Left}), "RDL1");
+    EXPECT_EQ(MakeKey({Up, Up, Up, Up, Up}), "UUUUU2");
+    const std::vector<int> thirty(30, Left);
+    EXPECT_EQ(MakeKey(thirty), std::string(30, 'L') + "-10");
+}
+
+// Every tile centre of the largest and a long thin board lands inside the
+// board area, with the pieces' heads and the tiles' sides.
+TEST(Generator, BoardsFitTheBoardArea) {
+    for (auto [rows, cols] : {std::pair{10, 10}, std::pair{3, 10}, std::pair{10, 2}, std::pair{3, 3}}) {
+        const Placement p = FitBoard(rows, cols);
+        EXPECT_GE(p.scale, 0.1f);
+        EXPECT_LE(p.scale, 1.0f);
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                const float x = (p.x + c * 124.f - r * 125.6f) * p.scale;
+                const float y = (p.y + 50 - (c + r) * 72.7f) * p.scale;
+                EXPECT_LE(std::abs(x) + 128 * p.scale, scene::kBoardArea.x / 2 + 0.5f) << rows << "x" << cols;
+                EXPECT_LE(y + 210 * p.scale, scene::kBoardArea.y / 2 + 0.5f) << rows << "x" << cols;
+                EXPECT_GE(y - 108 * p.scale, -scene::kBoardArea.y / 2 - 0.5f) << rows << "x" << cols;
+            }
+        }
+    }
+    // Small boards are not blown up beyond their natural size.
+    EXPECT_EQ(FitBoard(3, 3).scale, 1.0f);
+}
+
+}  // namespace
+}  // namespace slidecoop::levelkit
