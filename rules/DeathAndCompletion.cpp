@@ -73,7 +73,7 @@ void PlayerController::ShowChallengeWindow() {
 
 void PlayerController::GoToNextLevel() {
     IsCanRestartClick = true;
-    [](auto& g) { if constexpr (requires { g.PlayNextLevel(); }) g.PlayNextLevel(); }(*Manager::Use);  // FLOWSHIM
+    Manager::Use->PlayNextLevel();
 }
 
 }  // namespace slidecoop

@@ -21,7 +21,7 @@ void PlayerController::ActionMove(Direction direction) {
     game->CurrentDirection = game->WasPlayerDirection;
     game->WasPlayerDirection = direction;
     // The snapshot records CurrentDirection, the facing before this move.
-    [](auto& g) { if constexpr (requires { g.SaveMap(false); }) g.SaveMap(false); }(*game);  // FLOWSHIM
+    game->SaveMap(false);
     isFinalMove = false;
     try {
         game->DirectionSwipe->PlayerRotate(static_cast<int>(direction));
@@ -226,7 +226,7 @@ void PlayerController::NotEdgePlayerMove(int multiply) {
 }
 
 void PlayerController::PlayerStop() {
-    [](auto& g) { if constexpr (requires { g.VibratePop(); }) g.VibratePop(); }(*Manager::Use);  // FLOWSHIM
+    Manager::Use->VibratePop();
     CheckStopMove();
 }
 
