@@ -47,6 +47,17 @@ std::filesystem::path DefaultSaveDir() {
     return out;
 }
 
+std::filesystem::path FindDataDir(const std::filesystem::path& fallback) {
+    char* base = SDL_GetBasePath();
+    if (!base) return fallback;
+    std::filesystem::path dir(base);
+    SDL_free(base);
+    std::error_code ec;
+    for (auto candidate : {dir / "data", dir / ".." / "share" / "slidecoop" / "data"})
+        if (std::filesystem::is_regular_file(candidate / "app.json", ec)) return candidate.lexically_normal();
+    return fallback;
+}
+
 Desktop::Desktop(DesktopOptions options)
     : resources(options.dataDir), app(resources, log), m_options(std::move(options)) {
     if (m_options.offscreen) {

@@ -128,5 +128,8 @@ private:
 
 // Where the per-user data of the game lives (SDL's preference folder).
 std::filesystem::path DefaultSaveDir();
+// The installed data folder (beside the program, or share/slidecoop/data
+// above it) when there is one, else fallback.
+std::filesystem::path FindDataDir(const std::filesystem::path& fallback);
 
 }  // namespace slidecoop::platform::sdl

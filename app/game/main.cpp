@@ -1,0 +1,115 @@
+// slidecoop: the game in a desktop window, or one frame of it as a picture.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <iostream>
+#include <regex>
+
+#include "app/game/GameKeys.h"
+#include "platform/sdl/Desktop.h"
+#include "scene/GameHost.h"
+
+namespace {
+
+using namespace slidecoop;
+
+constexpr int kBadUsage = 2;
+
+// Hands the game's host to the desktop backend.
+class HostAdapter : public platform::sdl::SceneHost {
+public:
+    explicit HostAdapter(scene::GameHost& host) : m_host(host) {}
+    platform::Scene& scene() override { return m_host.scene(); }
+    void Step(float dt) override { m_host.Step(dt); }
+
+private:
+    scene::GameHost& m_host;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Slide Coop: slide across the diamond board, push the block, clear the zombies, free the chickens"};
+    cli.name("slidecoop");
+
+    std::string screenshot, moves, screen, language, size;
+    int level = 0, challenge = 0;
+    float seconds = 1;
+    std::string dataDir, saveDir;
+    bool version = false;
+    cli.add_option("--screenshot", screenshot, "Run without a display and write one frame as PNG to this file");
+    auto* levelOption = cli.add_option("--level", level, "Build this level")->check(CLI::PositiveNumber);
+    cli.add_option("--challenge", challenge, "Build this challenge")->check(CLI::PositiveNumber)->excludes(levelOption);
+    cli.add_option("--moves", moves, "Play these moves first (letters U, R, D, L)")
+        ->check(CLI::Validator(
+            [](std::string& s) {
+                return std::regex_match(s, std::regex("[URDL]*")) ? "" : "moves are letters U, R, D and L";
+            },
+            "KEYS"));
+    cli.add_option("--screen", screen, "Then open this screen")
+        ->check(CLI::IsMember({"levels", "characters", "hints", "settings", "failed", "final", "challenge", "unlock"}));
+    cli.add_option("--lang", language, "The system language the game sees (two-letter code)")
+        ->check(CLI::Validator(
+            [](std::string& s) {
+                return std::regex_match(s, std::regex("[a-z]{2}")) ? "" : "a language is a two-letter code";
+            },
+            "CODE"));
+    cli.add_option("--size", size, "Window or picture size in pixels (default 540x960)")
+        ->check(CLI::Validator(
+            [](std::string& s) {
+                std::smatch m;
+                if (!std::regex_match(s, m, std::regex("([0-9]{2,4})x([0-9]{2,4})"))) return std::string("use WxH");
+                int w = std::stoi(m[1]), h = std::stoi(m[2]);
+                return (w >= 90 && h >= 160 && w <= 8192 && h <= 8192) ? std::string()
+                                                                       : std::string("from 90x160 to 8192x8192");
+            },
+            "WxH"));
+    cli.add_option("--seconds", seconds, "Game time to let pass before the picture (default 1)")
+        ->check(CLI::Range(0.f, 600.f));
+    cli.add_option("--data", dataDir, "The game's data folder")->check(CLI::ExistingDirectory);
+    cli.add_option("--save-dir", saveDir, "Where progress and settings are kept");
+    cli.add_flag("--version", version, "Print the product name and version");
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "slidecoop: " << e.what() << " (see slidecoop --help)\n";
+        return kBadUsage;
+    }
+
+    platform::sdl::DesktopOptions options;
+    options.dataDir = dataDir.empty() ? platform::sdl::FindDataDir(SLIDECOOP_DATA_DIR) : std::filesystem::path(dataDir);
+    options.saveDir = saveDir;
+    options.offscreen = !screenshot.empty();
+    if (!size.empty()) std::sscanf(size.c_str(), "%dx%d", &options.width, &options.height);
+
+    if (version) {
+        platform::sdl::StderrLog log;
+        platform::FolderResources resources{options.dataDir};
+        platform::sdl::DesktopApp app{resources, log};
+        std::cout << app.ProductName() << " " << app.Version() << "\n";
+        return 0;
+    }
+
+    platform::sdl::Desktop desktop{options};
+    if (!desktop.problem().empty()) {
+        std::cerr << "slidecoop: " << desktop.problem() << "\n";
+        return 1;
+    }
+    desktop.app.languageOverride = language;
+
+    scene::GameSceneOptions game;
+    game.level = level;
+    game.challenge = challenge;
+    game.moves = moves;
+    game.screen = screen;
+    scene::GameHost host{desktop.services(), game};
+    HostAdapter adapter{host};
+    desktop.Attach(adapter);
+    desktop.onKey = [](platform::Key key) { slidecoop::game::HandleGameKey(key); };
+
+    if (!screenshot.empty()) return desktop.Screenshot(nullptr, seconds, screenshot);
+    return desktop.Run();
+}
