@@ -120,9 +120,12 @@ protected:
             case Direction::Left: Drag(c, {c.x - 80, c.y + 60}); break;
         }
     }
-    // Waits until the last move has come to rest and swiping is back.
+    // Waits until the board is complete, the last move has come to rest and
+    // swiping is back.
     bool AtRest() {
-        return Until([&] { return manager().IsCanSwipe && !scene().HasPendingWork(rules()); });
+        return Until([&] {
+            return manager().IsCanSwipe && !manager().PlayCells.empty() && !scene().HasPendingWork(rules());
+        });
     }
 
     int Count(const std::vector<std::string>& list, const std::string& item) const {

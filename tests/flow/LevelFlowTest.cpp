@@ -22,7 +22,7 @@ TEST_F(LevelFlow, ChallengeOfferedAfterLevelThirtyReturnsToLevelThirtyOneOnceWon
     Launch(TutorialDone("@last-level^30"));
     ASSERT_TRUE(BoardIs(30, false));
     Play({Direction::Right, Direction::Right});  // the zombie, then the goal
-    ASSERT_TRUE(Until([&] { return generator().CurrentLevelIndex() == 31; }));
+    ASSERT_TRUE(Until([&] { return BoardIs(31, false); }));
     EXPECT_EQ(Count(platform.analytics.events, "LevelCompleted30"), 1);
     EXPECT_EQ(Count(platform.analytics.events, "LevelStarted31"), 1);
     EXPECT_TRUE(save().GetBool("level-completed-30"));
