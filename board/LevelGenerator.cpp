@@ -4,11 +4,13 @@
 
 #include "board/Cell.h"
 #include "flow/Manager.h"
+#include "localization/Localization.h"
 #include "localization/Translate.h"
 #include "platform/Scene.h"
 #include "platform/Widgets.h"
 #include "rules/PlayerController.h"
 #include "save/SaveData.h"
+#include "screens/UIController.h"
 
 namespace slidecoop {
 
@@ -50,6 +52,7 @@ void LevelGenerator::BuildBoard(const Level& level, int index) {
 
     scene().Log("Generate Level");
     if (SaveData::Use) SaveData::Use->SetBool("level-unlocked-" + std::to_string(index), true);
+    if ((index == 13 || index == 36) && UIController::Use) UIController::Use->AutomaticReviewPrompt(index);
 
     m_currentLevelIndex = index;
     m_lastLevel = level;
@@ -97,6 +100,16 @@ void LevelGenerator::BuildBoard(const Level& level, int index) {
                 // rest of the board is still built.
             }
             cell->SetSides(level.LevelWidth, k, level.LevelHeight, c);
+        }
+    }
+
+    if (UIController::Use) {
+        auto& ui = *UIController::Use;
+        if (level.HintKey.empty()) {
+            if (ui.HintHeader) ui.HintHeader->SetActive(false);
+        } else {
+            if (ui.HintText) ui.HintText->text = Localization::Use().Translate(level.HintKey);
+            if (ui.HintHeader) ui.HintHeader->SetActive(true);
         }
     }
 

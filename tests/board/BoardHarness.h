@@ -51,6 +51,8 @@ struct BoardHarness {
         board = scene::BuildBoardScene(scene, scene.rootRef(), *generator, *rules);
         scene.Activate();
     }
+    // The singletons must not point into this scene once it is gone.
+    ~BoardHarness() { scene.Unload(); }
 
     // Starts generation; the board exists at once, its cells join PlayCells
     // in the next frame.

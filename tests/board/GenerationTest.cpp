@@ -2,6 +2,7 @@
 // each square gets, in what drawing order, and the play state it leaves.
 #include <gtest/gtest.h>
 
+#include "screens/UIController.h"
 #include "tests/board/BoardHarness.h"
 
 namespace slidecoop {
@@ -254,6 +255,42 @@ TEST(Generation, MissingEntriesBecomePlainGround) {
     ASSERT_EQ(h.manager->PlayCells.size(), 4u);
     EXPECT_EQ(h.manager->PlayCells[3]->cellObjects, T::None);
     EXPECT_TRUE(h.manager->PlayCells[3]->isBottom && h.manager->PlayCells[3]->isRight);
+}
+
+// The screens the board talks to: the hint header and the review prompt.
+class GenerationWithScreens : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui = h.scene.CreateObject("UI")->AddComponent<UIController>();
+        header = h.scene.CreateObject("HintHeader");
+        ui->HintHeader = header;
+        ui->HintText = h.scene.CreateObject("HintText", header)->AddComponent<platform::Text>();
+    }
+    BoardHarness h;
+    platform::Ref<UIController> ui;
+    platform::Ref<platform::GameObject> header;
+};
+
+TEST_F(GenerationWithScreens, HintHeaderShowsTheKeysTextOrHides) {
+    auto level = MakeLevel(1, 2, {{0, Entry(T::Player)}, {1, Entry(T::Final)}});
+    level.HintKey = "Hint-Not-Translated";
+    h.Build(level);
+    EXPECT_TRUE(header->activeSelf());
+    EXPECT_EQ(ui->HintText->text, "Hint-Not-Translated") << "a missing translation shows its key";
+    level.HintKey.clear();
+    h.Build(level);
+    EXPECT_FALSE(header->activeSelf());
+}
+
+TEST_F(GenerationWithScreens, ReviewIsAskedOnceForBoardThirteen) {
+    auto level = MakeLevel(1, 2, {{0, Entry(T::Player)}, {1, Entry(T::Final)}});
+    h.Build(level, 12);
+    h.Build(level, 13);
+    h.Build(level, 13);
+    platform::headless::RunFrames(h.scene, 10);
+    EXPECT_EQ(h.host.review.requests, 1);
+    EXPECT_TRUE(h.save->GetBool("review-13"));
+    EXPECT_FALSE(h.save->GetBool("review-36"));
 }
 
 }  // namespace
