@@ -116,7 +116,10 @@ platform::Routine SoundManager::GetSoundEffect(std::string name) {
         co_await platform::Wait::Seconds(length);
     } else {
         // A backend that cannot tell the length still tells when the clip ends.
-        co_await platform::Wait::Until([source] { return !source || !source->isPlaying(); });
+        // (The wait is a named local: g++ 12 destroys a co_await temporary
+        // that owns captures twice.)
+        auto ended = platform::Wait::Until([source] { return !source || !source->isPlaying(); });
+        co_await ended;
     }
     if (object) scene().Destroy(object);
 }
