@@ -8,6 +8,7 @@
 #include "rules/PlayerController.h"
 #include "save/SaveData.h"
 #include "scene/BoardScene.h"
+#include "scene/StartPlan.h"
 #include "screens/SkinController.h"
 #include "services/AnalyticsController.h"
 
@@ -42,6 +43,14 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
 
     auto canvas = scene.CreateObject("Canvas");
     BuildBoardScene(scene, canvas, *generator, *rules);
+
+    if (options.level > 0 || options.challenge > 0 || !options.moves.empty() || !options.screen.empty()) {
+        auto plan = scene.CreateObject("StartPlan")->AddComponent<StartPlan>();
+        plan->level = options.level;
+        plan->challenge = options.challenge;
+        plan->moves = options.moves;
+        plan->screen = options.screen;
+    }
 }
 
 }  // namespace slidecoop::scene

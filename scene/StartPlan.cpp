@@ -1,0 +1,81 @@
+#include "scene/StartPlan.h"
+
+#include <algorithm>
+
+#include "flow/Manager.h"
+#include "input/DirectionSwipe.h"
+#include "platform/Scene.h"
+#include "rules/PlayerController.h"
+#include "screens/UIController.h"
+
+namespace slidecoop::scene {
+
+namespace {
+
+bool BoardReady() {
+    const Manager* m = Manager::Use;
+    return m && !m->PlayCells.empty() && m->IsCanSwipe;
+}
+
+}  // namespace
+
+void StartPlan::Start() { StartCoroutine(Run()); }
+
+platform::Routine StartPlan::Run() {
+    // The start-up board first, so that the chosen one replaces a complete board.
+    co_await platform::Wait::Until([] { return Manager::Use && !Manager::Use->PlayCells.empty(); });
+    Manager& manager = *Manager::Use;
+    if (challenge > 0) {
+        manager.GenerateChallenge(challenge);
+    } else if (level > 0) {
+        if (const Level* record = manager.GetLevel(level))
+            manager.BuildBoard(*record, level);
+        else
+            scene().LogError("Level " + std::to_string(level) + " is not found");
+    }
+    co_await platform::Wait::NextFrame();
+    if (!moves.empty()) {
+        // On level 1 of a first run the tutorial holds swipes back for a moment.
+        co_await platform::Wait::Until(BoardReady);
+        const float spacing = 2 * (manager.PlayerController ? manager.PlayerController->velocity : 0);
+        for (char letter : moves) {
+            if (manager.DirectionSwipe) manager.DirectionSwipe->SwipeDirection(KeyDirection(letter));
+            co_await platform::Wait::Seconds(spacing);
+        }
+    }
+    OpenScreen();
+    m_done = true;
+}
+
+void StartPlan::OpenScreen() {
+    auto press = [](const platform::Ref<platform::Button>& button) {
+        if (button) button->Press();
+    };
+    if (screen == "levels") return press(levelsButton);
+    if (screen == "characters") return press(charactersButton);
+    if (screen == "hints") return press(hintsButton);
+    if (screen == "settings") return press(settingsButton);
+    UIController* ui = UIController::Use;
+    Manager* manager = Manager::Use;
+    if (!ui || !manager || screen.empty()) return;
+    // The challenge the player's level would offer (at least the first).
+    const int offered = std::clamp(manager->CurrentLevelindex() / std::max(1, manager->ChallengeFrequency), 1,
+                                   std::max(1, manager->ChallengesCount));
+    if (screen == "failed") {
+        ui->ShowFailedScreen(true);
+    } else if (screen == "final") {
+        ui->ShowFinalScreen(true);
+    } else if (screen == "challenge") {
+        ui->ShowChallengeWindow(true, offered);
+    } else if (screen == "unlock" && ui->m_unlockCharacterScreen) {
+        // The screen as a won character shows it, without winning the
+        // character for the saved progress.
+        const int character = offered + 3;
+        if (ui->m_currentUnlockedCharacterIcon) ui->m_currentUnlockedCharacterIcon->sprite = CharacterSprite(character, 1);
+        ui->LastUnlockedCharactedID = character;
+        ui->m_unlockCharacterScreen->SetActive(true);
+        manager->IsCanSwipe = false;
+    }
+}
+
+}  // namespace slidecoop::scene

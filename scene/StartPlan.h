@@ -1,0 +1,33 @@
+#pragma once
+// Brings a freshly started game to one situation: a chosen level or
+// challenge, some moves played the way the hint player hands them on (two
+// move durations apart), then one screen opened. Screenshots and tools use
+// it; a normal run has none.
+#include <string>
+
+#include "platform/Object.h"
+#include "platform/Routine.h"
+#include "platform/Widgets.h"
+
+namespace slidecoop::scene {
+
+class StartPlan : public platform::ComponentOf<StartPlan> {
+public:
+    int level = 0;      // 0: keep the board the game started with
+    int challenge = 0;  // takes precedence over level
+    std::string moves;  // letters U, R, D, L
+    std::string screen;
+
+    // The board buttons that open the screens the player opens by pressing.
+    platform::Ref<platform::Button> levelsButton, charactersButton, hintsButton, settingsButton;
+
+    void Start() override;
+    bool done() const { return m_done; }
+
+private:
+    platform::Routine Run();
+    void OpenScreen();
+    bool m_done = false;
+};
+
+}  // namespace slidecoop::scene

@@ -1,0 +1,43 @@
+#include "scene/StartPlan.h"
+#include "tests/flow/GameFixture.h"
+
+namespace slidecoop::testing {
+namespace {
+
+struct PlanCase {
+    const char* name;
+    int level, challenge;
+    const char* moves;
+    int board;
+    bool isChallenge;
+    std::size_t cells;
+    int playerCell;
+};
+
+class Plan : public GameTest, public ::testing::WithParamInterface<PlanCase> {};
+
+TEST_P(Plan, BuildsTheChosenBoardAndPlaysTheMovesTwoMoveDurationsApart) {
+    const auto& c = GetParam();
+    auto options = FixtureOptions();
+    options.level = c.level;
+    options.challenge = c.challenge;
+    options.moves = c.moves;
+    Launch(TutorialDone("@last-level^31"), options);
+    auto plan = scene().root().Find("StartPlan")->GetComponent<scene::StartPlan>();
+    ASSERT_TRUE(Until([&] { return plan->done(); }));
+    EXPECT_NEAR(scene().time(), 2 * V * std::string(c.moves).size() + 3.0 / 60, 2.0 / 60);
+    ASSERT_TRUE(AtRest());
+    EXPECT_EQ(generator().CurrentLevelIndex(), c.board);
+    EXPECT_EQ(manager().IsChallengeNow, c.isChallenge);
+    EXPECT_EQ(manager().PlayCells.size(), c.cells);
+    EXPECT_EQ(manager().PlayerCell, c.playerCell);
+}
+
+INSTANTIATE_TEST_SUITE_P(Situations, Plan,
+                         ::testing::Values(PlanCase{"saved_board", 0, 0, "R", 31, false, 4, 0},
+                                           PlanCase{"level_two", 2, 0, "UR", 2, false, 9, 2},
+                                           PlanCase{"challenge_three", 0, 3, "RD", 3, true, 4, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace slidecoop::testing
