@@ -15,8 +15,8 @@ const struct {
     Mechanic bit;
     const char* name;
 } kMechanicNames[] = {
-    {Fences, "fences"}, {Logs, "logs"},   {Pumpkins, "pumpkins"}, {Spikes, "spikes"},
-    {Blocks, "blocks"}, {Holes, "holes"}, {Snakes, "snakes"},
+    {kFences, "fences"}, {kLogs, "logs"},   {kPumpkins, "pumpkins"}, {kSpikes, "spikes"},
+    {kBlocks, "blocks"}, {kHoles, "holes"}, {kSnakes, "snakes"},
 };
 
 bool IsSnake(Kind k) { return k == Kind::SnakeUp || k == Kind::SnakeDown; }
@@ -26,12 +26,12 @@ bool IsZombie(Kind k) { return k == Kind::ZombieUp || k == Kind::ZombieDown; }
 // The pieces a mechanic brings, for placing and for stripping.
 bool BelongsTo(Kind k, Mechanic m) {
     switch (m) {
-        case Logs: return k == Kind::LogVertical || k == Kind::LogHorizontal;
-        case Pumpkins: return k == Kind::Pumkin;
-        case Spikes: return k == Kind::Spikes;
-        case Blocks: return k == Kind::Block;
-        case Holes: return k == Kind::Hole;
-        case Snakes: return IsSnake(k) || IsDeathPoint(k);
+        case kLogs: return k == Kind::LogVertical || k == Kind::LogHorizontal;
+        case kPumpkins: return k == Kind::Pumkin;
+        case kSpikes: return k == Kind::Spikes;
+        case kBlocks: return k == Kind::Block;
+        case kHoles: return k == Kind::Hole;
+        case kSnakes: return IsSnake(k) || IsDeathPoint(k);
         default: return false;
     }
 }
@@ -115,13 +115,13 @@ public:
         const int zombies = m_o.minZombies + m_rng.Below(m_o.maxZombies - m_o.minZombies + 1);
         for (int i = 0; i < zombies; ++i) Put(p, Kind::ZombieUp);
         auto some = [&](double share) { return static_cast<int>(std::lround(share * n * (0.5 + m_rng.Below(100) / 100.0))); };
-        if (m_o.allowed & Logs) for (int i = some(0.06); i > 0; --i) Put(p, Kind::LogVertical);
-        if (m_o.allowed & Pumpkins) for (int i = std::max(1, some(0.06)); i > 0; --i) Put(p, Kind::Pumkin);
-        if (m_o.allowed & Spikes) for (int i = std::max(1, some(0.05)); i > 0; --i) Put(p, Kind::Spikes);
-        if (m_o.allowed & Blocks) for (int i = 1 + m_rng.Below(m_o.maxBlocks); i > 0; --i) Put(p, Kind::Block);
-        if (m_o.allowed & Holes) for (int i = std::max(1, some(0.04)); i > 0; --i) Put(p, Kind::Hole);
-        if (m_o.allowed & Snakes) for (int i = 1 + m_rng.Below(2); i > 0; --i) AddSnake(p);
-        if (m_o.allowed & Fences) for (int i = std::max(1, some(0.12)); i > 0; --i) ToggleFence(p);
+        if (m_o.allowed & kLogs) for (int i = some(0.06); i > 0; --i) Put(p, Kind::LogVertical);
+        if (m_o.allowed & kPumpkins) for (int i = std::max(1, some(0.06)); i > 0; --i) Put(p, Kind::Pumkin);
+        if (m_o.allowed & kSpikes) for (int i = std::max(1, some(0.05)); i > 0; --i) Put(p, Kind::Spikes);
+        if (m_o.allowed & kBlocks) for (int i = 1 + m_rng.Below(m_o.maxBlocks); i > 0; --i) Put(p, Kind::Block);
+        if (m_o.allowed & kHoles) for (int i = std::max(1, some(0.04)); i > 0; --i) Put(p, Kind::Hole);
+        if (m_o.allowed & kSnakes) for (int i = 1 + m_rng.Below(2); i > 0; --i) AddSnake(p);
+        if (m_o.allowed & kFences) for (int i = std::max(1, some(0.12)); i > 0; --i) ToggleFence(p);
         return p;
     }
 
@@ -141,7 +141,7 @@ public:
                     break;
                 case 4:
                 case 5:
-                    if ((m_o.allowed & Fences) && ToggleFence(p)) return p;
+                    if ((m_o.allowed & kFences) && ToggleFence(p)) return p;
                     break;
                 default:
                     if (TurnPiece(p)) return p;
@@ -225,13 +225,13 @@ private:
     bool AddPiece(Puzzle& p) {
         std::vector<Kind> kinds;
         if (Count(p, IsZombie) < m_o.maxZombies) kinds.push_back(Kind::ZombieUp);
-        if (m_o.allowed & Logs) kinds.push_back(Kind::LogVertical);
-        if (m_o.allowed & Pumpkins) kinds.push_back(Kind::Pumkin);
-        if (m_o.allowed & Spikes) kinds.push_back(Kind::Spikes);
-        if ((m_o.allowed & Blocks) && Count(p, [](Kind k) { return k == Kind::Block; }) < m_o.maxBlocks)
+        if (m_o.allowed & kLogs) kinds.push_back(Kind::LogVertical);
+        if (m_o.allowed & kPumpkins) kinds.push_back(Kind::Pumkin);
+        if (m_o.allowed & kSpikes) kinds.push_back(Kind::Spikes);
+        if ((m_o.allowed & kBlocks) && Count(p, [](Kind k) { return k == Kind::Block; }) < m_o.maxBlocks)
             kinds.push_back(Kind::Block);
-        if (m_o.allowed & Holes) kinds.push_back(Kind::Hole);
-        if (m_o.allowed & Snakes) kinds.push_back(Kind::SnakeUp);
+        if (m_o.allowed & kHoles) kinds.push_back(Kind::Hole);
+        if (m_o.allowed & kSnakes) kinds.push_back(Kind::SnakeUp);
         if (kinds.empty()) return false;
         const Kind k = kinds[m_rng.Below(static_cast<int>(kinds.size()))];
         return IsSnake(k) ? AddSnake(p) : Put(p, k);
@@ -277,7 +277,7 @@ private:
 Puzzle Strip(const Puzzle& p, Mechanic m) {
     Puzzle out = p;
     for (Square& s : out.squares) {
-        if (m == Fences) s.fenceTop = s.fenceBottom = s.fenceLeft = s.fenceRight = false;
+        if (m == kFences) s.fenceTop = s.fenceBottom = s.fenceLeft = s.fenceRight = false;
         else if (BelongsTo(s.type, m)) Clear(s);
     }
     return out;
@@ -285,13 +285,13 @@ Puzzle Strip(const Puzzle& p, Mechanic m) {
 
 bool UsedBy(const Usage& u, Mechanic m) {
     switch (m) {
-        case Fences: return u.fenceStops > 0;
-        case Logs: return u.logStops > 0;
-        case Pumpkins: return u.pumpkinStops > 0;
-        case Spikes: return u.spikesClosed > 0;
-        case Blocks: return u.blockPushes > 0;
-        case Holes: return u.holesFilled > 0;
-        case Snakes: return u.snakes > 0;
+        case kFences: return u.fenceStops > 0;
+        case kLogs: return u.logStops > 0;
+        case kPumpkins: return u.pumpkinStops > 0;
+        case kSpikes: return u.spikesClosed > 0;
+        case kBlocks: return u.blockPushes > 0;
+        case kHoles: return u.holesFilled > 0;
+        case kSnakes: return u.snakes > 0;
         default: return false;
     }
 }

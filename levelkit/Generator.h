@@ -21,13 +21,13 @@ namespace slidecoop::levelkit {
 
 // The pieces a board may hold besides the character, the goal and zombies.
 enum Mechanic : unsigned {
-    Fences = 1u << 0,
-    Logs = 1u << 1,
-    Pumpkins = 1u << 2,
-    Spikes = 1u << 3,
-    Blocks = 1u << 4,
-    Holes = 1u << 5,
-    Snakes = 1u << 6,
+    kFences = 1u << 0,
+    kLogs = 1u << 1,
+    kPumpkins = 1u << 2,
+    kSpikes = 1u << 3,
+    kBlocks = 1u << 4,
+    kHoles = 1u << 5,
+    kSnakes = 1u << 6,
 };
 // "fences,logs" -> bits; nothing on an unknown name.
 std::optional<unsigned> ParseMechanics(const std::string& list);

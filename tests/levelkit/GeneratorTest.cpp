@@ -15,8 +15,8 @@ GenerateOptions PumpkinTarget(std::uint64_t seed) {
     o.seed = seed;
     o.rows = 5;
     o.cols = 5;
-    o.allowed = Fences | Pumpkins;
-    o.required = Pumpkins;
+    o.allowed = kFences | kPumpkins;
+    o.required = kPumpkins;
     o.minMoves = 6;
     o.maxMoves = 8;
     o.minStops = 3;

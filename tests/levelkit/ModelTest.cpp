@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Boards at rest survive their compact form: every flag comes back.
 TEST(ModelState, EncodingKeepsEveryFlagOfRandomBoards) {
     GenerateOptions o;
-    o.allowed = Fences | Logs | Pumpkins | Spikes | Blocks | Holes | Snakes;
+    o.allowed = kFences | kLogs | kPumpkins | kSpikes | kBlocks | kHoles | kSnakes;
     o.maxBlocks = 2;
     Random rng(7);
     int checked = 0;

@@ -63,7 +63,7 @@ TEST(Solver, GivesUpAtItsLimitWithoutClaimingTheBoardUnwinnable) {
 
 TEST(Solver, AgreesWithTryingEveryKeyOnRandomBoards) {
     GenerateOptions o;
-    o.allowed = Fences | Logs | Pumpkins | Spikes | Blocks | Holes | Snakes;
+    o.allowed = kFences | kLogs | kPumpkins | kSpikes | kBlocks | kHoles | kSnakes;
     Random rng(11);
     int solved = 0, unsolved = 0;
     for (int board = 0; board < 150; ++board) {
