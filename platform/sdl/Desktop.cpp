@@ -330,6 +330,9 @@ int Desktop::Run() {
         log.Error(std::string("nothing to draw with: ") + SDL_GetError());
         return 1;
     }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(m_renderer, &info) == 0)
+        log.Info(std::string("drawing with ") + info.name + ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? " (vsync)" : ""));
     m_drawer = std::make_unique<Renderer>(m_renderer, resources, log);
 
     auto updateSpace = [&] {
