@@ -14,6 +14,14 @@ void LevelButton::Awake() {
     screens::RebindToCopy(m_numberText, gameObject());
     screens::RebindToCopy(m_completedIcon, gameObject());
     screens::RebindToCopy(m_button, gameObject());
+    // Every page makes its buttons anew from the template, so each copy binds
+    // its own press here.
+    if (m_button) {
+        platform::Ref<LevelButton> self(std::static_pointer_cast<LevelButton>(shared_from_this()));
+        m_button->onClick.push_back([self] {
+            if (self) self->PlayThisLevel();
+        });
+    }
 }
 
 void LevelButton::SetNumber(int number) {

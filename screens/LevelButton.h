@@ -19,6 +19,7 @@ public:
     // 0: locked level, 1: open level.
     std::array<std::string, 2> m_icons;
 
+    // Finds its parts in the copy and binds PlayThisLevel to its button.
     void Awake() override;
 
     int Number() const { return m_number; }

@@ -12,7 +12,17 @@
 
 namespace slidecoop {
 
-void SkinButton::Awake() { BindParts(); }
+void SkinButton::Awake() {
+    BindParts();
+    // Every page makes its buttons anew from the template, so each copy binds
+    // its own press here.
+    if (m_button) {
+        platform::Ref<SkinButton> self(std::static_pointer_cast<SkinButton>(shared_from_this()));
+        m_button->onClick.push_back([self] {
+            if (self) self->SelectThisSkin();
+        });
+    }
+}
 
 void SkinButton::BindParts() {
     screens::RebindToCopy(m_image, gameObject());

@@ -20,6 +20,7 @@ public:
     // Backgrounds by position on the page.
     std::array<std::string, 8> m_images;
 
+    // Finds its parts in the copy and binds SelectThisSkin to its button.
     void Awake() override;
 
     int ID() const { return m_id; }

@@ -69,38 +69,34 @@ void UIController::SetIcon(const Ref<platform::Image>& image, int character) {
     if (image) image->sprite = CharacterSprite(character, 1);
 }
 
-void UIController::OnShowLevelsButtonClick(bool show) {
-    Manager* manager = Manager::Use;
-    if (manager && manager->isForcePlay) return;
+void UIController::CoverBoard(const ObjectRef& screen, bool show) {
     if (show) {
-        if (manager) manager->IsCanSwipe = false;
+        if (Manager::Use) Manager::Use->IsCanSwipe = false;
     } else {
         Invoke("ActivateSwipes", kSwipeReturnDelay);
     }
-    SwitchScreen(m_levelsScreen, show);
+    SwitchScreen(screen, show);
+}
+
+void UIController::OnShowLevelsButtonClick(bool show) {
+    if (Manager::Use && Manager::Use->isForcePlay) return;
+    CoverBoard(m_levelsScreen, show);
 }
 
 void UIController::OnShowCharactersButtonClick(bool show) {
-    Manager* manager = Manager::Use;
-    if (manager && manager->isForcePlay) return;
-    if (show) {
-        if (manager) manager->IsCanSwipe = false;
-    } else {
-        Invoke("ActivateSwipes", kSwipeReturnDelay);
-    }
-    SwitchScreen(m_charactersScreen, show);
+    if (Manager::Use && Manager::Use->isForcePlay) return;
+    CoverBoard(m_charactersScreen, show);
 }
 
 void UIController::OnShowHintsScreenButtonClick(bool show) {
-    Manager* manager = Manager::Use;
-    if (manager && manager->isForcePlay) return;
+    if (Manager::Use && Manager::Use->isForcePlay) return;
     if (Tutorial::Use && Tutorial::Use->IsTutorialNow) return;
-    if (show) {
-        if (manager) manager->IsCanSwipe = false;
-    } else {
-        Invoke("ActivateSwipes", kSwipeReturnDelay);
-    }
-    SwitchScreen(m_hintsScreen, show);
+    CoverBoard(m_hintsScreen, show);
+}
+
+void UIController::OnShowSettingsButtonClick(bool show) {
+    if (Manager::Use && Manager::Use->isForcePlay) return;
+    CoverBoard(m_settingsScreen, show);
 }
 
 void UIController::ShowFailedScreen(bool show) {

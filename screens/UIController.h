@@ -59,6 +59,7 @@ public:
     ObjectRef m_levelsScreen;
     ObjectRef m_finalScreen;
     ObjectRef m_charactersScreen;
+    ObjectRef m_settingsScreen;
     Ref<platform::Text> m_currentLanguageText;
     std::vector<std::string> m_languages;
 
@@ -75,6 +76,8 @@ public:
     void OnShowLevelsButtonClick(bool show);
     void OnShowCharactersButtonClick(bool show);
     void OnShowHintsScreenButtonClick(bool show);
+    // The settings cover the board like the level screen and hold swipes back the same way.
+    void OnShowSettingsButtonClick(bool show);
     void ShowFailedScreen(bool show);
     void ShowFinalScreen(bool show);
     void ShowChallengeWindow(bool show, int challenge = -1);
@@ -100,6 +103,8 @@ public:
 
 private:
     void SwitchScreen(const ObjectRef& screen, bool show);
+    // Opening a covering screen stops the swipes; closing it gives them back a little later.
+    void CoverBoard(const ObjectRef& screen, bool show);
     void SetIcon(const Ref<platform::Image>& image, int character);
 
     platform::IReview* m_androidReview = nullptr;

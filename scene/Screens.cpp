@@ -1,0 +1,713 @@
+#include "scene/Screens.h"
+
+#include <cmath>
+#include <functional>
+#include <utility>
+
+#include "audio/SoundManager.h"
+#include "board/LevelGenerator.h"
+#include "flow/Manager.h"
+#include "input/Tutorial.h"
+#include "localization/Translate.h"
+#include "rules/PlayerController.h"
+#include "screens/LevelButton.h"
+#include "screens/LevelsGenerator.h"
+#include "screens/ShirtOption.h"
+#include "screens/SkinButton.h"
+#include "screens/SkinsGenerator.h"
+#include "screens/UIController.h"
+
+namespace slidecoop::scene {
+
+using platform::Button;
+using platform::CanvasGroup;
+using platform::Color;
+using platform::GameObject;
+using platform::Image;
+using platform::Ref;
+using platform::Text;
+using platform::Vec2;
+using platform::Vec3;
+using ObjectRef = Ref<GameObject>;
+
+// ---- small components ----
+
+platform::Vec3 GridLayout::Position(int index) const {
+    const int column = index % columns, row = index / columns;
+    const float pitchX = cell.x + spacing.x, pitchY = cell.y + spacing.y;
+    return {(static_cast<float>(column) - (columns - 1) / 2.f) * pitchX,
+            ((rows - 1) / 2.f - static_cast<float>(row)) * pitchY, 0};
+}
+
+void GridLayout::Arrange() {
+    // Buttons of the page before stay until the frame ends; they take no place.
+    int index = 0;
+    for (int i = 0; i < gameObject().childCount(); ++i) {
+        auto child = gameObject().GetChild(i);
+        if (!child || child->isDestroyed() || !child->activeSelf()) continue;
+        child->localPosition = Position(index++);
+    }
+}
+
+void ToggleLook::LateUpdate() {
+    if (!toggle) return;
+    const bool on = toggle->isOn();
+    if (knob) knob->sprite = on ? knobOn : knobOff;
+    if (icon) icon->sprite = on ? iconOn : iconOff;
+}
+
+void SwipeGesture::OnTrigger(const std::string& trigger) {
+    // The board's directions as they run on screen: one column step is
+    // (+124, -72.7), one row step (-125.6, -72.7).
+    auto unit = [](float x, float y) {
+        const float length = std::sqrt(x * x + y * y);
+        return Vec2{x / length, y / length};
+    };
+    if (trigger == "Stage1") direction = unit(124, -72.7f);        // Right
+    else if (trigger == "Stage2") direction = unit(-125.6f, -72.7f);  // Down
+    else if (trigger == "Stage3") direction = unit(-124, 72.7f);      // Left
+    else return;
+    m_time = 0;
+}
+
+void SwipeGesture::Update() {
+    m_time += scene().deltaTime();
+    Vec3 start = fallback;
+    if (Manager::Use && Manager::Use->PlayerController)
+        if (GameObject* player = Manager::Use->PlayerController->player.get()) {
+            // The fingertip starts on the middle of the character.
+            Vec3 p = player->worldPosition();
+            const GameObject* parent = gameObject().parent();
+            Vec3 origin = parent ? parent->worldPosition() : Vec3{};
+            start = {p.x - origin.x, p.y - origin.y + 110, 0};
+        }
+    // Rest, slide out, rest again: the hand lifts and comes back each period.
+    const float t = std::fmod(m_time, period) / period;
+    float along = t < 0.15f ? 0.f : t > 0.75f ? 1.f : (t - 0.15f) / 0.6f;
+    along = along * (2 - along);
+    const float alpha = t < 0.1f ? t / 0.1f : t > 0.85f ? std::max(0.f, (1 - t) / 0.15f) : 1.f;
+    // The picture's fingertip is 108 units above and 8 to the left of its centre.
+    gameObject().localPosition = {start.x + direction.x * distance * along + 8,
+                                  start.y + direction.y * distance * along - 108, 0};
+    if (group) group->alphaValue = alpha;
+}
+
+// ---- building blocks ----
+
+namespace {
+
+constexpr Color kInk{0.36f, 0.22f, 0.12f, 1};    // brown text on cream
+constexpr Color kSoftInk{0.52f, 0.40f, 0.30f, 1};
+constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kDim{0.08f, 0.05f, 0.12f, 0.62f};
+
+std::string Sprite(const std::string& name) { return "_Sprites/" + name; }
+
+ObjectRef Obj(platform::Scene& scene, const std::string& name, const ObjectRef& parent, Vec3 position = {}) {
+    auto o = scene.CreateObject(name, parent);
+    o->localPosition = position;
+    return o;
+}
+
+Ref<Image> AddImage(const ObjectRef& o, const std::string& sprite, Vec2 size, Color color = {}) {
+    auto image = o->AddComponent<Image>();
+    image->sprite = sprite.empty() ? "" : Sprite(sprite);
+    image->size = size;
+    image->color = color;
+    return image;
+}
+
+ObjectRef Picture(platform::Scene& scene, const std::string& name, const ObjectRef& parent, Vec3 position,
+                  const std::string& sprite, Vec2 size) {
+    auto o = Obj(scene, name, parent, position);
+    AddImage(o, sprite, size);
+    return o;
+}
+
+struct TextStyle {
+    float fontSize = 40;
+    Vec2 box{600, 80};
+    Color color = kInk;
+    bool bold = false;
+    Text::Align align = Text::Align::Center;
+};
+
+Ref<Text> AddText(const ObjectRef& o, const TextStyle& style, const std::string& text = "") {
+    auto t = o->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = style.fontSize;
+    t->size = style.box;
+    t->color = style.color;
+    t->bold = style.bold;
+    t->align = style.align;
+    return t;
+}
+
+// A label that shows the translation of key in the chosen language.
+Ref<Translate> Label(platform::Scene& scene, const std::string& name, const ObjectRef& parent, Vec3 position,
+                     const std::string& key, const TextStyle& style) {
+    auto o = Obj(scene, name, parent, position);
+    AddText(o, style);
+    auto label = o->AddComponent<Translate>();
+    label->Key = key;
+    return label;
+}
+
+// A pressable picture. Every button clicks when pressed, except those whose
+// handler plays its own click.
+Ref<Button> MakeButton(platform::Scene& scene, const std::string& name, const ObjectRef& parent, Vec3 position,
+                       const std::string& sprite, Vec2 size, std::function<void()> onClick, bool click = true) {
+    auto o = Obj(scene, name, parent, position);
+    AddImage(o, sprite, size);
+    auto button = o->AddComponent<Button>();
+    if (onClick) button->onClick.push_back(std::move(onClick));
+    if (click) o->AddComponent<SoundManagerComponentUI>()->m_soundName = "Click";
+    return button;
+}
+
+// Round buttons (168 x 176, the face is the upper 160) carry a white icon on their face.
+Ref<Button> RoundButton(platform::Scene& scene, const std::string& name, const ObjectRef& parent, Vec3 position,
+                        const std::string& colour, const std::string& icon, std::function<void()> onClick,
+                        bool click = true) {
+    auto button =
+        MakeButton(scene, name, parent, position, "ButtonRound" + colour, {168, 176}, std::move(onClick), click);
+    Picture(scene, "Icon", button->gameObjectRef(), {0, 7, 0}, icon, {112, 112});
+    return button;
+}
+
+// Wide labelled buttons: an icon on the left and the translated label beside it.
+Ref<Button> WideButton(platform::Scene& scene, const std::string& name, const ObjectRef& parent, Vec3 position,
+                       Vec2 size, const std::string& colour, const std::string& icon, const std::string& key,
+                       std::function<void()> onClick, bool click = true) {
+    auto button =
+        MakeButton(scene, name, parent, position, "ButtonWide" + colour, size, std::move(onClick), click);
+    const float iconX = -size.x / 2 + 78;
+    Picture(scene, "Icon", button->gameObjectRef(), {iconX, 7, 0}, icon, {96, 96});
+    // The label fills the face to the right of the icon.
+    const float left = iconX + 58, right = size.x / 2 - 26;
+    Label(scene, "Label", button->gameObjectRef(), {(left + right) / 2, 7, 0}, key,
+          {36, {right - left, size.y - 50}, kWhite, true});
+    return button;
+}
+
+// The small white round button (112 x 120) drawn larger so it is easy to hit.
+Ref<Button> SmallButton(platform::Scene& scene, const std::string& name, const ObjectRef& parent, Vec3 position,
+                        const std::string& icon, std::function<void()> onClick) {
+    auto button = MakeButton(scene, name, parent, position, "ButtonSmallWhite", {146, 156}, std::move(onClick));
+    Picture(scene, "Icon", button->gameObjectRef(), {0, 5, 0}, icon, {96, 96});
+    return button;
+}
+
+// A screen: a dark veil that keeps presses away from the board, and its window.
+ObjectRef Screen(platform::Scene& scene, const std::string& name, const ObjectRef& parent) {
+    auto screen = Obj(scene, name, parent);
+    auto veil = Obj(scene, "Dim", screen);
+    AddImage(veil, "Dim", {1080, 1920}, kDim)->raycastTarget = true;
+    screen->SetActive(false);
+    return screen;
+}
+
+// The ribbon across a window's top edge with the window's title on it.
+void Ribbon(platform::Scene& scene, const ObjectRef& window, float y, const std::string& key) {
+    auto ribbon = Picture(scene, "Ribbon", window, {0, y, 0}, "Ribbon", {820, 200});
+    // The ribbon's face is x 120..700, y 40..140 of its picture.
+    Label(scene, "Title", ribbon, {0, 10, 0}, key, {46, {560, 96}, kWhite, true});
+}
+
+// Big windows (levels, characters, settings) share one frame: the ribbon on
+// top and a row of round white buttons at the bottom.
+constexpr Vec3 kBigPanel{0, -45, 0};
+constexpr Vec2 kBigPanelSize{1000, 1720};
+constexpr float kBigRibbonY = 835;
+constexpr float kBigBottomRowY = -818;
+constexpr float kPagingX = 300;
+
+ObjectRef BigWindow(platform::Scene& scene, const ObjectRef& screen, const std::string& titleKey) {
+    auto window = Obj(scene, "Window", screen);
+    Picture(scene, "Panel", window, kBigPanel, "Panel", kBigPanelSize);
+    Ribbon(scene, window, kBigRibbonY, titleKey);
+    return window;
+}
+
+// Small windows (hints, failed, challenge, unlock, final).
+constexpr Vec2 kSmallPanelSize{900, 860};
+constexpr float kSmallRibbonY = 440;
+
+ObjectRef SmallWindow(platform::Scene& scene, const ObjectRef& screen, const std::string& titleKey) {
+    auto window = Obj(scene, "Window", screen);
+    Picture(scene, "Panel", window, {}, "PanelSmall", kSmallPanelSize);
+    Ribbon(scene, window, kSmallRibbonY, titleKey);
+    return window;
+}
+
+// A character picture centred on a point: the figure sits in the upper part
+// of its 256 x 480 canvas, 128 units above the canvas centre.
+Ref<Image> CharacterPicture(platform::Scene& scene, const std::string& name, const ObjectRef& parent, Vec3 centre,
+                            float scale, const std::string& sprite = "") {
+    auto o = Obj(scene, name, parent, {centre.x, centre.y - 128 * scale, 0});
+    auto image = o->AddComponent<Image>();
+    image->sprite = sprite;
+    image->size = {256 * scale, 480 * scale};
+    return image;
+}
+
+template <class T>
+Ref<T> Self(T& component) {
+    return Ref<T>(std::static_pointer_cast<T>(component.shared_from_this()));
+}
+
+// Board layout.
+constexpr float kTitleY = 885;
+constexpr float kHintHeaderY = 762;
+constexpr Vec2 kHeaderSize{1000, 124};
+constexpr float kTutorialHeaderY = -478;
+constexpr float kControlsY = -668;
+constexpr float kMenusY = -862;
+constexpr float kButtonColumnX = 330;
+
+}  // namespace
+
+// ---- the screens ----
+
+ObjectRef BuildBackground(platform::Scene& scene, const ObjectRef& parent) {
+    return Picture(scene, "Background", parent, {}, "Background", {1080, 1920});
+}
+
+namespace {
+
+void BuildHud(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
+    auto uiRef = Self(ui);
+    out.hud = Obj(scene, "Hud", out.root);
+
+    auto plate = Picture(scene, "TitlePlate", out.hud, {0, kTitleY, 0}, "TitlePlate", {520, 130});
+    out.title = Label(scene, "Title", plate, {0, 4, 0}, "Level", {56, {470, 100}, kWhite, true});
+
+    out.hintHeader = Picture(scene, "HintHeader", out.hud, {0, kHintHeaderY, 0}, "HeaderBar", kHeaderSize);
+    out.hintText = AddText(Obj(scene, "HintText", out.hintHeader), {34, {950, 112}, kInk, true});
+    out.hintHeader->SetActive(false);
+
+    auto controls = Obj(scene, "Controls", out.hud);
+    out.undo = RoundButton(scene, "Undo", controls, {-kButtonColumnX, kControlsY, 0}, "Blue", "IconUndo", [] {
+        if (Manager::Use && Manager::Use->LevelGenerator) Manager::Use->LevelGenerator->OnUndoButtonClick();
+    });
+    out.hints = RoundButton(scene, "Hints", controls, {0, kControlsY, 0}, "Yellow", "IconHint",
+                            [uiRef] { uiRef->OnShowHintsScreenButtonClick(true); });
+    // Replay clicks by itself when it restarts the board.
+    out.replay = RoundButton(
+        scene, "Replay", controls, {kButtonColumnX, kControlsY, 0}, "Orange", "IconReplay",
+        [] {
+            if (Manager::Use && Manager::Use->LevelGenerator)
+                Manager::Use->LevelGenerator->OnReplayLastLevelButtonClick();
+        },
+        false);
+    out.levels = RoundButton(scene, "Levels", controls, {-kButtonColumnX, kMenusY, 0}, "Green", "IconLevels",
+                             [uiRef] { uiRef->OnShowLevelsButtonClick(true); });
+    out.characters = RoundButton(scene, "Characters", controls, {0, kMenusY, 0}, "Purple", "IconCharacters",
+                                 [uiRef] { uiRef->OnShowCharactersButtonClick(true); });
+    out.settings = RoundButton(scene, "Settings", controls, {kButtonColumnX, kMenusY, 0}, "Blue", "IconSettings",
+                               [uiRef] { uiRef->OnShowSettingsButtonClick(true); });
+
+    ui.HintHeader = out.hintHeader;
+    ui.HintText = out.hintText;
+    // A solution playing by itself takes every control away; the tutorial only the hints.
+    ui.m_controlButtons = {out.undo, out.replay, out.levels, out.characters, out.settings};
+    ui.m_firstLevelButtons = {out.hints};
+}
+
+void BuildTutorial(platform::Scene& scene, ScreenObjects& out) {
+    auto layer = Obj(scene, "Tutorial", out.root);
+    out.tutorialHeader = Picture(scene, "TutorialHeader", layer, {0, kTutorialHeaderY, 0}, "HeaderBar", kHeaderSize);
+    out.tutorialText = AddText(Obj(scene, "TutorialText", out.tutorialHeader), {38, {950, 112}, kInk, true});
+    out.tutorialHeader->SetActive(false);
+
+    out.tutorialHand = Obj(scene, "TutorialHand", layer, {0, 150, 0});
+    Picture(scene, "TouchRing", out.tutorialHand, {-8, 108, 0}, "TouchRing", {120, 120});
+    Picture(scene, "Hand", out.tutorialHand, {}, "TutorialHand", {200, 240});
+    auto gesture = out.tutorialHand->AddComponent<SwipeGesture>();
+    gesture->group = out.tutorialHand->AddComponent<CanvasGroup>();
+    out.tutorialAnimator = out.tutorialHand->AddComponent<platform::Animator>();
+    out.tutorialAnimator->onTrigger = [gesture](platform::Animator&, const std::string& trigger) {
+        if (gesture) gesture->OnTrigger(trigger);
+    };
+    out.tutorialHand->SetActive(false);
+}
+
+void BuildHints(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
+    auto uiRef = Self(ui);
+    out.hintsScreen = Screen(scene, "HintsScreen", out.root);
+    auto window = SmallWindow(scene, out.hintsScreen, "Hints-Title");
+    Label(scene, "Body", window, {0, 250, 0}, "Hints-Body", {34, {800, 110}, kInk});
+
+    struct Choice {
+        const char* name;
+        Reward reward;
+        const char* colour;
+        const char* icon;
+        const char* key;
+        const char* note;
+        Ref<Button>* button;
+    };
+    const Choice choices[] = {
+        {"Hint", Reward::Hint, "Yellow", "IconHint", "Button-Hint", "Hints-Hint-Note", &out.hint},
+        {"Solution", Reward::Solution, "Purple", "IconSolution", "Button-Solution", "Hints-Solution-Note",
+         &out.solution},
+        {"Skip", Reward::Skip, "Green", "IconSkip", "Button-Skip", "Hints-Skip-Note", &out.skip},
+    };
+    float x = -280;
+    for (const Choice& choice : choices) {
+        const int reward = static_cast<int>(choice.reward);
+        *choice.button = RoundButton(scene, choice.name, window, {x, 60, 0}, choice.colour, choice.icon, [reward] {
+            // A request is granted at once.
+            if (!Manager::Use) return;
+            Manager::Use->SetCurrentReward(reward);
+            Manager::Use->GetReward();
+        });
+        Label(scene, std::string(choice.name) + "Label", window, {x, -72, 0}, choice.key,
+              {36, {260, 50}, kInk, true});
+        Label(scene, std::string(choice.name) + "Note", window, {x, -150, 0}, choice.note,
+              {26, {260, 96}, kSoftInk});
+        x += 280;
+    }
+    out.hintsClose = SmallButton(scene, "Close", window, {0, -330, 0}, "IconCloseDark",
+                                 [uiRef] { uiRef->OnShowHintsScreenButtonClick(false); });
+    ui.m_hintsScreen = out.hintsScreen;
+}
+
+void BuildLevels(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
+    auto uiRef = Self(ui);
+    out.levelsScreen = Screen(scene, "LevelsScreen", out.root);
+    auto window = BigWindow(scene, out.levelsScreen, "Levels-Title");
+
+    auto grid = Obj(scene, "Grid", window, {0, -10, 0});
+    auto layout = grid->AddComponent<GridLayout>();
+    layout->columns = 3;
+    layout->rows = 7;
+    layout->cell = {184, 192};
+    layout->spacing = {80, 6};
+
+    // One level button: its number on the open or locked picture, and a star
+    // in the corner once the level has been completed.
+    out.levelButtonTemplate = scene.CreateTemplate("LevelButton");
+    auto icon = AddImage(out.levelButtonTemplate, "LevelButtonOpen", {184, 192});
+    auto press = out.levelButtonTemplate->AddComponent<Button>();
+    out.levelButtonTemplate->AddComponent<SoundManagerComponentUI>()->m_soundName = "Click";
+    auto number = AddText(Obj(scene, "Number", out.levelButtonTemplate, {0, 8, 0}), {64, {160, 90}, kWhite, true});
+    auto completed = Picture(scene, "Completed", out.levelButtonTemplate, {66, 70, 0}, "CompletedMark", {84, 84});
+    auto button = out.levelButtonTemplate->AddComponent<LevelButton>();
+    button->m_icon = icon;
+    button->m_numberText = number;
+    button->m_completedIcon = completed;
+    button->m_button = press;
+    button->m_icons = {Sprite("LevelButtonLocked"), Sprite("LevelButtonOpen")};
+
+    // The pages build themselves when the screen opens, so the generator sits on the screen.
+    out.levelsGenerator = out.levelsScreen->AddComponent<LevelsGenerator>();
+    auto generator = out.levelsGenerator;
+    out.levelsPrevious = SmallButton(scene, "Previous", window, {-kPagingX, kBigBottomRowY, 0}, "IconArrowLeftDark",
+                                     [generator] { generator->Move(-1); });
+    out.levelsClose = SmallButton(scene, "Close", window, {0, kBigBottomRowY, 0}, "IconCloseDark",
+                                  [uiRef] { uiRef->OnShowLevelsButtonClick(false); });
+    out.levelsNext = SmallButton(scene, "Next", window, {kPagingX, kBigBottomRowY, 0}, "IconArrowRightDark",
+                                 [generator] { generator->Move(1); });
+    generator->m_levelButton = out.levelButtonTemplate;
+    generator->m_generationParent = grid;
+    generator->m_nextSectionButton = out.levelsNext;
+    generator->m_previousSectionButton = out.levelsPrevious;
+
+    ui.m_levelsScreen = out.levelsScreen;
+    ui.LevelsGenerator = out.levelsGenerator;
+}
+
+void BuildCharacters(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
+    auto uiRef = Self(ui);
+    out.charactersScreen = Screen(scene, "CharactersScreen", out.root);
+    auto window = BigWindow(scene, out.charactersScreen, "Characters-Title");
+
+    auto grid = Obj(scene, "Grid", window, {0, -20, 0});
+    auto layout = grid->AddComponent<GridLayout>();
+    layout->columns = 2;
+    layout->rows = 4;
+    layout->cell = {248, 288};
+    layout->spacing = {60, 20};
+
+    // One character card: the picture, the status line at the bottom and a
+    // tick badge on the chosen one.
+    out.skinButtonTemplate = scene.CreateTemplate("SkinButton");
+    auto background = AddImage(out.skinButtonTemplate, "SkinBg_1", {248, 288});
+    auto press = out.skinButtonTemplate->AddComponent<Button>();
+    out.skinButtonTemplate->AddComponent<SoundManagerComponentUI>()->m_soundName = "Click";
+    auto icon = CharacterPicture(scene, "Icon", out.skinButtonTemplate, {0, 34, 0}, 0.78f);
+    auto status = AddText(Obj(scene, "Status", out.skinButtonTemplate, {0, -106, 0}), {28, {232, 64}, kWhite, true});
+    auto selected = Picture(scene, "Selected", out.skinButtonTemplate, {90, 110, 0}, "SelectedMark", {96, 96});
+    auto button = out.skinButtonTemplate->AddComponent<SkinButton>();
+    button->m_image = background;
+    button->m_icon = icon;
+    button->m_status = status;
+    button->m_selectedIcon = selected;
+    button->m_button = press;
+    for (int i = 0; i < 8; ++i) button->m_images[static_cast<std::size_t>(i)] = Sprite("SkinBg_" + std::to_string(i + 1));
+
+    out.skinsGenerator = out.charactersScreen->AddComponent<SkinsGenerator>();
+    auto generator = out.skinsGenerator;
+    out.charactersPrevious = SmallButton(scene, "Previous", window, {-kPagingX, kBigBottomRowY, 0},
+                                         "IconArrowLeftDark", [generator] { generator->Move(-1); });
+    out.charactersClose = SmallButton(scene, "Close", window, {0, kBigBottomRowY, 0}, "IconCloseDark",
+                                      [uiRef] { uiRef->OnShowCharactersButtonClick(false); });
+    out.charactersNext = SmallButton(scene, "Next", window, {kPagingX, kBigBottomRowY, 0}, "IconArrowRightDark",
+                                     [generator] { generator->Move(1); });
+    generator->m_skinButton = out.skinButtonTemplate;
+    generator->m_generationParent = grid;
+    generator->m_nextSectionButton = out.charactersNext;
+    generator->m_previousSectionButton = out.charactersPrevious;
+
+    ui.m_charactersScreen = out.charactersScreen;
+    ui.SkinsGenerator = out.skinsGenerator;
+}
+
+Ref<platform::Toggle> SettingToggle(platform::Scene& scene, const std::string& name, const ObjectRef& window,
+                                    float y, const std::string& key, ShirtOption::Mode mode, bool inverting,
+                                    const std::string& icon, const std::string& iconOff) {
+    // The whole row takes the press, not only the little switch.
+    auto row = Obj(scene, name, window, {0, y, 0});
+    AddImage(row, "White", {880, 140}, {0.96f, 0.88f, 0.72f, 1});
+    auto toggle = row->AddComponent<platform::Toggle>();
+    auto option = row->AddComponent<ShirtOption>();
+    option->m_mode = mode;
+    option->m_inverting = inverting;
+    option->m_toggle = toggle;
+    toggle->onValueChanged.push_back([option](bool) {
+        if (option) option->UpdateValue();
+    });
+    auto iconImage = Picture(scene, "Icon", row, {-370, 0, 0}, icon + "Dark", {104, 104})->GetComponent<Image>();
+    Label(scene, "Label", row, {-55, 0, 0}, key, {40, {480, 100}, kInk, true, Text::Align::Left});
+    auto knob = Picture(scene, "Switch", row, {326, 0, 0}, "ToggleOn", {184, 104})->GetComponent<Image>();
+    auto look = row->AddComponent<ToggleLook>();
+    look->toggle = toggle;
+    look->knob = knob;
+    look->knobOn = Sprite("ToggleOn");
+    look->knobOff = Sprite("ToggleOff");
+    look->icon = iconImage;
+    look->iconOn = Sprite(icon + "Dark");
+    look->iconOff = Sprite(iconOff);
+    return toggle;
+}
+
+void BuildSettings(platform::Scene& scene, ScreenObjects& out, UIController& ui, const ScreensOptions& options) {
+    auto uiRef = Self(ui);
+    out.settingsScreen = Screen(scene, "SettingsScreen", out.root);
+    auto window = BigWindow(scene, out.settingsScreen, "Settings-Title");
+
+    // The two sound settings are stored as "muted"; their toggles show "plays".
+    out.music = SettingToggle(scene, "Music", window, 600, "Settings-Music", ShirtOption::Mode::EnableMusic, true,
+                              "IconMusic", "IconMusicOff");
+    out.sound = SettingToggle(scene, "Sound", window, 440, "Settings-Sound", ShirtOption::Mode::EnableSFX, true,
+                              "IconSound", "IconSoundOff");
+    out.vibration = SettingToggle(scene, "Vibration", window, 280, "Settings-Vibration",
+                                  ShirtOption::Mode::Vibration, false, "IconVibration", "IconVibrationOff");
+
+    out.language = WideButton(scene, "Language", window, {-130, 110, 0}, {528, 150}, "Blue", "IconLanguage",
+                              "Button-Language", [uiRef] { uiRef->OnUpdateLanguageButtonClick(); });
+    out.languageCode = AddText(Obj(scene, "LanguageCode", window, {310, 110, 0}), {64, {190, 100}, kInk, true});
+    out.rate = WideButton(scene, "Rate", window, {0, -60, 0}, {528, 150}, "Yellow", "IconRate", "Button-Rate",
+                          [uiRef] { uiRef->OnRateUsButtonClick(); });
+    out.feedback = WideButton(scene, "Feedback", window, {0, -230, 0}, {528, 150}, "Green", "IconFeedback",
+                              "Button-Feedback", [uiRef] { uiRef->OnFeedbackButtonClick(); });
+
+    if (options.keyboardHelp) {
+        out.keyboardHelp = Obj(scene, "KeyboardHelp", window, {0, -460, 0});
+        Label(scene, "Title", out.keyboardHelp, {0, 95, 0}, "Keyboard-Title", {34, {860, 48}, kInk, true});
+        const char* lines[] = {"Keyboard-Move", "Keyboard-Undo", "Keyboard-Replay", "Keyboard-Close"};
+        float y = 40;
+        for (const char* key : lines) {
+            Label(scene, key, out.keyboardHelp, {0, y, 0}, key, {30, {860, 44}, kSoftInk});
+            y -= 46;
+        }
+    }
+
+    auto versionLabel = Obj(scene, "Version", window, {0, -660, 0});
+    out.version = AddText(versionLabel, {28, {860, 44}, kSoftInk}, CurrentVersion::kSceneText);
+    versionLabel->AddComponent<CurrentVersion>()->m_text = out.version;
+
+    out.settingsClose = SmallButton(scene, "Close", window, {0, kBigBottomRowY, 0}, "IconCloseDark",
+                                    [uiRef] { uiRef->OnShowSettingsButtonClick(false); });
+
+    ui.m_settingsScreen = out.settingsScreen;
+    ui.m_currentLanguageText = out.languageCode;
+    ui.m_languages = options.languages;
+}
+
+// The body text and the two buttons of the small windows.
+constexpr float kSmallBodyY = -40;
+constexpr float kSmallButtonsY = -250;
+constexpr Vec2 kHalfButton{400, 150};
+constexpr float kHalfButtonX = 215;
+
+void BuildFailed(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
+    auto uiRef = Self(ui);
+    out.failedScreen = Screen(scene, "FailedScreen", out.root);
+    // The screen fades in as a whole and takes presses only once it is there.
+    auto group = out.failedScreen->AddComponent<CanvasGroup>();
+    group->alphaValue = 0;
+    auto window = SmallWindow(scene, out.failedScreen, "Failed-Title");
+    Picture(scene, "Chick", window, {0, 200, 0}, "ChickSad", {256, 256});
+    Label(scene, "Body", window, {0, kSmallBodyY, 0}, "Failed-Body", {36, {800, 110}, kInk});
+    out.failedUndo = WideButton(scene, "Undo", window, {-kHalfButtonX, kSmallButtonsY, 0}, kHalfButton, "Blue",
+                                "IconUndo", "Button-Undo", [uiRef] {
+                                    if (Manager::Use && Manager::Use->LevelGenerator)
+                                        Manager::Use->LevelGenerator->OnUndoButtonClick();
+                                    uiRef->ShowFailedScreen(false);
+                                });
+    // Retry is the replay button, which clicks by itself.
+    out.failedRetry = WideButton(
+        scene, "Retry", window, {kHalfButtonX, kSmallButtonsY, 0}, kHalfButton, "Green", "IconReplay",
+        "Button-Retry",
+        [uiRef] {
+            if (Manager::Use && Manager::Use->LevelGenerator)
+                Manager::Use->LevelGenerator->OnReplayLastLevelButtonClick();
+            uiRef->ShowFailedScreen(false);
+        },
+        false);
+    ui.m_failedScreen = out.failedScreen;
+    ui.m_failedScreenGroup = group;
+}
+
+ObjectRef CharacterShowcase(platform::Scene& scene, const ObjectRef& window, Ref<Image>& icon) {
+    auto showcase = Obj(scene, "Showcase", window, {0, 190, 0});
+    Picture(scene, "Sunburst", showcase, {}, "Sunburst", {400, 400});
+    icon = CharacterPicture(scene, "Character", showcase, {0, 0, 0}, 0.95f);
+    return showcase;
+}
+
+void BuildChallenge(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
+    auto uiRef = Self(ui);
+    out.challengeScreen = Screen(scene, "ChallengeScreen", out.root);
+    auto window = SmallWindow(scene, out.challengeScreen, "Challenge-Window-Title");
+    CharacterShowcase(scene, window, ui.m_challangeCharacterIcon);
+    Label(scene, "Body", window, {0, kSmallBodyY, 0}, "Challenge-Window-Body", {36, {800, 110}, kInk});
+    out.challengePlay = WideButton(scene, "Play", window, {-kHalfButtonX, kSmallButtonsY, 0}, kHalfButton, "Green",
+                                   "IconPlay", "Button-Play", [uiRef] { uiRef->OnPlayChallengeButtonClick(); });
+    // "Later" lets the prize fly to the characters button, where the challenge waits.
+    out.challengeLater = WideButton(scene, "Later", window, {kHalfButtonX, kSmallButtonsY, 0}, kHalfButton, "Grey",
+                                    "IconLater", "Button-Later", [uiRef] { uiRef->PlaySkinAnimation(); });
+    ui.m_challengeScreen = out.challengeScreen;
+}
+
+void BuildUnlock(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
+    auto uiRef = Self(ui);
+    out.unlockScreen = Screen(scene, "UnlockScreen", out.root);
+    auto window = SmallWindow(scene, out.unlockScreen, "Unlock-Title");
+    CharacterShowcase(scene, window, ui.m_currentUnlockedCharacterIcon);
+    Label(scene, "Body", window, {0, kSmallBodyY, 0}, "Unlock-Body", {36, {800, 110}, kInk});
+    out.claim = WideButton(scene, "Claim", window, {0, kSmallButtonsY, 0}, {528, 150}, "Yellow", "IconClaim",
+                           "Button-Claim", [uiRef] { uiRef->OnClaimCharacterButtonClick(); });
+    ui.m_unlockCharacterScreen = out.unlockScreen;
+}
+
+void BuildFinal(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
+    auto uiRef = Self(ui);
+    out.finalScreen = Screen(scene, "FinalScreen", out.root);
+    auto window = SmallWindow(scene, out.finalScreen, "Final-Title");
+    auto showcase = Obj(scene, "Showcase", window, {0, 200, 0});
+    Picture(scene, "Sunburst", showcase, {}, "Sunburst", {400, 400});
+    Picture(scene, "Trophy", showcase, {}, "Trophy", {216, 228});
+    Label(scene, "Body", window, {0, kSmallBodyY, 0}, "Final-Body", {34, {800, 130}, kInk});
+    out.finalContinue = WideButton(scene, "Continue", window, {0, kSmallButtonsY, 0}, {528, 150}, "Green",
+                                   "IconCheck", "Button-Continue", [uiRef] { uiRef->ShowFinalScreen(false); });
+    ui.m_finalScreen = out.finalScreen;
+}
+
+// The challenge's prize flies from the window to the characters button.
+void BuildSkinAnimation(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
+    constexpr float kScale = 0.95f;
+    const Vec3 from{0, 190 - 128 * kScale, 0};
+    const Vec3 to{0, kMenusY - 128 * 0.3f, 0};
+    out.skinAnimation = Obj(scene, "SkinAnimation", out.root, from);
+    auto image = out.skinAnimation->AddComponent<Image>();
+    image->size = {256 * kScale, 480 * kScale};
+    auto animator = out.skinAnimation->AddComponent<platform::Animator>();
+    ObjectRef flyer = out.skinAnimation;
+    animator->onTrigger = [flyer, from, to](platform::Animator& a, const std::string& trigger) {
+        if (trigger != "Character" || !flyer) return;
+        flyer->SetActive(true);
+        flyer->localPosition = from;
+        flyer->localScale = {1, 1, 1};
+        auto& tweens = a.scene().tweens();
+        tweens.Scale(flyer, {0.3f / kScale, 0.3f / kScale, 1}, 0.7f);
+        tweens.Move(flyer, to, 0.7f, [flyer] {
+            if (flyer) flyer->SetActive(false);
+        });
+    };
+    out.skinAnimation->SetActive(false);
+    ui.m_animator = animator;
+    ui.m_challangeAnimationIcon = image;
+}
+
+}  // namespace
+
+ScreenObjects BuildScreens(platform::Scene& scene, const ObjectRef& parent, const ScreensOptions& options) {
+    ScreenObjects out;
+    out.root = Obj(scene, "Screens", parent);
+    out.controller = out.root->AddComponent<UIController>();
+    UIController& ui = *out.controller;
+
+    BuildHud(scene, out, ui);
+    BuildTutorial(scene, out);
+    // Later screens are drawn over earlier ones when several are open.
+    BuildHints(scene, out, ui);
+    BuildLevels(scene, out, ui);
+    BuildCharacters(scene, out, ui);
+    BuildSettings(scene, out, ui, options);
+    BuildFailed(scene, out, ui);
+    BuildChallenge(scene, out, ui);
+    BuildUnlock(scene, out, ui);
+    BuildFinal(scene, out, ui);
+    BuildSkinAnimation(scene, out, ui);
+    return out;
+}
+
+void WireScreens(const ScreenObjects& screens, LevelGenerator* generator, Tutorial* tutorial) {
+    if (generator) generator->m_currentLevelText = screens.title;
+    if (tutorial) {
+        tutorial->TutorialHand = screens.tutorialHand;
+        tutorial->TutorialHeader = screens.tutorialHeader;
+        tutorial->TutorialText = screens.tutorialText;
+        tutorial->m_animator = screens.tutorialAnimator;
+    }
+}
+
+ObjectRef TopScreen(const ScreenObjects& screens) {
+    const ObjectRef order[] = {screens.finalScreen,    screens.unlockScreen,     screens.challengeScreen,
+                               screens.failedScreen,   screens.settingsScreen,   screens.charactersScreen,
+                               screens.levelsScreen,   screens.hintsScreen};
+    for (const auto& screen : order)
+        if (screen && screen->activeSelf()) return screen;
+    return {};
+}
+
+bool HandleScreenKey(const ScreenObjects& screens, platform::Key key) {
+    auto press = [](const Ref<Button>& button) { return button && button->Press(); };
+    const ObjectRef top = TopScreen(screens);
+    GameObject* open = top.get();
+    switch (key) {
+        case platform::Key::Undo:
+            if (!open) return press(screens.undo);
+            return open == screens.failedScreen.get() && press(screens.failedUndo);
+        case platform::Key::Replay:
+            if (!open) return press(screens.replay);
+            return open == screens.failedScreen.get() && press(screens.failedRetry);
+        case platform::Key::Back:
+            if (!open) return false;
+            if (open == screens.hintsScreen.get()) return press(screens.hintsClose);
+            if (open == screens.levelsScreen.get()) return press(screens.levelsClose);
+            if (open == screens.charactersScreen.get()) return press(screens.charactersClose);
+            if (open == screens.settingsScreen.get()) return press(screens.settingsClose);
+            if (open == screens.challengeScreen.get()) return press(screens.challengeLater);
+            if (open == screens.unlockScreen.get()) return press(screens.claim);
+            if (open == screens.finalScreen.get()) return press(screens.finalContinue);
+            return false;  // the failed screen asks for a choice
+        default:
+            return false;
+    }
+}
+
+}  // namespace slidecoop::scene

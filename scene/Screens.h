@@ -1,0 +1,154 @@
+#pragma once
+// Everything the player reads and presses around the board, laid out on the
+// 1080 x 1920 portrait canvas (origin at the centre, y up): the title and the
+// hint header above the board, the board buttons below it, the tutorial's
+// hand and header, and every overlay screen with its buttons wired to the
+// game's handlers.
+//
+//   y  960 ┌──────────────────────────────┐
+//          │        [ Level 12 ]          │  title plate        y 885
+//          │  ┌────── hint header ─────┐  │                     y 762
+//      700 │  ├────────────────────────┤  │
+//          │  │                        │  │
+//          │  │       board area       │  │  kBoardArea around kBoardOrigin
+//          │  │                        │  │
+//     -400 │  ├────────────────────────┤  │
+//          │  └──── tutorial header ───┘  │                     y -478
+//          │   (undo)   (hints) (replay)  │  game controls      y -668
+//          │  (levels) (chars) (settings) │  menus              y -862
+//     -960 └──────────────────────────────┘
+#include <string>
+#include <vector>
+
+#include "platform/Keys.h"
+#include "platform/Object.h"
+#include "platform/Scene.h"
+#include "platform/Widgets.h"
+
+namespace slidecoop {
+class UIController;
+class LevelsGenerator;
+class SkinsGenerator;
+class ShirtOption;
+class Translate;
+class LevelGenerator;
+class Tutorial;
+}  // namespace slidecoop
+
+namespace slidecoop::scene {
+
+// Lays out the live children of its object as a grid, row by row from the
+// top left, every frame before drawing. The grid is centred on the object as
+// if it were full, so a short last page starts at the top like the others.
+class GridLayout : public platform::ComponentOf<GridLayout> {
+public:
+    int columns = 3;
+    int rows = 7;
+    platform::Vec2 cell{184, 192};
+    platform::Vec2 spacing{0, 0};
+
+    void LateUpdate() override { Arrange(); }
+    void Arrange();
+    platform::Vec3 Position(int index) const;
+};
+
+// Keeps a toggle's switch picture and icon in step with its state.
+class ToggleLook : public platform::ComponentOf<ToggleLook> {
+public:
+    platform::Ref<platform::Toggle> toggle;
+    platform::Ref<platform::Image> knob, icon;
+    std::string knobOn, knobOff, iconOn, iconOff;
+
+    void LateUpdate() override;
+};
+
+// The tutorial hand's gesture: it slides from the character in the asked
+// direction, again and again, fading in and out.
+class SwipeGesture : public platform::ComponentOf<SwipeGesture> {
+public:
+    platform::Ref<platform::CanvasGroup> group;  // fades the hand and its ring
+    platform::Vec2 direction{0, 0};  // unit vector on the canvas; (0, 0) rests
+    float distance = 230;
+    float period = 1.4f;
+    platform::Vec3 fallback{0, 150, 0};  // where the gesture starts when there is no character
+
+    void OnEnable() override { m_time = 0; }
+    void Update() override;
+    // "Stage1" Right, "Stage2" Down, "Stage3" Left, as the board draws them.
+    void OnTrigger(const std::string& trigger);
+
+private:
+    float m_time = 0;
+};
+
+struct ScreensOptions {
+    // Desktop builds have a keyboard: the settings list its keys.
+    bool keyboardHelp = true;
+    // The language button steps through these codes.
+    std::vector<std::string> languages{"en", "ru", "de", "es", "fr"};
+};
+
+struct ScreenObjects {
+    template <class T>
+    using Ref = platform::Ref<T>;
+    using ObjectRef = Ref<platform::GameObject>;
+
+    ObjectRef root;  // carries the UIController
+    Ref<UIController> controller;
+
+    // Around the board.
+    ObjectRef hud;
+    Ref<Translate> title;  // the board generator's title label
+    ObjectRef hintHeader;
+    Ref<platform::Text> hintText;
+    Ref<platform::Button> undo, replay, hints, levels, characters, settings;
+
+    // The tutorial's pieces (its component takes them in WireScreens).
+    ObjectRef tutorialHand, tutorialHeader;
+    Ref<platform::Text> tutorialText;
+    Ref<platform::Animator> tutorialAnimator;
+
+    // Screens, from the bottom of the drawing order to the top.
+    ObjectRef hintsScreen, levelsScreen, charactersScreen, settingsScreen, failedScreen, challengeScreen,
+        unlockScreen, finalScreen;
+
+    Ref<platform::Button> hint, solution, skip, hintsClose;
+    Ref<LevelsGenerator> levelsGenerator;
+    ObjectRef levelButtonTemplate;
+    Ref<platform::Button> levelsPrevious, levelsNext, levelsClose;
+    Ref<SkinsGenerator> skinsGenerator;
+    ObjectRef skinButtonTemplate;
+    Ref<platform::Button> charactersPrevious, charactersNext, charactersClose;
+    Ref<platform::Toggle> music, sound, vibration;
+    Ref<platform::Button> language, rate, feedback, settingsClose;
+    Ref<platform::Text> languageCode, version;
+    ObjectRef keyboardHelp;
+    Ref<platform::Button> failedUndo, failedRetry;
+    Ref<platform::Button> challengePlay, challengeLater;
+    Ref<platform::Button> claim;
+    Ref<platform::Button> finalContinue;
+    ObjectRef skinAnimation;  // the picture that flies to the characters button
+};
+
+// The picture drawn behind everything; make it the first child of the canvas.
+platform::Ref<platform::GameObject> BuildBackground(platform::Scene& scene,
+                                                    const platform::Ref<platform::GameObject>& parent);
+
+// Builds the screens under parent (draw them after the board) with a
+// UIController on their root object, fully wired. The character controller
+// is not made here; the game scene has one.
+ScreenObjects BuildScreens(platform::Scene& scene, const platform::Ref<platform::GameObject>& parent,
+                           const ScreensOptions& options = {});
+
+// Hands the title label to the board generator and the hand and header to the tutorial.
+void WireScreens(const ScreenObjects& screens, LevelGenerator* generator, Tutorial* tutorial);
+
+// The topmost open screen, or nothing.
+platform::Ref<platform::GameObject> TopScreen(const ScreenObjects& screens);
+
+// Undo, replay and back from the keyboard: they press the button the player
+// would press on the screen in front (so a screen that refuses presses
+// refuses keys too). Back closes the top screen. True when a button took it.
+bool HandleScreenKey(const ScreenObjects& screens, platform::Key key);
+
+}  // namespace slidecoop::scene
