@@ -257,6 +257,24 @@ TEST(Generation, MissingEntriesBecomePlainGround) {
     EXPECT_TRUE(h.manager->PlayCells[3]->isBottom && h.manager->PlayCells[3]->isRight);
 }
 
+TEST(Generation, TestModeBuildsItsOwnRecordAtCreation) {
+    platform::headless::Platform host{SLIDECOOP_TEST_FIXTURES};
+    platform::Scene scene{host.services()};
+    auto manager = scene.CreateObject("Manager")->AddComponent<Manager>();
+    auto rules = scene.CreateObject("Rules")->AddComponent<PlayerController>();
+    auto generator = scene.CreateObject("Generator")->AddComponent<LevelGenerator>();
+    manager->PlayerController = rules;
+    manager->LevelGenerator = generator;
+    auto board = scene::BuildBoardScene(scene, scene.rootRef(), *generator, *rules);
+    generator->TestMode = true;
+    generator->m_testLevel = MakeLevel(1, 3, {{1, Entry(T::Player)}});
+    scene.Activate();
+    EXPECT_EQ(board.tiles->childCount(), 3);
+    EXPECT_EQ(generator->CurrentLevelIndex(), 1);
+    EXPECT_EQ(manager->PlayerCell, 1);
+    scene.Unload();
+}
+
 // The screens the board talks to: the hint header and the review prompt.
 class GenerationWithScreens : public ::testing::Test {
 protected:
