@@ -579,10 +579,18 @@ Puzzle RandomPuzzle(const GenerateOptions& o) {
     return Builder(o, rng).Fresh();
 }
 
+double Quality(const Judgement& j) {
+    return j.stops + std::log2(static_cast<double>(j.solve.distinct) + 1) -
+           3 * std::log2(static_cast<double>(std::max<std::uint64_t>(j.solve.shortestSolutions, 1))) -
+           20 * j.randomWins;
+}
+
 std::optional<Generated> Generate(const GenerateOptions& o, std::string* lastReason) {
     Random rng(o.seed);
     Builder builder(o, rng);
     Generated out;
+    std::optional<Generated> best;
+    int found = 0;
     SolveOptions so;
     so.maxStates = o.maxSearchStates;
     so.countSolutions = true;
@@ -602,9 +610,14 @@ std::optional<Generated> Generate(const GenerateOptions& o, std::string* lastRea
                     Level level = MakeRecord(board, j.solve.moves);
                     std::string problem = o.check ? o.check(level) : std::string();
                     if (problem.empty()) {
-                        out.level = std::move(level);
-                        out.judgement = std::move(j);
-                        return out;
+                        if (!best || Quality(j) > Quality(best->judgement)) {
+                            best = out;
+                            best->level = std::move(level);
+                            best->judgement = std::move(j);
+                        }
+                        best->triedBoards = out.triedBoards;
+                        if (++found >= o.candidates) return best;
+                        break;  // look for the next candidate on a fresh board
                     }
                     if (lastReason) *lastReason = problem;
                 }
@@ -623,7 +636,7 @@ std::optional<Generated> Generate(const GenerateOptions& o, std::string* lastRea
             }
         }
     }
-    return std::nullopt;
+    return best;
 }
 
 }  // namespace slidecoop::levelkit

@@ -46,6 +46,7 @@ struct GenerateOptions {
     double maxRandomWins = 1.0;        // share of random players that win
     bool allowGreedyWin = true;        // may the obvious greedy play win it?
     int attempts = 60;                 // fresh boards to start from
+    int candidates = 1;                // boards to find before keeping the best of them
     int improveSteps = 250;            // changes tried on each
     std::size_t maxSearchStates = 2'000'000;
     // Extra test of a finished record (the real components' replay).
@@ -73,6 +74,10 @@ std::optional<Generated> Generate(const GenerateOptions& options, std::string* l
 // A fresh random board of the options' size and pieces, before any
 // improvement.
 Puzzle RandomPuzzle(const GenerateOptions& options);
+
+// How good a board that meets its target is: one shortest solution, few
+// random winners, a large search tree and many stops are better.
+double Quality(const Judgement& judgement);
 
 // Tests a board against the target.
 Judgement Judge(const Puzzle& puzzle, const GenerateOptions& options);
