@@ -88,11 +88,14 @@ void Cell::SetData(const InteractableObject& interactableObject, int index, bool
     switch (entry.Type) {
         case Type::None:
         case Type::Dirt:
-        case Type::Hole: break;
+        case Type::Hole:
+            break;
         case Type::ZombieUp:
         case Type::ZombieDown:
         case Type::SnakeUp:
-        case Type::SnakeDown: PlaceEnemy(entry, index, flip, subSnake); break;
+        case Type::SnakeDown:
+            PlaceEnemy(entry, index, flip, subSnake);
+            break;
         case Type::LogVertical:
         case Type::LogHorizontal: {
             auto log = PlaceObject(entry.Type == Type::LogVertical ? generator.LogVertical : generator.LogHorizontal);
@@ -101,13 +104,27 @@ void Cell::SetData(const InteractableObject& interactableObject, int index, bool
             isBlocked = true;
             break;
         }
-        case Type::Final: SetFinal(index, entry.wasFinalCell); break;
-        case Type::Player: PlacePlayer(entry, index, isOpen); break;
-        case Type::Pumkin: SetPumkin(isOpen); break;
-        case Type::Spikes: SetSpikes(isOpen); break;
-        case Type::SnakeDeathUp: SetSnakeDeathUp(flip, entry.SnakePoint); break;
-        case Type::SnakeDeathDown: SetSnakeDeathDown(flip, entry.SnakePoint); break;
-        case Type::Block: PlaceBlock(entry, index, flip, isOpen); break;
+        case Type::Final:
+            SetFinal(index, entry.wasFinalCell);
+            break;
+        case Type::Player:
+            PlacePlayer(entry, index, isOpen);
+            break;
+        case Type::Pumkin:
+            SetPumkin(isOpen);
+            break;
+        case Type::Spikes:
+            SetSpikes(isOpen);
+            break;
+        case Type::SnakeDeathUp:
+            SetSnakeDeathUp(flip, entry.SnakePoint);
+            break;
+        case Type::SnakeDeathDown:
+            SetSnakeDeathDown(flip, entry.SnakePoint);
+            break;
+        case Type::Block:
+            PlaceBlock(entry, index, flip, isOpen);
+            break;
     }
     if (entry.Fences.Right) {
         rightFense = PlaceObject(generator.FenseRight);
@@ -126,10 +143,18 @@ void Cell::PlaceEnemy(const InteractableObject& entry, int index, bool flip, int
     const bool isZombie = entry.Type == Type::ZombieUp || entry.Type == Type::ZombieDown;
     ObjectRef original;
     switch (entry.Type) {
-        case Type::ZombieUp: original = generator.ZombieUp; break;
-        case Type::ZombieDown: original = generator.ZombieDown; break;
-        case Type::SnakeUp: original = generator.SnakeUp; break;
-        default: original = generator.SnakeDown; break;
+        case Type::ZombieUp:
+            original = generator.ZombieUp;
+            break;
+        case Type::ZombieDown:
+            original = generator.ZombieDown;
+            break;
+        case Type::SnakeUp:
+            original = generator.SnakeUp;
+            break;
+        default:
+            original = generator.SnakeDown;
+            break;
     }
     isEnemy = true;
     if (!isZombie) isSnake = true;
@@ -178,10 +203,15 @@ void Cell::PlaceBlock(const InteractableObject& entry, int index, bool flip, boo
     // Only a snapshot puts a block on a death point; level records never do.
     switch (entry.SnakePoint) {
         case SnakeEnum::LeftSnake:
-        case SnakeEnum::TopSnake: SetSnakeDeathUp(flip, entry.SnakePoint); break;
+        case SnakeEnum::TopSnake:
+            SetSnakeDeathUp(flip, entry.SnakePoint);
+            break;
         case SnakeEnum::RightSnake:
-        case SnakeEnum::DownSnake: SetSnakeDeathDown(flip, entry.SnakePoint); break;
-        case SnakeEnum::None: break;
+        case SnakeEnum::DownSnake:
+            SetSnakeDeathDown(flip, entry.SnakePoint);
+            break;
+        case SnakeEnum::None:
+            break;
     }
     auto block = PlaceObject(Generator().Block);
     auto record = Record(block, false, false, false, false, true);

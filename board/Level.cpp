@@ -23,8 +23,8 @@ std::optional<E> ValueIn(const std::array<std::pair<E, std::string_view>, N>& ta
 }
 
 using T = InteractableObjectType;
-constexpr std::array<std::pair<Direction, std::string_view>, 4> kDirections{{
-    {Direction::Up, "Up"}, {Direction::Right, "Right"}, {Direction::Down, "Down"}, {Direction::Left, "Left"}}};
+constexpr std::array<std::pair<Direction, std::string_view>, 4> kDirections{
+    {{Direction::Up, "Up"}, {Direction::Right, "Right"}, {Direction::Down, "Down"}, {Direction::Left, "Left"}}};
 constexpr std::array<std::pair<T, std::string_view>, 16> kTypes{{
     {T::None, "None"},
     {T::ZombieUp, "ZombieUp"},
@@ -91,10 +91,14 @@ std::vector<std::string_view> SplitAtHyphens(std::string_view key) {
 
 int BoardOffset(Direction direction, int rowLength) {
     switch (direction) {
-        case Direction::Up: return -rowLength;
-        case Direction::Right: return 1;
-        case Direction::Down: return rowLength;
-        case Direction::Left: return -1;
+        case Direction::Up:
+            return -rowLength;
+        case Direction::Right:
+            return 1;
+        case Direction::Down:
+            return rowLength;
+        case Direction::Left:
+            return -1;
     }
     return 0;
 }
@@ -103,10 +107,18 @@ std::optional<int> Neighbour(int index, Direction direction, int rows, int rowLe
     if (rowLength <= 0 || rows <= 0 || index < 0 || index >= rows * rowLength) return std::nullopt;
     int r = RowOf(index, rowLength), c = ColumnOf(index, rowLength);
     switch (direction) {
-        case Direction::Up: if (r == 0) return std::nullopt; break;
-        case Direction::Down: if (r == rows - 1) return std::nullopt; break;
-        case Direction::Left: if (c == 0) return std::nullopt; break;
-        case Direction::Right: if (c == rowLength - 1) return std::nullopt; break;
+        case Direction::Up:
+            if (r == 0) return std::nullopt;
+            break;
+        case Direction::Down:
+            if (r == rows - 1) return std::nullopt;
+            break;
+        case Direction::Left:
+            if (c == 0) return std::nullopt;
+            break;
+        case Direction::Right:
+            if (c == rowLength - 1) return std::nullopt;
+            break;
     }
     return index + BoardOffset(direction, rowLength);
 }
@@ -133,10 +145,14 @@ const Level* FindLevel(const std::vector<Level>& levels, const std::string& name
 
 Direction KeyDirection(char letter) {
     switch (letter) {
-        case 'R': return Direction::Right;
-        case 'D': return Direction::Down;
-        case 'L': return Direction::Left;
-        default: return Direction::Up;
+        case 'R':
+            return Direction::Right;
+        case 'D':
+            return Direction::Down;
+        case 'L':
+            return Direction::Left;
+        default:
+            return Direction::Up;
     }
 }
 

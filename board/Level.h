@@ -94,8 +94,8 @@ struct Level {
     GroundColor Finish = GroundColor::Finish;
     std::string LevelKey;
     std::string HintKey;
-    std::int32_t LevelHeight = 4;  // cells per row
-    std::int32_t LevelWidth = 4;   // rows
+    std::int32_t LevelHeight = 4;                         // cells per row
+    std::int32_t LevelWidth = 4;                          // rows
     std::vector<InteractableObject> InteractableObjects;  // one per cell, in board-index order
 
     int CellCount() const { return LevelWidth * LevelHeight; }

@@ -10,10 +10,14 @@ namespace {
 
 char Arrow(Direction d) {
     switch (d) {
-        case Direction::Up: return '^';
-        case Direction::Right: return '>';
-        case Direction::Down: return 'v';
-        case Direction::Left: return '<';
+        case Direction::Up:
+            return '^';
+        case Direction::Right:
+            return '>';
+        case Direction::Down:
+            return 'v';
+        case Direction::Left:
+            return '<';
     }
     return '?';
 }
@@ -58,22 +62,54 @@ std::string Details(const InteractableObject& e) {
 std::string SquareCode(const InteractableObject& e) {
     std::string code;
     switch (e.Type) {
-        case Type::None: code = " ."; break;
-        case Type::Dirt: code = " ,"; break;
-        case Type::ZombieUp: code = "Zu"; break;
-        case Type::ZombieDown: code = "Zd"; break;
-        case Type::LogVertical: code = "L|"; break;
-        case Type::LogHorizontal: code = "L-"; break;
-        case Type::Final: code = e.wasFinalCell ? "FF" : " F"; break;
-        case Type::Player: code = std::string("P") + Arrow(e.direction); break;
-        case Type::Pumkin: code = e.IsOpened ? "PK" : "Pk"; break;
-        case Type::Spikes: code = e.IsOpened ? "SK" : "Sk"; break;
-        case Type::Hole: code = e.IsOpened ? " h" : " H"; break;
-        case Type::SnakeUp: code = "Su"; break;
-        case Type::SnakeDown: code = "Sd"; break;
-        case Type::SnakeDeathUp: code = "Du"; break;
-        case Type::SnakeDeathDown: code = "Dd"; break;
-        case Type::Block: code = " B"; break;
+        case Type::None:
+            code = " .";
+            break;
+        case Type::Dirt:
+            code = " ,";
+            break;
+        case Type::ZombieUp:
+            code = "Zu";
+            break;
+        case Type::ZombieDown:
+            code = "Zd";
+            break;
+        case Type::LogVertical:
+            code = "L|";
+            break;
+        case Type::LogHorizontal:
+            code = "L-";
+            break;
+        case Type::Final:
+            code = e.wasFinalCell ? "FF" : " F";
+            break;
+        case Type::Player:
+            code = std::string("P") + Arrow(e.direction);
+            break;
+        case Type::Pumkin:
+            code = e.IsOpened ? "PK" : "Pk";
+            break;
+        case Type::Spikes:
+            code = e.IsOpened ? "SK" : "Sk";
+            break;
+        case Type::Hole:
+            code = e.IsOpened ? " h" : " H";
+            break;
+        case Type::SnakeUp:
+            code = "Su";
+            break;
+        case Type::SnakeDown:
+            code = "Sd";
+            break;
+        case Type::SnakeDeathUp:
+            code = "Du";
+            break;
+        case Type::SnakeDeathDown:
+            code = "Dd";
+            break;
+        case Type::Block:
+            code = " B";
+            break;
     }
     const bool mirrored = e.Flip && e.Type != Type::Player && e.Type != Type::Block && e.Type != Type::None &&
                           e.Type != Type::Dirt && e.Type != Type::Final;

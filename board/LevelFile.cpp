@@ -268,7 +268,8 @@ nlohmann::ordered_json ToJson(const Level& level) {
     const Level d;
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
     if (!(level.GenerationPosition == d.GenerationPosition))
-        out["GenerationPosition"] = {{"x", Short(level.GenerationPosition.x)}, {"y", Short(level.GenerationPosition.y)}};
+        out["GenerationPosition"] = {{"x", Short(level.GenerationPosition.x)},
+                                     {"y", Short(level.GenerationPosition.y)}};
     if (level.Scale != d.Scale) out["Scale"] = Short(level.Scale);
     if (level.Ground != d.Ground) out["Ground"] = std::string(NameOf(level.Ground));
     if (level.Finish != d.Finish) out["Finish"] = std::string(NameOf(level.Finish));

@@ -5,11 +5,10 @@
 // same entry schema, so a snapshot can be written out and read back as a
 // board.
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "board/Level.h"
 #include "platform/Services.h"

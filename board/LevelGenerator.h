@@ -22,29 +22,29 @@ public:
     void Awake() override;
 
     // ---- set in the scene ----
-    ObjectRef m_scaleTarget;             // takes the record's Scale
-    std::vector<ObjectRef> m_grounds;    // 0: ordinary tile, 1: the final square's tile
+    ObjectRef m_scaleTarget;                                 // takes the record's Scale
+    std::vector<ObjectRef> m_grounds;                        // 0: ordinary tile, 1: the final square's tile
     platform::Ref<slidecoop::Translate> m_currentLevelText;  // "Level" / "Challenge" and the number
-    ObjectRef m_generateParent;          // the tiles
-    bool TestMode = false;               // build m_testLevel at start-up
+    ObjectRef m_generateParent;                              // the tiles
+    bool TestMode = false;                                   // build m_testLevel at start-up
     Level m_testLevel;
-    ObjectRef SubElementsParent;         // everything standing on a square
-    float m_generateOffsetX = 3;         // extra spacing between tiles
+    ObjectRef SubElementsParent;  // everything standing on a square
+    float m_generateOffsetX = 3;  // extra spacing between tiles
     float m_generateOffsetY = 3;
     ObjectRef FenseTop, FenseBottom, FenseLeft, FenseRight;
-    ObjectRef ZombieDown, ZombieUp;      // first child: the death particles
+    ObjectRef ZombieDown, ZombieUp;  // first child: the death particles
     ObjectRef Player;
     ObjectRef ChickensBox, ChickensOut;
     ObjectRef LogHorizontal, LogVertical;
     ObjectRef Hole;
     ObjectRef Pumkin;
-    std::string ClosePumkin;             // sprite
+    std::string ClosePumkin;  // sprite
     ObjectRef Spikes;
-    std::string CloseSpikes;             // sprite
-    ObjectRef SnakeUp, SnakeDown;        // first child: the death particles
+    std::string CloseSpikes;       // sprite
+    ObjectRef SnakeUp, SnakeDown;  // first child: the death particles
     ObjectRef SnakeDeathUp, SnakeDeathDown;
-    ObjectRef Block;                     // also the cover of a filled hole
-    std::string CloseHole;               // sprite
+    ObjectRef Block;        // also the cover of a filled hole
+    std::string CloseHole;  // sprite
 
     // The number of the board last built (a challenge number during a challenge).
     int CurrentLevelIndex() const { return m_currentLevelIndex; }

@@ -26,7 +26,7 @@ constexpr platform::Vec2 kPieceSize{256, 480};
 constexpr platform::Vec3 kPieceOffset{0, -30, 0};
 
 struct BoardObjects {
-    platform::Ref<platform::GameObject> board;       // at kBoardOrigin
+    platform::Ref<platform::GameObject> board;        // at kBoardOrigin
     platform::Ref<platform::GameObject> scaleTarget;  // takes the level's Scale
     platform::Ref<platform::GameObject> tiles;        // the generator's m_generateParent
     platform::Ref<platform::GameObject> pieces;       // the generator's SubElementsParent

@@ -56,9 +56,7 @@ struct BoardHarness {
 
     // Starts generation; the board exists at once, its cells join PlayCells
     // in the next frame.
-    void Start(const Level& level, int index = 1) {
-        generator->StartCoroutine(generator->GenerateLevel(level, index));
-    }
+    void Start(const Level& level, int index = 1) { generator->StartCoroutine(generator->GenerateLevel(level, index)); }
     void Build(const Level& level, int index = 1) {
         Start(level, index);
         platform::headless::RunFrames(scene, 1);

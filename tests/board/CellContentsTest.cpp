@@ -137,16 +137,16 @@ TEST_P(DeathPointTest, SideAndMirror) {
     EXPECT_EQ(h.rules->subElements.size(), 1u) << "a death point is not recorded";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sides, DeathPointTest,
-    ::testing::Values(DeathPointCase{false, false, SnakeEnum::None, SnakeEnum::LeftSnake, 1},
-                      DeathPointCase{false, true, SnakeEnum::None, SnakeEnum::TopSnake, -1},
-                      DeathPointCase{false, true, SnakeEnum::LeftSnake, SnakeEnum::LeftSnake, 1},
-                      DeathPointCase{false, false, SnakeEnum::RightSnake, SnakeEnum::TopSnake, -1},
-                      DeathPointCase{true, false, SnakeEnum::None, SnakeEnum::RightSnake, 1},
-                      DeathPointCase{true, true, SnakeEnum::None, SnakeEnum::DownSnake, -1},
-                      DeathPointCase{true, false, SnakeEnum::DownSnake, SnakeEnum::DownSnake, -1},
-                      DeathPointCase{true, true, SnakeEnum::RightSnake, SnakeEnum::RightSnake, 1}));
+INSTANTIATE_TEST_SUITE_P(Sides, DeathPointTest,
+                         ::testing::Values(DeathPointCase{false, false, SnakeEnum::None, SnakeEnum::LeftSnake, 1},
+                                           DeathPointCase{false, true, SnakeEnum::None, SnakeEnum::TopSnake, -1},
+                                           DeathPointCase{false, true, SnakeEnum::LeftSnake, SnakeEnum::LeftSnake, 1},
+                                           DeathPointCase{false, false, SnakeEnum::RightSnake, SnakeEnum::TopSnake, -1},
+                                           DeathPointCase{true, false, SnakeEnum::None, SnakeEnum::RightSnake, 1},
+                                           DeathPointCase{true, true, SnakeEnum::None, SnakeEnum::DownSnake, -1},
+                                           DeathPointCase{true, false, SnakeEnum::DownSnake, SnakeEnum::DownSnake, -1},
+                                           DeathPointCase{true, true, SnakeEnum::RightSnake, SnakeEnum::RightSnake,
+                                                          1}));
 
 TEST_F(CellContents, DeathPointFadesOutAndStays) {
     cell().SetSnakeDeathUp(false, SnakeEnum::None);
@@ -195,8 +195,7 @@ TEST(LevelDrawing, TenByTenFixture) {
     // The fence above and below square 50 (row 5, column 0).
     EXPECT_NE(text.find("    +---+   +"), std::string::npos) << text;
     EXPECT_NE(text.find("62  row 6, column 2: SnakeUp, death point at 61, flipped"), std::string::npos) << text;
-    EXPECT_NE(text.find("Key: DRDRUL-3 - 6 moves (Down Right Down Right Up Left), a hint plays 3"),
-              std::string::npos)
+    EXPECT_NE(text.find("Key: DRDRUL-3 - 6 moves (Down Right Down Right Up Left), a hint plays 3"), std::string::npos)
         << text;
     EXPECT_EQ(text.find("key problem"), std::string::npos);
 }

@@ -74,8 +74,8 @@ TEST_P(BoardEdgeTest, SidesMarkOnlyTheEdges) {
 
 INSTANTIATE_TEST_SUITE_P(Boards, BoardEdgeTest,
                          ::testing::Values(EdgeCase{1, 1, {0}, {0}, {0}, {0}},
-                                           EdgeCase{3, 5, {0, 1, 2, 3, 4}, {10, 11, 12, 13, 14}, {0, 5, 10},
-                                                    {4, 9, 14}}));
+                                           EdgeCase{
+                                               3, 5, {0, 1, 2, 3, 4}, {10, 11, 12, 13, 14}, {0, 5, 10}, {4, 9, 14}}));
 
 TEST(Generation, FourFencesAroundTheSquaresObject) {
     BoardHarness h;
@@ -111,8 +111,15 @@ TEST(Generation, SquaresGetTheirFlagsObjectsAndTiles) {
     flippedZombie.Flip = true;
     auto snake = Entry(T::SnakeUp);
     snake.SnakeDeath = 5;
-    auto level = MakeLevel(2, 4, {{0, player}, {1, flippedZombie}, {2, Entry(T::LogVertical)}, {3, Entry(T::Dirt)},
-                                  {4, snake}, {5, Entry(T::SnakeDeathUp)}, {6, Entry(T::Block)}, {7, Entry(T::Final)}});
+    auto level = MakeLevel(2, 4,
+                           {{0, player},
+                            {1, flippedZombie},
+                            {2, Entry(T::LogVertical)},
+                            {3, Entry(T::Dirt)},
+                            {4, snake},
+                            {5, Entry(T::SnakeDeathUp)},
+                            {6, Entry(T::Block)},
+                            {7, Entry(T::Final)}});
     level.Ground = GroundColor::Grey;
     level.LevelKey = "RD-1";
     h.Build(level, 4);

@@ -139,7 +139,8 @@ TEST(LevelFile, EveryEnumerationNameReadsBack) {
         EXPECT_EQ(GroundColorNamed(NameOf(color)), color);
     }
     for (int v = 0; v <= 4; ++v) EXPECT_EQ(SnakeNamed(NameOf(static_cast<SnakeEnum>(v))), static_cast<SnakeEnum>(v));
-    for (int v = 0; v <= 3; ++v) EXPECT_EQ(DirectionNamed(NameOf(static_cast<Direction>(v))), static_cast<Direction>(v));
+    for (int v = 0; v <= 3; ++v)
+        EXPECT_EQ(DirectionNamed(NameOf(static_cast<Direction>(v))), static_cast<Direction>(v));
     EXPECT_FALSE(ObjectTypeNamed("pumkin")) << "names are exact";
     EXPECT_FALSE(ObjectTypeNamed("Pumpkin"));
 }

@@ -55,10 +55,10 @@ TEST(LevelKey, ValidationNamesWhatIsWrong) {
     EXPECT_FALSE(ValidateLevelKey(""));
     EXPECT_FALSE(ValidateLevelKey("LRUD2"));
     EXPECT_FALSE(ValidateLevelKey("URRDLLURDRUL-10"));
-    EXPECT_TRUE(ValidateLevelKey("LRUD"));     // no count digit
-    EXPECT_TRUE(ValidateLevelKey("LR-x"));     // count not a number
-    EXPECT_TRUE(ValidateLevelKey("LuR1"));     // not a move letter
-    EXPECT_TRUE(ValidateLevelKey("LR-5"));     // more hint moves than moves
+    EXPECT_TRUE(ValidateLevelKey("LRUD"));  // no count digit
+    EXPECT_TRUE(ValidateLevelKey("LR-x"));  // count not a number
+    EXPECT_TRUE(ValidateLevelKey("LuR1"));  // not a move letter
+    EXPECT_TRUE(ValidateLevelKey("LR-5"));  // more hint moves than moves
 }
 
 TEST(BoardGeometry, ThreeRowsOfFive) {
