@@ -8,6 +8,7 @@
 #include "rules/PlayerController.h"
 #include "save/SaveData.h"
 #include "scene/BoardScene.h"
+#include "scene/Screens.h"
 #include "scene/StartPlan.h"
 #include "screens/SkinController.h"
 #include "services/AnalyticsController.h"
@@ -16,6 +17,35 @@ namespace slidecoop::scene {
 
 using platform::GameObject;
 using platform::Ref;
+
+namespace {
+
+// Keeps the screens' objects for the keyboard.
+class GameKeys : public platform::ComponentOf<GameKeys> {
+public:
+    ScreenObjects screens;
+};
+
+}  // namespace
+
+void HandleGameKey(platform::Scene& scene, platform::Key key) {
+    auto holder = scene.root().Find("Canvas/Screens");
+    GameKeys* keys = holder ? holder->GetComponent<GameKeys>().get() : nullptr;
+    if (!keys) return;
+    switch (key) {
+        case platform::Key::Up:
+        case platform::Key::Right:
+        case platform::Key::Down:
+        case platform::Key::Left:
+            // Not through a screen in front: it holds swipes back anyway.
+            if (Manager::Use && Manager::Use->DirectionSwipe && !TopScreen(keys->screens))
+                Manager::Use->DirectionSwipe->KeyDirection(static_cast<Direction>(static_cast<int>(key)));
+            break;
+        case platform::Key::Undo:
+        case platform::Key::Replay:
+        case platform::Key::Back: HandleScreenKey(keys->screens, key); break;
+    }
+}
 
 void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     // The order of creation is the order of waking: the sound manager exists
@@ -30,7 +60,7 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     auto rules = scene.CreateObject("Rules", game)->AddComponent<PlayerController>();
     auto generator = scene.CreateObject("LevelGenerator", game)->AddComponent<LevelGenerator>();
     auto swipe = scene.CreateObject("DirectionSwipe", game)->AddComponent<DirectionSwipe>();
-    scene.CreateObject("Tutorial", game)->AddComponent<Tutorial>();
+    auto tutorial = scene.CreateObject("Tutorial", game)->AddComponent<Tutorial>();
     scene.CreateObject("SkinController", game)->AddComponent<SkinController>();
 
     manager->LevelsCount = options.LevelsCount;
@@ -41,8 +71,15 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     manager->DirectionSwipe = swipe;
     rules->velocity = options.velocity;
 
+    // Drawn in this order: the background, the board, then everything around it.
     auto canvas = scene.CreateObject("Canvas");
+    BuildBackground(scene, canvas);
     BuildBoardScene(scene, canvas, *generator, *rules);
+    ScreensOptions screenOptions;
+    screenOptions.keyboardHelp = options.keyboard;
+    ScreenObjects screens = BuildScreens(scene, canvas, screenOptions);
+    WireScreens(screens, generator.get(), tutorial.get());
+    screens.root->AddComponent<GameKeys>()->screens = screens;
 
     if (options.level > 0 || options.challenge > 0 || !options.moves.empty() || !options.screen.empty()) {
         auto plan = scene.CreateObject("StartPlan")->AddComponent<StartPlan>();
@@ -50,6 +87,10 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
         plan->challenge = options.challenge;
         plan->moves = options.moves;
         plan->screen = options.screen;
+        plan->levelsButton = screens.levels;
+        plan->charactersButton = screens.characters;
+        plan->hintsButton = screens.hints;
+        plan->settingsButton = screens.settings;
     }
 }
 

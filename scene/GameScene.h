@@ -4,6 +4,7 @@
 // the tests alike.
 #include <string>
 
+#include "platform/Keys.h"
 #include "platform/Scene.h"
 
 namespace slidecoop::scene {
@@ -15,6 +16,8 @@ struct GameSceneOptions {
     int ChallengeFrequency = 10;
     // The base duration of a move and of most effects, in seconds.
     float velocity = 0.3f;
+    // A keyboard is at hand: the settings list its keys.
+    bool keyboard = true;
 
     // A run that shows one situation (screenshots, tools): after the normal
     // start-up, build this level or challenge (0: keep the saved one), play
@@ -30,5 +33,10 @@ struct GameSceneOptions {
 // Builds the scene on an empty platform scene; nothing wakes until the
 // scene is activated (or first stepped).
 void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options);
+
+// A key of a backend's keyboard: the arrows move like a swipe, under the same
+// conditions; undo, replay and back press the button the player would press
+// on the screen in front. Does nothing on a scene without the game.
+void HandleGameKey(platform::Scene& scene, platform::Key key);
 
 }  // namespace slidecoop::scene

@@ -1,3 +1,4 @@
+#include "screens/UIController.h"
 #include "tests/flow/GameFixture.h"
 
 namespace slidecoop::testing {
@@ -29,8 +30,12 @@ TEST_F(LevelFlow, ChallengeOfferedAfterLevelThirtyReturnsToLevelThirtyOneOnceWon
     EXPECT_TRUE(save().GetBool("challenge-on-level-30"));
     EXPECT_EQ(rules().m_challengeIndexBufer, 3);
     EXPECT_EQ(manager().CurrentLevelindex(), 31);
+    auto& ui = *UIController::Use;
+    ASSERT_TRUE(ui.m_challengeScreen->activeSelf()) << "the window opens over level 31";
+    EXPECT_EQ(ui.CurrentLoadedChallenge, 3);
 
-    manager().GenerateChallenge(3);
+    ui.OnPlayChallengeButtonClick();
+    EXPECT_FALSE(ui.m_challengeScreen->activeSelf());
     Frames(2);
     ASSERT_TRUE(BoardIs(3, true));
     EXPECT_EQ(Count(platform.analytics.events, "ChallengeStarted3"), 1);
@@ -39,6 +44,7 @@ TEST_F(LevelFlow, ChallengeOfferedAfterLevelThirtyReturnsToLevelThirtyOneOnceWon
     ASSERT_TRUE(Until([&] { return BoardIs(31, false); }));
     EXPECT_EQ(Count(platform.analytics.events, "ChallengeCompleted3"), 1);
     EXPECT_TRUE(save().GetBool("skin-available-6")) << "challenge 3 wins character 6";
+    EXPECT_TRUE(ui.m_unlockCharacterScreen->activeSelf());
     EXPECT_FALSE(save().IsKeyExist("level-completed-3"));
     EXPECT_EQ(Count(platform.analytics.events, "LevelStarted31"), 2);
     EXPECT_EQ(Count(platform.analytics.events, "LevelStarted32"), 0);
@@ -68,6 +74,7 @@ TEST_P(LastLevel, LeavingTheLastLevelShowsTheFinalScreenAndBuildsLevelOne) {
         EXPECT_EQ(Count(platform.analytics.events, "SkipLevel32"), 1);
     }
     ASSERT_TRUE(Until([&] { return BoardIs(1, false); }));
+    EXPECT_TRUE(UIController::Use->m_finalScreen->activeSelf());
     EXPECT_EQ(manager().CurrentLevelindex(), 1);
     EXPECT_EQ(save().GetInt("last-level"), 1);
     EXPECT_EQ(Count(platform.analytics.events, "LevelStarted1"), 0) << "the wrap sends no start event";
@@ -88,6 +95,16 @@ TEST_F(LevelFlow, SkippingAChallengeReturnsToTheLevelThePlayerWasOn) {
     EXPECT_TRUE(BoardIs(31, false));
     EXPECT_EQ(Count(platform.analytics.events, "SkipChallenge3"), 1);
     EXPECT_FALSE(save().GetBool("skin-available-6")) << "a skipped challenge wins nothing";
+}
+
+TEST_F(LevelFlow, CharacterRewardUnlocksTheCharacterAtOnce) {
+    Launch(TutorialDone("@last-level^31"));
+    manager().CurrentSkinIndex = 9;
+    manager().SetCurrentReward(static_cast<int>(Reward::Skin));
+    manager().GetReward();
+    EXPECT_TRUE(save().GetBool("skin-available-9"));
+    EXPECT_EQ(UIController::Use->LastUnlockedCharactedID, 9);
+    EXPECT_EQ(Count(platform.analytics.events, "UnlockCharacter9"), 1);
 }
 
 }  // namespace
