@@ -6,6 +6,12 @@
 //       co_await Wait::NextFrame();
 //   }
 //   component.StartCoroutine(Blink());
+//
+// g++ 12 destroys temporaries of a co_await expression twice when they have
+// non-trivial destructors, so a lambda that captures by value must not be
+// written inside the co_await: name the awaiter first.
+//   auto wait = Wait::Until([state] { return state->done; });
+//   co_await wait;
 #include <exception>
 #include <functional>
 #include <memory>
