@@ -6,6 +6,7 @@
 #include "input/DirectionSwipe.h"
 #include "platform/Scene.h"
 #include "rules/PlayerController.h"
+#include "save/SaveData.h"
 #include "screens/UIController.h"
 
 namespace slidecoop::scene {
@@ -19,21 +20,20 @@ bool BoardReady() {
 
 }  // namespace
 
+void StartPlan::Awake() {
+    if (level > 0 && challenge <= 0 && SaveData::Use) SaveData::Use->SetString("last-level", std::to_string(level));
+}
+
 void StartPlan::Start() { StartCoroutine(Run()); }
 
 platform::Routine StartPlan::Run() {
-    // The start-up board first, so that the chosen one replaces a complete board.
+    // The start-up board first, so that a challenge replaces a complete board.
     co_await platform::Wait::Until([] { return Manager::Use && !Manager::Use->PlayCells.empty(); });
     Manager& manager = *Manager::Use;
     if (challenge > 0) {
         manager.GenerateChallenge(challenge);
-    } else if (level > 0) {
-        if (const Level* record = manager.GetLevel(level))
-            manager.BuildBoard(*record, level);
-        else
-            scene().LogError("Level " + std::to_string(level) + " is not found");
+        co_await platform::Wait::NextFrame();
     }
-    co_await platform::Wait::NextFrame();
     if (!moves.empty()) {
         // On level 1 of a first run the tutorial holds swipes back for a moment.
         co_await platform::Wait::Until(BoardReady);

@@ -21,6 +21,9 @@ public:
     // The board buttons that open the screens the player opens by pressing.
     platform::Ref<platform::Button> levelsButton, charactersButton, hintsButton, settingsButton;
 
+    // A chosen level becomes the last played one before the game starts up,
+    // so the game starts on it as it would for a player who left it there.
+    void Awake() override;
     void Start() override;
     bool done() const { return m_done; }
 

@@ -12,6 +12,7 @@ struct PlanCase {
     bool isChallenge;
     std::size_t cells;
     int playerCell;
+    int builds;  // boards generated on the way
 };
 
 class Plan : public GameTest, public ::testing::WithParamInterface<PlanCase> {};
@@ -31,12 +32,13 @@ TEST_P(Plan, BuildsTheChosenBoardAndPlaysTheMovesTwoMoveDurationsApart) {
     EXPECT_EQ(manager().IsChallengeNow, c.isChallenge);
     EXPECT_EQ(manager().PlayCells.size(), c.cells);
     EXPECT_EQ(manager().PlayerCell, c.playerCell);
+    EXPECT_EQ(Count(platform.log.lines, "Generate Level"), c.builds);
 }
 
 INSTANTIATE_TEST_SUITE_P(Situations, Plan,
-                         ::testing::Values(PlanCase{"saved_board", 0, 0, "R", 31, false, 4, 0},
-                                           PlanCase{"level_two", 2, 0, "UR", 2, false, 9, 2},
-                                           PlanCase{"challenge_three", 0, 3, "RD", 3, true, 4, 2}),
+                         ::testing::Values(PlanCase{"saved_board", 0, 0, "R", 31, false, 4, 0, 1},
+                                           PlanCase{"level_two_at_once", 2, 0, "UR", 2, false, 9, 2, 1},
+                                           PlanCase{"challenge_three", 0, 3, "RD", 3, true, 4, 2, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
