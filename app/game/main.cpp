@@ -5,9 +5,9 @@
 #include <iostream>
 #include <regex>
 
-#include "app/game/GameKeys.h"
 #include "platform/sdl/Desktop.h"
 #include "scene/GameHost.h"
+#include "scene/GameScene.h"
 
 namespace {
 
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
     scene::GameHost host{desktop.services(), game};
     HostAdapter adapter{host};
     desktop.Attach(adapter);
-    desktop.onKey = [](platform::Key key) { slidecoop::game::HandleGameKey(key); };
+    desktop.onKey = [&host](platform::Key key) { scene::HandleGameKey(host.scene(), key); };
 
     if (!screenshot.empty()) return desktop.Screenshot(nullptr, seconds, screenshot);
     return desktop.Run();
