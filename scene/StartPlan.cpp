@@ -28,7 +28,8 @@ void StartPlan::Start() { StartCoroutine(Run()); }
 
 platform::Routine StartPlan::Run() {
     // The start-up board first, so that a challenge replaces a complete board.
-    co_await platform::Wait::Until([] { return Manager::Use && !Manager::Use->PlayCells.empty(); });
+    auto started = platform::Wait::Until([] { return Manager::Use && !Manager::Use->PlayCells.empty(); });
+    co_await started;
     Manager& manager = *Manager::Use;
     if (challenge > 0) {
         manager.GenerateChallenge(challenge);
@@ -36,7 +37,8 @@ platform::Routine StartPlan::Run() {
     }
     if (!moves.empty()) {
         // On level 1 of a first run the tutorial holds swipes back for a moment.
-        co_await platform::Wait::Until(BoardReady);
+        auto ready = platform::Wait::Until(BoardReady);
+        co_await ready;
         const float spacing = 2 * (manager.PlayerController ? manager.PlayerController->velocity : 0);
         for (char letter : moves) {
             if (manager.DirectionSwipe) manager.DirectionSwipe->SwipeDirection(KeyDirection(letter));

@@ -33,10 +33,11 @@ TEST(SceneUnload, EveryLiveComponentIsDestroyedAtOnceAndItsPendingWorkEnds) {
         scene.Activate();
         ASSERT_EQ(Single::Use, single.get());
         single->Invoke("Later", 0.1f);
-        single->StartCoroutine([&]() -> Routine {
+        auto later = [&]() -> Routine {
             co_await Wait::NextFrame();
             ++resumed;
-        }());
+        };
+        single->StartCoroutine(later());
         scene.Unload();
         EXPECT_EQ(log, (std::vector<std::string>{"disable", "destroy"}));
         EXPECT_EQ(Single::Use, nullptr);
