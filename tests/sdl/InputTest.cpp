@@ -21,6 +21,8 @@ struct PressCase {
     std::string pressed;  // "" when nothing may take the press
 };
 
+void PrintTo(const PressCase& c, std::ostream* os) { *os << c.name; }
+
 class HitTestCase : public ::testing::TestWithParam<PressCase> {};
 
 Ref<GameObject> Control(Scene& s, const std::string& name, Vec3 pos, Vec2 size, std::vector<std::string>& log,
