@@ -5,8 +5,8 @@
 #include <exception>
 
 #include "audio/SoundManager.h"
-#include "board/LevelGenerator.h"
 #include "board/LevelFile.h"
+#include "board/LevelGenerator.h"
 #include "flow/SnapshotEntry.h"
 #include "input/DirectionSwipe.h"
 #include "input/Tutorial.h"

@@ -49,10 +49,10 @@ public:
     std::vector<platform::Ref<Cell>> PlayCells;  // position i holds the cell whose ID is i
     int PlayerCell = 0;
     int BlockCell = 0;
-    int Column = 0;  // cells per board row
-    Direction CurrentDirection = Direction::Up;    // the facing before the latest move
-    Direction WasPlayerDirection = Direction::Up;  // the latest move's direction
-    bool isForcePlay = false;                      // a hint or a solution is playing by itself
+    int Column = 0;                                          // cells per board row
+    Direction CurrentDirection = Direction::Up;              // the facing before the latest move
+    Direction WasPlayerDirection = Direction::Up;            // the latest move's direction
+    bool isForcePlay = false;                                // a hint or a solution is playing by itself
     std::vector<std::vector<InteractableObject>> SaveCells;  // undo snapshots, oldest first
     bool IsCanSwipe = true;
     bool IsPlayerDead = false;

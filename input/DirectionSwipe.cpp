@@ -59,11 +59,20 @@ void DirectionSwipe::PlayerRotate(int direction) {
     const std::string* sprite = nullptr;
     float scaleX = 1;
     switch (direction) {
-        case 0: sprite = &m_playerBack, scaleX = 1; break;
-        case 1: sprite = &m_playerFront, scaleX = 1; break;
-        case 2: sprite = &m_playerFront, scaleX = -1; break;
-        case 3: sprite = &m_playerBack, scaleX = -1; break;
-        default: return;
+        case 0:
+            sprite = &m_playerBack, scaleX = 1;
+            break;
+        case 1:
+            sprite = &m_playerFront, scaleX = 1;
+            break;
+        case 2:
+            sprite = &m_playerFront, scaleX = -1;
+            break;
+        case 3:
+            sprite = &m_playerBack, scaleX = -1;
+            break;
+        default:
+            return;
     }
     platform::Image* image = PlayerImage.get();
     if (!image) return;

@@ -10,9 +10,12 @@ Tutorial* Tutorial::Use = nullptr;
 
 const char* StageName(TutorialStage stage) {
     switch (stage) {
-        case TutorialStage::Stage1: return "Stage1";
-        case TutorialStage::Stage2: return "Stage2";
-        case TutorialStage::Stage3: return "Stage3";
+        case TutorialStage::Stage1:
+            return "Stage1";
+        case TutorialStage::Stage2:
+            return "Stage2";
+        case TutorialStage::Stage3:
+            return "Stage3";
     }
     return "";
 }

@@ -28,8 +28,7 @@ private:
     platform::IApp* m_inner;
 };
 
-GameHost::GameHost(platform::Services services, GameSceneOptions options,
-                   std::function<void(platform::Scene&)> onBuilt)
+GameHost::GameHost(platform::Services services, GameSceneOptions options, std::function<void(platform::Scene&)> onBuilt)
     : m_app(std::make_unique<ReloadWatch>(services.app)),
       m_services(services),
       m_options(std::move(options)),

@@ -16,8 +16,7 @@ public:
     // The situation options (level, moves, screen) apply to the first build only.
     // onBuilt runs on every scene built, the first and each rebuilt one (a
     // backend sets its draw hook there).
-    GameHost(platform::Services services, GameSceneOptions options,
-             std::function<void(platform::Scene&)> onBuilt = {});
+    GameHost(platform::Services services, GameSceneOptions options, std::function<void(platform::Scene&)> onBuilt = {});
     ~GameHost();
     GameHost(const GameHost&) = delete;
     GameHost& operator=(const GameHost&) = delete;

@@ -43,7 +43,9 @@ void HandleGameKey(platform::Scene& scene, platform::Key key) {
             break;
         case platform::Key::Undo:
         case platform::Key::Replay:
-        case platform::Key::Back: HandleScreenKey(keys->screens, key); break;
+        case platform::Key::Back:
+            HandleScreenKey(keys->screens, key);
+            break;
     }
 }
 

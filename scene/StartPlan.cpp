@@ -73,7 +73,8 @@ void StartPlan::OpenScreen() {
         // The screen as a won character shows it, without winning the
         // character for the saved progress.
         const int character = offered + 3;
-        if (ui->m_currentUnlockedCharacterIcon) ui->m_currentUnlockedCharacterIcon->sprite = CharacterSprite(character, 1);
+        if (ui->m_currentUnlockedCharacterIcon)
+            ui->m_currentUnlockedCharacterIcon->sprite = CharacterSprite(character, 1);
         ui->LastUnlockedCharactedID = character;
         ui->m_unlockCharacterScreen->SetActive(true);
         manager->IsCanSwipe = false;

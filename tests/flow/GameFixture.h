@@ -114,18 +114,25 @@ protected:
     void Swipe(Direction d) {
         const platform::Vec2 c{540, 960};
         switch (d) {
-            case Direction::Up: Drag(c, {c.x + 80, c.y + 60}); break;
-            case Direction::Right: Drag(c, {c.x + 80, c.y - 60}); break;
-            case Direction::Down: Drag(c, {c.x - 80, c.y - 60}); break;
-            case Direction::Left: Drag(c, {c.x - 80, c.y + 60}); break;
+            case Direction::Up:
+                Drag(c, {c.x + 80, c.y + 60});
+                break;
+            case Direction::Right:
+                Drag(c, {c.x + 80, c.y - 60});
+                break;
+            case Direction::Down:
+                Drag(c, {c.x - 80, c.y - 60});
+                break;
+            case Direction::Left:
+                Drag(c, {c.x - 80, c.y + 60});
+                break;
         }
     }
     // Waits until the board is complete, the last move has come to rest and
     // swiping is back.
     bool AtRest() {
-        return Until([&] {
-            return manager().IsCanSwipe && !manager().PlayCells.empty() && !scene().HasPendingWork(rules());
-        });
+        return Until(
+            [&] { return manager().IsCanSwipe && !manager().PlayCells.empty() && !scene().HasPendingWork(rules()); });
     }
 
     int Count(const std::vector<std::string>& list, const std::string& item) const {

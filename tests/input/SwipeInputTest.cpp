@@ -11,9 +11,11 @@ TEST_F(SwipeInput, RecognisedSwipeMovesAndSoundsWhileOtherTouchesDoNothing) {
     const int swipes = Sounds("Swipe");
 
     // Two fingers: nothing is observed.
-    platform.input.touches = {{0, platform::TouchPhase::Began, {500, 900}}, {1, platform::TouchPhase::Began, {600, 900}}};
+    platform.input.touches = {{0, platform::TouchPhase::Began, {500, 900}},
+                              {1, platform::TouchPhase::Began, {600, 900}}};
     Frames(1);
-    platform.input.touches = {{0, platform::TouchPhase::Ended, {580, 840}}, {1, platform::TouchPhase::Ended, {680, 840}}};
+    platform.input.touches = {{0, platform::TouchPhase::Ended, {580, 840}},
+                              {1, platform::TouchPhase::Ended, {680, 840}}};
     Frames(1);
     platform.input.touches.clear();
     ASSERT_TRUE(AtRest());

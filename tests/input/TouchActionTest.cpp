@@ -28,22 +28,21 @@ TEST_P(SwipeTable, EndedTouchIsJudgedByLengthTimeAndQuadrant) {
     EXPECT_EQ(TouchAction::Judge(At(TouchPhase::Ended, x0 + c.dx, y0 + c.dy), 10.0 + c.seconds), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Swipes, SwipeTable,
-    ::testing::Values(SwipeCase{"fifteen_pixels_is_too_short", 15, 0, 0.2, std::nullopt},
-                      SwipeCase{"sixteen_pixels_counts", 16, 0, 0.2, Direction::Right},
-                      SwipeCase{"diagonal_just_over_fifteen", -11, 11, 0.2, Direction::Left},
-                      SwipeCase{"lasting_1_25_s_is_too_slow", 100, -100, 1.25, std::nullopt},
-                      SwipeCase{"just_under_1_25_s_counts", 100, -100, 1.24, Direction::Right},
-                      SwipeCase{"lower_right_is_Right", 80, -60, 0.2, Direction::Right},
-                      SwipeCase{"upper_right_is_Up", 80, 60, 0.2, Direction::Up},
-                      SwipeCase{"lower_left_is_Down", -80, -60, 0.2, Direction::Down},
-                      SwipeCase{"upper_left_is_Left", -80, 60, 0.2, Direction::Left},
-                      SwipeCase{"straight_up_moves_nothing", 0, 90, 0.2, std::nullopt},
-                      SwipeCase{"straight_down_is_Down", 0, -90, 0.2, Direction::Down},
-                      SwipeCase{"straight_right_is_Right", 90, 0, 0.2, Direction::Right},
-                      SwipeCase{"straight_left_is_Left", -90, 0, 0.2, Direction::Left}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Swipes, SwipeTable,
+                         ::testing::Values(SwipeCase{"fifteen_pixels_is_too_short", 15, 0, 0.2, std::nullopt},
+                                           SwipeCase{"sixteen_pixels_counts", 16, 0, 0.2, Direction::Right},
+                                           SwipeCase{"diagonal_just_over_fifteen", -11, 11, 0.2, Direction::Left},
+                                           SwipeCase{"lasting_1_25_s_is_too_slow", 100, -100, 1.25, std::nullopt},
+                                           SwipeCase{"just_under_1_25_s_counts", 100, -100, 1.24, Direction::Right},
+                                           SwipeCase{"lower_right_is_Right", 80, -60, 0.2, Direction::Right},
+                                           SwipeCase{"upper_right_is_Up", 80, 60, 0.2, Direction::Up},
+                                           SwipeCase{"lower_left_is_Down", -80, -60, 0.2, Direction::Down},
+                                           SwipeCase{"upper_left_is_Left", -80, 60, 0.2, Direction::Left},
+                                           SwipeCase{"straight_up_moves_nothing", 0, 90, 0.2, std::nullopt},
+                                           SwipeCase{"straight_down_is_Down", 0, -90, 0.2, Direction::Down},
+                                           SwipeCase{"straight_right_is_Right", 90, 0, 0.2, Direction::Right},
+                                           SwipeCase{"straight_left_is_Left", -90, 0, 0.2, Direction::Left}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TouchAction, CancelledTouchIsIgnoredWhereverItEnds) {
     TouchAction::Judge(At(TouchPhase::Began, 0, 0), 1.0);
