@@ -63,15 +63,18 @@ protected:
 
     platform::headless::Platform platform{SLIDECOOP_DATA_DIR};
     platform::FolderResources levels{SLIDECOOP_TEST_FIXTURES "/flow"};
+    platform::FolderResources brokenLevels{SLIDECOOP_TEST_FIXTURES "/flow/broken"};
     OverlayResources resources{levels, platform.resources};
     std::unique_ptr<scene::GameHost> host;
+    std::unique_ptr<OverlayResources> m_records;
 
     // Starts the game from the given stored text (none: a first run).
     void Launch(const std::optional<std::string>& stored = std::nullopt,
-                scene::GameSceneOptions options = FixtureOptions()) {
+                scene::GameSceneOptions options = FixtureOptions(), platform::IResources* records = nullptr) {
         if (stored) platform.settings.SetString("application", *stored);
         auto services = platform.services();
-        services.resources = &resources;
+        if (records) m_records = std::make_unique<OverlayResources>(*records, platform.resources);
+        services.resources = records ? m_records.get() : &resources;
         platform.audio.clock = nullptr;
         host = std::make_unique<scene::GameHost>(services, options,
                                                  [this](platform::Scene& s) { platform.audio.clock = &s.clock(); });
