@@ -186,7 +186,7 @@ Ref<Button> WideButton(platform::Scene& scene, const std::string& name, const Ob
     // The label fills the face to the right of the icon.
     const float left = iconX + 58, right = size.x / 2 - 26;
     Label(scene, "Label", button->gameObjectRef(), {(left + right) / 2, 7, 0}, key,
-          {36, {right - left, size.y - 50}, kWhite, true});
+          {34, {right - left, size.y - 50}, kWhite, true});
     return button;
 }
 
@@ -211,7 +211,7 @@ ObjectRef Screen(platform::Scene& scene, const std::string& name, const ObjectRe
 void Ribbon(platform::Scene& scene, const ObjectRef& window, float y, const std::string& key) {
     auto ribbon = Picture(scene, "Ribbon", window, {0, y, 0}, "Ribbon", {820, 200});
     // The ribbon's face is x 120..700, y 40..140 of its picture.
-    Label(scene, "Title", ribbon, {0, 10, 0}, key, {46, {560, 96}, kWhite, true});
+    Label(scene, "Title", ribbon, {0, 10, 0}, key, {42, {560, 96}, kWhite, true});
 }
 
 // Big windows (levels, characters, settings) share one frame: the ribbon on
@@ -363,7 +363,7 @@ void BuildHints(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
             Manager::Use->GetReward();
         });
         Label(scene, std::string(choice.name) + "Label", window, {x, -72, 0}, choice.key,
-              {36, {260, 50}, kInk, true});
+              {32, {260, 50}, kInk, true});
         Label(scene, std::string(choice.name) + "Note", window, {x, -150, 0}, choice.note,
               {26, {260, 96}, kSoftInk});
         x += 280;

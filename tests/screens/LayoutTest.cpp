@@ -1,0 +1,216 @@
+// The layout in every shipped language: each label's text fits its box with
+// the real font's widths, nothing that can be read or pressed overlaps on the
+// same screen, the board area stays clear, touch targets are big enough and
+// every picture named exists.
+#include <map>
+#include <set>
+
+#include "localization/Localization.h"
+#include "localization/TextFormat.h"
+#include "localization/Translate.h"
+#include "platform/Widgets.h"
+#include "scene/BoardScene.h"
+#include "screens/LevelButton.h"
+#include "screens/SkinButton.h"
+#include "tests/screens/FontMetrics.h"
+#include "tests/screens/ScreensFixture.h"
+
+namespace slidecoop::testing {
+namespace {
+
+using platform::GameObject;
+
+struct Rect {
+    float left, bottom, right, top;
+    bool Overlaps(const Rect& o) const {
+        return left < o.right - 0.5f && o.left < right - 0.5f && bottom < o.top - 0.5f && o.bottom < top - 0.5f;
+    }
+    bool Inside(const Rect& o) const {
+        return left >= o.left - 0.5f && right <= o.right + 0.5f && bottom >= o.bottom - 0.5f && top <= o.top + 0.5f;
+    }
+    float width() const { return right - left; }
+    float height() const { return top - bottom; }
+};
+
+std::ostream& operator<<(std::ostream& os, const Rect& r) {
+    return os << "[" << r.left << ".." << r.right << " x " << r.bottom << ".." << r.top << "]";
+}
+
+Rect RectOf(const GameObject& o, platform::Vec2 size) {
+    auto p = o.worldPosition();
+    auto s = o.worldScale();
+    const float w = size.x * std::fabs(s.x), h = size.y * std::fabs(s.y);
+    return {p.x - w / 2, p.y - h / 2, p.x + w / 2, p.y + h / 2};
+}
+
+std::string PathOf(const GameObject& o) {
+    std::string path = o.name;
+    for (const GameObject* p = o.parent(); p && p->parent(); p = p->parent()) path = p->name + "/" + path;
+    return path;
+}
+
+bool IsAncestor(const GameObject& a, const GameObject& b) {
+    for (const GameObject* p = b.parent(); p; p = p->parent())
+        if (p == &a) return true;
+    return false;
+}
+
+// Something the player reads or presses.
+struct Element {
+    const GameObject* object;
+    Rect rect;
+    bool pressable;
+};
+
+const char* const kLanguages[] = {"en", "ru", "de", "es", "fr"};
+
+class Layout : public ScreensTest {
+protected:
+    FontMetrics regular{SLIDECOOP_DATA_DIR "/_Fonts/DejaVuSans.ttf"};
+    FontMetrics bold{SLIDECOOP_DATA_DIR "/_Fonts/DejaVuSans-Bold.ttf"};
+
+    void SetUp() override {
+        Launch(Returning("@last-level^22"));
+        // The pages lay out their buttons when they are shown.
+        ui().OnShowLevelsButtonClick(true);
+        ui().OnShowCharactersButtonClick(true);
+        Frames(1);
+    }
+
+    GameObject& root() { return *scene().root().Find("Canvas/Screens"); }
+
+    template <class F>
+    void Walk(const GameObject& o, F&& visit) {
+        visit(o);
+        for (int i = 0; i < o.childCount(); ++i)
+            if (auto c = o.GetChild(i); c && !c->isDestroyed()) Walk(*c, visit);
+    }
+
+    // The texts a label may show in the current language.
+    std::vector<std::string> Candidates(const GameObject& o, const platform::Text& text) {
+        const auto& loc = Localization::Use();
+        auto tr = [&](const std::string& key) { return loc.Translate(key); };
+        if (auto label = o.GetComponent<Translate>()) {
+            if (o.name == "Title" && o.parent() && o.parent()->name == "TitlePlate")
+                return {tr("Level") + " 220", tr("Challenge") + " 21"};
+            return {tr(label->Key)};
+        }
+        if (o.name == "HintText") {
+            std::vector<std::string> out;
+            for (const char* key : {"hint_zombies", "hint_fences", "hint_pumpkins", "hint_spikes", "hint_block",
+                                    "hint_holes", "hint_snakes"})
+                out.push_back(tr(key));
+            return out;
+        }
+        if (o.name == "TutorialText") return {tr("Tutorial-Hint-1"), tr("Tutorial-Hint-2"), tr("Tutorial-Hint-3")};
+        if (o.name == "Number") return {"220"};
+        if (o.name == "Status")
+            return {tr("Available-Skin"), tr("Challenge-Skin"), tr("Selected-Skin"), tr("Level") + " 210"};
+        if (o.name == "LanguageCode") return {"en", "ru", "de", "es", "fr"};
+        if (o.name == "Version") return {FormatText(tr("Version"), {"10.10.10"})};
+        ADD_FAILURE() << PathOf(o) << ": a label the layout test does not know (\"" << text.text << "\")";
+        return {};
+    }
+
+    void ExpectFits(const GameObject& o, const platform::Text& text, const std::string& shown,
+                    const std::string& language) {
+        const FontMetrics& font = text.bold ? bold : regular;
+        const auto s = o.worldScale();
+        const float size = text.fontSize * std::fabs(s.y);
+        const Rect box = RectOf(o, text.size);
+        auto lines = font.Wrap(shown, size, box.width());
+        float widest = 0;
+        for (auto& line : lines) widest = std::max(widest, font.LineWidth(line, size));
+        EXPECT_LE(widest, box.width()) << language << " " << PathOf(o) << ": \"" << shown << "\" is too wide";
+        EXPECT_LE(font.LineHeight(size) * static_cast<float>(lines.size()), box.height())
+            << language << " " << PathOf(o) << ": \"" << shown << "\" needs " << lines.size() << " lines";
+    }
+
+    // Every readable or pressable thing, grouped by what is seen together:
+    // the board with everything around it, and each screen on its own.
+    std::map<std::string, std::vector<Element>> Groups() {
+        std::map<std::string, std::vector<Element>> groups;
+        Walk(root(), [&](const GameObject& o) {
+            std::string group;
+            for (const GameObject* p = &o; p && p != &root(); p = p->parent())
+                if (p->parent() == &root()) group = p->name == "Hud" || p->name == "Tutorial" ? "Board" : p->name;
+            if (group.empty() || group == "SkinAnimation") return;
+            if (auto t = o.GetComponent<platform::Text>()) groups[group].push_back({&o, RectOf(o, t->size), false});
+            if (o.GetComponent<platform::Button>() || o.GetComponent<platform::Toggle>())
+                if (auto img = o.GetComponent<platform::Image>())
+                    groups[group].push_back({&o, RectOf(o, img->size), true});
+        });
+        return groups;
+    }
+};
+
+TEST_F(Layout, EveryLabelFitsItsBoxInEveryLanguage) {
+    for (const char* language : kLanguages) {
+        save().SetValue("language", language);
+        ASSERT_NE(Localization::Use().Translate("Settings-Title"), "Settings-Title") << language;
+        Walk(root(), [&](const GameObject& o) {
+            if (auto text = o.GetComponent<platform::Text>())
+                for (const auto& shown : Candidates(o, *text)) ExpectFits(o, *text, shown, language);
+        });
+    }
+}
+
+TEST_F(Layout, NothingOverlapsOnTheSameScreenAndTheBoardAreaStaysClear) {
+    const Rect canvas{-540, -960, 540, 960};
+    const Rect board{scene::kBoardOrigin.x - scene::kBoardArea.x / 2, scene::kBoardOrigin.y - scene::kBoardArea.y / 2,
+                     scene::kBoardOrigin.x + scene::kBoardArea.x / 2, scene::kBoardOrigin.y + scene::kBoardArea.y / 2};
+    auto groups = Groups();
+    ASSERT_GE(groups.size(), 9u);
+    for (auto& [name, elements] : groups) {
+        for (size_t i = 0; i < elements.size(); ++i) {
+            const Element& a = elements[i];
+            EXPECT_TRUE(a.rect.Inside(canvas)) << name << ": " << PathOf(*a.object) << " " << a.rect;
+            if (name == "Board") {
+                EXPECT_FALSE(a.rect.Overlaps(board)) << PathOf(*a.object) << " " << a.rect;
+            }
+            for (size_t j = i + 1; j < elements.size(); ++j) {
+                const Element& b = elements[j];
+                if (a.object == b.object) continue;
+                // A label on a button belongs to it and must lie on it.
+                if (IsAncestor(*a.object, *b.object) || IsAncestor(*b.object, *a.object)) {
+                    const Element& outer = IsAncestor(*a.object, *b.object) ? a : b;
+                    const Element& inner = &outer == &a ? b : a;
+                    if (outer.pressable) {
+                        EXPECT_TRUE(inner.rect.Inside(outer.rect)) << PathOf(*inner.object);
+                    }
+                    continue;
+                }
+                EXPECT_FALSE(a.rect.Overlaps(b.rect))
+                    << name << ": " << PathOf(*a.object) << " " << a.rect << " and " << PathOf(*b.object) << " "
+                    << b.rect;
+            }
+        }
+    }
+}
+
+TEST_F(Layout, EveryTouchTargetIsAtLeastOneHundredFortyUnitsEachWay) {
+    for (auto& [name, elements] : Groups())
+        for (const Element& e : elements)
+            if (e.pressable) {
+                EXPECT_GE(e.rect.width(), 140) << PathOf(*e.object);
+                EXPECT_GE(e.rect.height(), 140) << PathOf(*e.object);
+            }
+}
+
+TEST_F(Layout, EveryPictureNamedExists) {
+    std::set<std::string> sprites;
+    auto collect = [&](const GameObject& o) {
+        if (auto img = o.GetComponent<platform::Image>(); img && !img->sprite.empty()) sprites.insert(img->sprite);
+        if (auto b = o.GetComponent<LevelButton>()) sprites.insert(b->m_icons.begin(), b->m_icons.end());
+        if (auto b = o.GetComponent<SkinButton>()) sprites.insert(b->m_images.begin(), b->m_images.end());
+        if (auto look = o.GetComponent<scene::ToggleLook>())
+            sprites.insert({look->knobOn, look->knobOff, look->iconOn, look->iconOff});
+    };
+    Walk(root(), collect);
+    Walk(scene().templates(), collect);
+    ASSERT_GT(sprites.size(), 40u);
+    for (const auto& sprite : sprites) EXPECT_TRUE(platform.resources.Exists(sprite)) << sprite;
+}
+
+}  // namespace
+}  // namespace slidecoop::testing
