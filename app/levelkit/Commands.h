@@ -15,5 +15,6 @@ constexpr int kBadInput = 2;     // bad usage or input that cannot be read
 
 void AddShowCommand(CLI::App& app);
 void AddSolveCommand(CLI::App& app);
+void AddPlayCommand(CLI::App& app);
 
 }  // namespace slidecoop::levelkit

@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     AddShowCommand(app);
     AddSolveCommand(app);
+    AddPlayCommand(app);
 
     try {
         app.parse(argc, argv);
