@@ -66,6 +66,8 @@ Desktop::Desktop(DesktopOptions options)
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
         app.opener = nullptr;
     }
+    // The click that brings the window to the front also presses what it lands on.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     m_sdl = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     if (!m_sdl) m_problem = std::string("SDL cannot start: ") + SDL_GetError();
 
