@@ -63,10 +63,14 @@ void SwipeGesture::OnTrigger(const std::string& trigger) {
         const float length = std::sqrt(x * x + y * y);
         return Vec2{x / length, y / length};
     };
-    if (trigger == "Stage1") direction = unit(124, -72.7f);        // Right
-    else if (trigger == "Stage2") direction = unit(-125.6f, -72.7f);  // Down
-    else if (trigger == "Stage3") direction = unit(-124, 72.7f);      // Left
-    else return;
+    if (trigger == "Stage1")
+        direction = unit(124, -72.7f);  // Right
+    else if (trigger == "Stage2")
+        direction = unit(-125.6f, -72.7f);  // Down
+    else if (trigger == "Stage3")
+        direction = unit(-124, 72.7f);  // Left
+    else
+        return;
     m_time = 0;
 }
 
@@ -96,7 +100,7 @@ void SwipeGesture::Update() {
 
 namespace {
 
-constexpr Color kInk{0.36f, 0.22f, 0.12f, 1};    // brown text on cream
+constexpr Color kInk{0.36f, 0.22f, 0.12f, 1};  // brown text on cream
 constexpr Color kSoftInk{0.52f, 0.40f, 0.30f, 1};
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kDim{0.08f, 0.05f, 0.12f, 0.62f};
@@ -179,8 +183,7 @@ Ref<Button> RoundButton(platform::Scene& scene, const std::string& name, const O
 Ref<Button> WideButton(platform::Scene& scene, const std::string& name, const ObjectRef& parent, Vec3 position,
                        Vec2 size, const std::string& colour, const std::string& icon, const std::string& key,
                        std::function<void()> onClick, bool click = true) {
-    auto button =
-        MakeButton(scene, name, parent, position, "ButtonWide" + colour, size, std::move(onClick), click);
+    auto button = MakeButton(scene, name, parent, position, "ButtonWide" + colour, size, std::move(onClick), click);
     const float iconX = -size.x / 2 + 78;
     Picture(scene, "Icon", button->gameObjectRef(), {iconX, 7, 0}, icon, {96, 96});
     // The label fills the face to the right of the icon.
@@ -362,10 +365,8 @@ void BuildHints(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
             Manager::Use->SetCurrentReward(reward);
             Manager::Use->GetReward();
         });
-        Label(scene, std::string(choice.name) + "Label", window, {x, -72, 0}, choice.key,
-              {32, {260, 50}, kInk, true});
-        Label(scene, std::string(choice.name) + "Note", window, {x, -150, 0}, choice.note,
-              {26, {260, 96}, kSoftInk});
+        Label(scene, std::string(choice.name) + "Label", window, {x, -72, 0}, choice.key, {32, {260, 50}, kInk, true});
+        Label(scene, std::string(choice.name) + "Note", window, {x, -150, 0}, choice.note, {26, {260, 96}, kSoftInk});
         x += 280;
     }
     out.hintsClose = SmallButton(scene, "Close", window, {0, -330, 0}, "IconCloseDark",
@@ -445,12 +446,13 @@ void BuildCharacters(platform::Scene& scene, ScreenObjects& out, UIController& u
     button->m_status = status;
     button->m_selectedIcon = selected;
     button->m_button = press;
-    for (int i = 0; i < 8; ++i) button->m_images[static_cast<std::size_t>(i)] = Sprite("SkinBg_" + std::to_string(i + 1));
+    for (int i = 0; i < 8; ++i)
+        button->m_images[static_cast<std::size_t>(i)] = Sprite("SkinBg_" + std::to_string(i + 1));
 
     out.skinsGenerator = out.charactersScreen->AddComponent<SkinsGenerator>();
     auto generator = out.skinsGenerator;
-    out.charactersPrevious = SmallButton(scene, "Previous", window, {-kPagingX, kBigBottomRowY, 0},
-                                         "IconArrowLeftDark", [generator] { generator->Move(-1); });
+    out.charactersPrevious = SmallButton(scene, "Previous", window, {-kPagingX, kBigBottomRowY, 0}, "IconArrowLeftDark",
+                                         [generator] { generator->Move(-1); });
     out.charactersClose = SmallButton(scene, "Close", window, {0, kBigBottomRowY, 0}, "IconCloseDark",
                                       [uiRef] { uiRef->OnShowCharactersButtonClick(false); });
     out.charactersNext = SmallButton(scene, "Next", window, {kPagingX, kBigBottomRowY, 0}, "IconArrowRightDark",
@@ -464,8 +466,8 @@ void BuildCharacters(platform::Scene& scene, ScreenObjects& out, UIController& u
     ui.SkinsGenerator = out.skinsGenerator;
 }
 
-Ref<platform::Toggle> SettingToggle(platform::Scene& scene, const std::string& name, const ObjectRef& window,
-                                    float y, const std::string& key, ShirtOption::Mode mode, bool inverting,
+Ref<platform::Toggle> SettingToggle(platform::Scene& scene, const std::string& name, const ObjectRef& window, float y,
+                                    const std::string& key, ShirtOption::Mode mode, bool inverting,
                                     const std::string& icon, const std::string& iconOff) {
     // The whole row takes the press, not only the little switch.
     auto row = Obj(scene, name, window, {0, y, 0});
@@ -502,8 +504,8 @@ void BuildSettings(platform::Scene& scene, ScreenObjects& out, UIController& ui,
                               "IconMusic", "IconMusicOff");
     out.sound = SettingToggle(scene, "Sound", window, 440, "Settings-Sound", ShirtOption::Mode::EnableSFX, true,
                               "IconSound", "IconSoundOff");
-    out.vibration = SettingToggle(scene, "Vibration", window, 280, "Settings-Vibration",
-                                  ShirtOption::Mode::Vibration, false, "IconVibration", "IconVibrationOff");
+    out.vibration = SettingToggle(scene, "Vibration", window, 280, "Settings-Vibration", ShirtOption::Mode::Vibration,
+                                  false, "IconVibration", "IconVibrationOff");
 
     out.language = WideButton(scene, "Language", window, {-130, 110, 0}, {528, 150}, "Blue", "IconLanguage",
                               "Button-Language", [uiRef] { uiRef->OnUpdateLanguageButtonClick(); });
@@ -559,8 +561,7 @@ void BuildFailed(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
                                 });
     // Retry is the replay button, which clicks by itself.
     out.failedRetry = WideButton(
-        scene, "Retry", window, {kHalfButtonX, kSmallButtonsY, 0}, kHalfButton, "Green", "IconReplay",
-        "Button-Retry",
+        scene, "Retry", window, {kHalfButtonX, kSmallButtonsY, 0}, kHalfButton, "Green", "IconReplay", "Button-Retry",
         [uiRef] {
             if (Manager::Use && Manager::Use->LevelGenerator)
                 Manager::Use->LevelGenerator->OnReplayLastLevelButtonClick();
@@ -611,8 +612,8 @@ void BuildFinal(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
     Picture(scene, "Sunburst", showcase, {}, "Sunburst", {400, 400});
     Picture(scene, "Trophy", showcase, {}, "Trophy", {216, 228});
     Label(scene, "Body", window, {0, kSmallBodyY, 0}, "Final-Body", {34, {800, 130}, kInk});
-    out.finalContinue = WideButton(scene, "Continue", window, {0, kSmallButtonsY, 0}, {528, 150}, "Green",
-                                   "IconCheck", "Button-Continue", [uiRef] { uiRef->ShowFinalScreen(false); });
+    out.finalContinue = WideButton(scene, "Continue", window, {0, kSmallButtonsY, 0}, {528, 150}, "Green", "IconCheck",
+                                   "Button-Continue", [uiRef] { uiRef->ShowFinalScreen(false); });
     ui.m_finalScreen = out.finalScreen;
 }
 
@@ -676,9 +677,9 @@ void WireScreens(const ScreenObjects& screens, LevelGenerator* generator, Tutori
 }
 
 ObjectRef TopScreen(const ScreenObjects& screens) {
-    const ObjectRef order[] = {screens.finalScreen,    screens.unlockScreen,     screens.challengeScreen,
-                               screens.failedScreen,   screens.settingsScreen,   screens.charactersScreen,
-                               screens.levelsScreen,   screens.hintsScreen};
+    const ObjectRef order[] = {screens.finalScreen,  screens.unlockScreen,   screens.challengeScreen,
+                               screens.failedScreen, screens.settingsScreen, screens.charactersScreen,
+                               screens.levelsScreen, screens.hintsScreen};
     for (const auto& screen : order)
         if (screen && screen->activeSelf()) return screen;
     return {};

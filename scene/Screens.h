@@ -67,7 +67,7 @@ public:
 class SwipeGesture : public platform::ComponentOf<SwipeGesture> {
 public:
     platform::Ref<platform::CanvasGroup> group;  // fades the hand and its ring
-    platform::Vec2 direction{0, 0};  // unit vector on the canvas; (0, 0) rests
+    platform::Vec2 direction{0, 0};              // unit vector on the canvas; (0, 0) rests
     float distance = 230;
     float period = 1.4f;
     platform::Vec3 fallback{0, 150, 0};  // where the gesture starts when there is no character
@@ -109,8 +109,8 @@ struct ScreenObjects {
     Ref<platform::Animator> tutorialAnimator;
 
     // Screens, from the bottom of the drawing order to the top.
-    ObjectRef hintsScreen, levelsScreen, charactersScreen, settingsScreen, failedScreen, challengeScreen,
-        unlockScreen, finalScreen;
+    ObjectRef hintsScreen, levelsScreen, charactersScreen, settingsScreen, failedScreen, challengeScreen, unlockScreen,
+        finalScreen;
 
     Ref<platform::Button> hint, solution, skip, hintsClose;
     Ref<LevelsGenerator> levelsGenerator;

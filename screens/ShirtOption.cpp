@@ -8,9 +8,12 @@ namespace slidecoop {
 
 std::optional<std::string> ShirtOption::Key(Mode mode) {
     switch (mode) {
-        case Mode::Vibration: return std::string("vibration");
-        case Mode::EnableSFX: return std::string("mute-sfx");
-        case Mode::EnableMusic: return std::string("mute-music");
+        case Mode::Vibration:
+            return std::string("vibration");
+        case Mode::EnableSFX:
+            return std::string("mute-sfx");
+        case Mode::EnableMusic:
+            return std::string("mute-music");
     }
     return std::nullopt;
 }

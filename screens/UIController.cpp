@@ -159,7 +159,9 @@ void UIController::OnUpdateLanguageButtonClick() {
     LanguageButton::OnUpdateLanguageButtonClick(m_languages, m_currentLanguageText.get());
 }
 
-void UIController::UpdateCurrentLanguageText() { LanguageButton::UpdateCurrentLanguageText(m_currentLanguageText.get()); }
+void UIController::UpdateCurrentLanguageText() {
+    LanguageButton::UpdateCurrentLanguageText(m_currentLanguageText.get());
+}
 
 void UIController::OnRateUsButtonClick() { StartCoroutine(InAppReviewAndroid()); }
 
@@ -186,8 +188,7 @@ void UIController::OnFeedbackButtonClick() {
         // A translation with broken braces still gives a usable subject.
         subject = format;
     }
-    const std::string link =
-        "mailto:" + app->Setting("support-mail") + "?subject=" + MyEscapeURL(subject) + "&body=";
+    const std::string link = "mailto:" + app->Setting("support-mail") + "?subject=" + MyEscapeURL(subject) + "&body=";
     app->OpenURL(link);
 }
 

@@ -43,10 +43,10 @@ public:
     // ---- set in the scene ----
     Ref<slidecoop::LevelsGenerator> LevelsGenerator;
     Ref<slidecoop::SkinsGenerator> SkinsGenerator;
-    Ref<platform::Animator> m_animator;  // trigger "Character"
+    Ref<platform::Animator> m_animator;                      // trigger "Character"
     std::vector<Ref<platform::Button>> m_controlButtons;     // off while a solution plays by itself
     std::vector<Ref<platform::Button>> m_firstLevelButtons;  // also off during the tutorial
-    Ref<platform::Text> HintText;  // written by board generation
+    Ref<platform::Text> HintText;                            // written by board generation
     ObjectRef HintHeader;
     Ref<platform::CanvasGroup> m_failedScreenGroup;
     ObjectRef m_failedScreen;

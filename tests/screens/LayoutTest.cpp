@@ -180,9 +180,8 @@ TEST_F(Layout, NothingOverlapsOnTheSameScreenAndTheBoardAreaStaysClear) {
                     }
                     continue;
                 }
-                EXPECT_FALSE(a.rect.Overlaps(b.rect))
-                    << name << ": " << PathOf(*a.object) << " " << a.rect << " and " << PathOf(*b.object) << " "
-                    << b.rect;
+                EXPECT_FALSE(a.rect.Overlaps(b.rect)) << name << ": " << PathOf(*a.object) << " " << a.rect << " and "
+                                                      << PathOf(*b.object) << " " << b.rect;
             }
         }
     }

@@ -34,8 +34,7 @@ TEST_P(AutomaticReview, TheFirstBuildOfBoardThirteenOrThirtySixAsksOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, AutomaticReview,
-                         ::testing::Values(ReviewCase{13, 1}, ReviewCase{36, 1}, ReviewCase{35, 0},
-                                           ReviewCase{37, 0}));
+                         ::testing::Values(ReviewCase{13, 1}, ReviewCase{36, 1}, ReviewCase{35, 0}, ReviewCase{37, 0}));
 
 TEST_F(ScreensTest, TheRateButtonRequestsThenLaunchesTheFlow) {
     Launch(Returning("@last-level^22"));
@@ -91,8 +90,7 @@ TEST_P(Escape, SpacesBecomePercentTwentyAndAPlusStaysAPlus) {
 INSTANTIATE_TEST_SUITE_P(Texts, Escape,
                          ::testing::Values(EscapeCase{"Feedback from Game 1.2", "Feedback%20from%20Game%201.2"},
                                            EscapeCase{"C++ & more?", "C%2B%2B%20%26%20more%3F"},
-                                           EscapeCase{"Отзыв", "%D0%9E%D1%82%D0%B7%D1%8B%D0%B2"},
-                                           EscapeCase{"", ""}));
+                                           EscapeCase{"Отзыв", "%D0%9E%D1%82%D0%B7%D1%8B%D0%B2"}, EscapeCase{"", ""}));
 
 TEST_F(ScreensTest, TheFeedbackButtonOpensAMailToSupportWithTheTranslatedSubject) {
     platform.app.productName = "Game";

@@ -11,8 +11,8 @@ namespace {
 struct ToggleCase {
     const char* row;  // the toggle's row on the settings screen
     const char* key;
-    const char* stored;  // "" when the key is not stored
-    bool shown;          // the toggle's state when the screen opens
+    const char* stored;   // "" when the key is not stored
+    bool shown;           // the toggle's state when the screen opens
     const char* written;  // what a flip stores
 };
 
