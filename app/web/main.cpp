@@ -1,0 +1,90 @@
+// The game in a web page: the desktop backend on the page's canvas, driven by
+// the browser's animation frames, with the progress kept in the browser's
+// storage (the page mounts it at /save before the game starts).
+#include <emscripten.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "flow/Manager.h"
+#include "platform/sdl/Desktop.h"
+#include "platform/web/WebLoop.h"
+#include "scene/GameHost.h"
+
+namespace {
+
+using namespace slidecoop;
+
+// Hands the game's host to the backend and names the board being played in
+// the page's title (what a tab or a home-screen switcher shows).
+class PageHost : public platform::sdl::SceneHost {
+public:
+    PageHost(scene::GameHost& host, std::string product) : m_host(host), m_product(std::move(product)) {}
+    platform::Scene& scene() override { return m_host.scene(); }
+    void Step(float dt) override {
+        m_host.Step(dt);
+        std::string title = m_product;
+        if (const Manager* manager = Manager::Use) {
+            if (manager->IsChallengeNow)
+                title += " - Challenge";
+            else if (manager->CurrentLevelindex() > 0)
+                title += " - Level " + std::to_string(manager->CurrentLevelindex());
+        }
+        if (title != m_title) {
+            m_title = title;
+            emscripten_set_window_title(m_title.c_str());
+        }
+    }
+
+private:
+    scene::GameHost& m_host;
+    std::string m_product;
+    std::string m_title;
+};
+
+// Everything the page plays with; it lives as long as the page does.
+struct Game {
+    explicit Game(const platform::sdl::DesktopOptions& options) : desktop(options) {}
+    platform::sdl::Desktop desktop;
+    platform::web::BrowserHaptics haptics;
+    std::unique_ptr<scene::GameHost> host;
+    std::unique_ptr<PageHost> page;
+    std::unique_ptr<platform::web::WebLoop> loop;
+};
+
+void Fail(const std::string& why) {
+    std::fprintf(stderr, "slidecoop: %s\n", why.c_str());
+    EM_ASM({ if (Module.gameFailed) Module.gameFailed(UTF8ToString($0)); }, why.c_str());
+}
+
+}  // namespace
+
+int main() {
+    platform::sdl::DesktopOptions options;
+    options.dataDir = SLIDECOOP_DATA_DIR;
+    options.saveDir = "/save";
+    // Never freed: the browser keeps calling into the game after main returns.
+    auto* game = new Game(options);
+    if (!game->desktop.problem().empty()) {
+        Fail(game->desktop.problem());
+        return 1;
+    }
+
+    platform::Services services = game->desktop.services();
+    services.haptics = &game->haptics;
+    game->host = std::make_unique<scene::GameHost>(services, scene::GameSceneOptions{});
+    std::string product = game->desktop.app.ProductName().empty() ? "Slide Coop" : game->desktop.app.ProductName();
+    game->page = std::make_unique<PageHost>(*game->host, product);
+    game->desktop.Attach(*game->page);
+    // The desktop game's keys work in a desktop browser too.
+    game->desktop.onKey = [game](platform::Key key) { scene::HandleGameKey(game->host->scene(), key); };
+
+    game->loop = std::make_unique<platform::web::WebLoop>(game->desktop, *game->page);
+    if (std::string problem = game->loop->Open(product); !problem.empty()) {
+        Fail(problem);
+        return 1;
+    }
+    game->loop->Start();
+    return 0;
+}

@@ -1,0 +1,157 @@
+#include "platform/web/WebLoop.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+
+#include "platform/sdl/Renderer.h"
+
+namespace slidecoop::platform::web {
+
+namespace {
+
+// A tab that comes back after a while must not turn into one huge step.
+constexpr double kMaxFrame = 0.1;
+
+SDL_Event AppEvent(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    return e;
+}
+
+}  // namespace
+
+void BrowserHaptics::Pop() {
+    EM_ASM({
+        if (navigator.vibrate) navigator.vibrate(20);
+    });
+}
+
+void BrowserHaptics::Peek() {
+    EM_ASM({
+        if (navigator.vibrate) navigator.vibrate(8);
+    });
+}
+
+WebLoop::WebLoop(sdl::Desktop& desktop, sdl::SceneHost& host) : m_desktop(desktop), m_host(host) {}
+
+WebLoop::~WebLoop() {
+    m_drawer.reset();
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    if (m_window) SDL_DestroyWindow(m_window);
+}
+
+std::string WebLoop::Open(const std::string& title) {
+    if (!m_desktop.problem().empty()) return m_desktop.problem();
+    // The page's style sizes the canvas (the whole screen of a phone); a
+    // resizable window follows it, drawn at the screen's own pixel density.
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+    int w = std::max(90, int(cssWidth)), h = std::max(160, int(cssHeight));
+    m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!m_window) return std::string("the canvas cannot be used: ") + SDL_GetError();
+    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
+    if (!m_renderer) {
+        // No WebGL: the canvas still takes pixels drawn without it.
+        m_desktop.log.Info(std::string("drawing without WebGL: ") + SDL_GetError());
+        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!m_renderer) return std::string("nothing to draw with: ") + SDL_GetError();
+    m_drawer = std::make_unique<sdl::Renderer>(m_renderer, m_desktop.resources, m_desktop.log);
+    return "";
+}
+
+void WebLoop::Start() {
+    m_last = SDL_GetPerformanceCounter();
+    emscripten_set_visibilitychange_callback(this, false,
+                                             [](int, const EmscriptenVisibilityChangeEvent* event, void* self) {
+                                                 static_cast<WebLoop*>(self)->Hidden(event->hidden);
+                                                 return EM_FALSE;
+                                             });
+    emscripten_set_beforeunload_callback(this, [](int, const void*, void* self) -> const char* {
+        static_cast<WebLoop*>(self)->Leaving();
+        return nullptr;  // never ask the player to stay
+    });
+    // 0 frames per second: the browser's own pace (requestAnimationFrame).
+    emscripten_set_main_loop_arg([](void* self) { static_cast<WebLoop*>(self)->Frame(); }, this, 0, false);
+}
+
+void WebLoop::Frame() {
+    if (m_stopped) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        // SDL says "terminating" when the page is being left; the page may
+        // still come back from the browser's history, so leaving is handled
+        // as a pause (Leaving) and never as the end of the game.
+        if (e.type == SDL_APP_TERMINATING) continue;
+        m_desktop.HandleEvent(e);
+    }
+    if (m_desktop.quitRequested()) {
+        Stop();
+        return;
+    }
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GetRendererOutputSize(m_renderer, &m_pixelWidth, &m_pixelHeight);
+    SDL_GetWindowSize(m_window, &windowWidth, &windowHeight);
+    m_desktop.SetPointerSpace(m_pixelWidth, m_pixelHeight, windowWidth, windowHeight);
+    m_desktop.BeginFrame();
+
+    const unsigned long long now = SDL_GetPerformanceCounter();
+    double dt = double(now - m_last) / double(SDL_GetPerformanceFrequency());
+    m_last = now;
+    // A scene built again after a reload has no drawing hook yet.
+    Scene& scene = m_host.scene();
+    if (!scene.drawHook)
+        scene.drawHook = [this](Scene& drawn) { m_drawer->Draw(drawn, m_pixelWidth, m_pixelHeight); };
+    m_host.Step(float(std::clamp(dt, 0.0, kMaxFrame)));
+    SDL_RenderPresent(m_renderer);
+    if (++m_frames == 1) EM_ASM({
+            if (Module.gameStarted) Module.gameStarted();
+        });
+}
+
+void WebLoop::Hidden(bool hidden) {
+    if (m_stopped) return;
+    if (!hidden) {
+        m_desktop.HandleEvent(AppEvent(SDL_APP_DIDENTERFOREGROUND));
+        m_last = SDL_GetPerformanceCounter();
+        return;
+    }
+    // Already paused (the window lost the focus earlier): the game may have
+    // moved on since, so it hears a fresh pause and hands over its progress now.
+    if (m_desktop.paused()) m_desktop.HandleEvent(AppEvent(SDL_APP_DIDENTERFOREGROUND));
+    m_desktop.HandleEvent(AppEvent(SDL_APP_WILLENTERBACKGROUND));
+    Store();
+}
+
+void WebLoop::Leaving() { Hidden(true); }
+
+// The desktop backend wrote the settings file when the game paused; the page
+// copies the save folder into the browser's storage.
+void WebLoop::Store() {
+    int asked = EM_ASM_INT({
+        if (!Module.storeSaveFolder) return 0;
+        Module.storeSaveFolder();
+        return 1;
+    });
+    if (!asked) m_desktop.log.Error("the page keeps no save folder: progress is lost when the page is left");
+}
+
+// The game asked to quit: a page cannot close itself, so the game ends the
+// way a quit does and the page says so.
+void WebLoop::Stop() {
+    m_stopped = true;
+    emscripten_cancel_main_loop();
+    m_host.scene().BroadcastQuit();
+    m_desktop.settings->Save();
+    if (!m_desktop.settings->problem().empty()) m_desktop.log.Error(m_desktop.settings->problem());
+    Store();
+    EM_ASM({
+        if (Module.gameEnded) Module.gameEnded();
+    });
+}
+
+}  // namespace slidecoop::platform::web

@@ -1,0 +1,66 @@
+#pragma once
+// The browser's side of the SDL backend. A page cannot block in a loop of its
+// own, so the frames come from the browser's animation callback, one call of
+// Frame() each; the page being hidden or left stands for the pause of a
+// phone app, and that is when the progress is stored for good.
+#include <memory>
+#include <string>
+
+#include "platform/Services.h"
+#include "platform/sdl/Desktop.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace slidecoop::platform::web {
+
+// Pops and peeks through the browser's vibration call, where the phone has
+// one (desktop browsers and iPhones have none: the call does nothing there).
+class BrowserHaptics : public IHaptics {
+public:
+    void Init() override {}
+    void Pop() override;
+    void Peek() override;
+};
+
+class WebLoop {
+public:
+    // The desktop backend supplies the services, the input and the event
+    // handling; the host is the scene it drives (it must outlive the loop).
+    WebLoop(sdl::Desktop& desktop, sdl::SceneHost& host);
+    ~WebLoop();
+    WebLoop(const WebLoop&) = delete;
+    WebLoop& operator=(const WebLoop&) = delete;
+
+    // Opens the window on the page's canvas (sized by the page) and a
+    // renderer for it. Returns "" or why the game cannot be drawn.
+    std::string Open(const std::string& title);
+    // Hands itself to the browser's animation callback and returns; the
+    // page keeps the loop alive from then on.
+    void Start();
+
+    // One animation frame: events, input, the scene's step, drawing.
+    void Frame();
+    // The page was hidden (or shown again).
+    void Hidden(bool hidden);
+    // The page is being left: the same as being hidden, the progress stored.
+    void Leaving();
+
+    int frames() const { return m_frames; }
+
+private:
+    void Store();
+    void Stop();
+
+    sdl::Desktop& m_desktop;
+    sdl::SceneHost& m_host;
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    std::unique_ptr<sdl::Renderer> m_drawer;
+    int m_pixelWidth = 0, m_pixelHeight = 0;
+    unsigned long long m_last = 0;
+    int m_frames = 0;
+    bool m_stopped = false;
+};
+
+}  // namespace slidecoop::platform::web

@@ -1,0 +1,117 @@
+// The page around the game: the loading indicator, the save folder kept in
+// the browser's storage, and sound that starts with the first touch.
+'use strict';
+
+(function () {
+  const loading = document.getElementById('loading');
+  const fill = document.getElementById('loading-fill');
+  const statusLine = document.getElementById('loading-status');
+  const canvas = document.getElementById('canvas');
+
+  function showStatus(text, fraction) {
+    statusLine.textContent = text;
+    if (fraction !== undefined) fill.style.width = Math.round(Math.min(1, Math.max(0, fraction)) * 100) + '%';
+  }
+
+  function fail(why) {
+    loading.classList.remove('done');
+    loading.classList.add('failed');
+    showStatus('The game stopped: ' + why);
+  }
+
+  // The save folder: settings.json (progress and settings) and the analytics
+  // file live in IndexedDB between visits. Storing is asynchronous; a second
+  // request while one runs is done once the first has finished, so the last
+  // state always lands.
+  let storing = false;
+  let storeAgain = false;
+  function storeSaveFolder() {
+    if (storing) {
+      storeAgain = true;
+      return;
+    }
+    storing = true;
+    Module.FS.syncfs(false, function (err) {
+      storing = false;
+      if (err) console.error('Progress could not be stored: ' + err);
+      else {
+        Module.storedCount = (Module.storedCount || 0) + 1;
+        console.log('Progress stored');
+      }
+      if (storeAgain) {
+        storeAgain = false;
+        storeSaveFolder();
+      }
+    });
+  }
+
+  function mountSaveFolder() {
+    const FS = Module.FS;
+    FS.mkdir('/save');
+    FS.mount(Module.IDBFS || IDBFS, {}, '/save');
+    Module.addRunDependency('save-folder');
+    FS.syncfs(true, function (err) {
+      // Without storage (private windows of some browsers) the game still
+      // plays; it just starts afresh next time.
+      if (err) console.error('Stored progress could not be read: ' + err);
+      Module.removeRunDependency('save-folder');
+    });
+  }
+
+  // Browsers let sound start only from a tap or a key. SDL opens its audio
+  // at start-up, so the context is resumed on the gestures that count (a
+  // touch counts when it ends), until it runs.
+  function audioContext() {
+    return Module.SDL2 && Module.SDL2.audioContext;
+  }
+  function resumeAudio() {
+    const ctx = audioContext();
+    if (ctx && ctx.state === 'suspended' && !document.hidden) ctx.resume().catch(function () {});
+  }
+  ['pointerup', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
+    document.addEventListener(type, resumeAudio, { capture: true, passive: true });
+  });
+  // A hidden page falls silent, as a phone app does in the background.
+  document.addEventListener('visibilitychange', function () {
+    const ctx = audioContext();
+    if (!ctx) return;
+    if (document.hidden) ctx.suspend().catch(function () {});
+    else if (navigator.userActivation === undefined || navigator.userActivation.hasBeenActive) resumeAudio();
+  });
+
+  canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+
+  window.Module = {
+    canvas: canvas,
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+    preRun: [mountSaveFolder],
+    storeSaveFolder: storeSaveFolder,
+    setStatus: function (text) {
+      if (!text) return;
+      // "Downloading data... (received/total)" while the data comes in.
+      const m = text.match(/\((\d+(?:\.\d+)?)\/(\d+)\)/);
+      if (m) showStatus('Loading…', Number(m[1]) / Number(m[2]));
+      else showStatus(text.replace(/\.\.\./g, '…'));
+    },
+    monitorRunDependencies: function (left) {
+      if (left === 0) showStatus('Starting…', 1);
+    },
+    gameStarted: function () {
+      loading.classList.add('done');
+      canvas.focus();
+    },
+    gameFailed: fail,
+    gameEnded: function () {
+      loading.classList.remove('done');
+      loading.classList.add('failed');
+      showStatus('The game has ended. Reload the page to play again.');
+    },
+    onAbort: function (what) { fail(String(what)); },
+  };
+
+  window.addEventListener('error', function (e) {
+    if (loading.classList.contains('done')) return;
+    fail(e.message || 'the game could not be loaded');
+  });
+})();
