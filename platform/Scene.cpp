@@ -287,6 +287,14 @@ void Scene::RemoveDestroyed() {
     }
 }
 
+// An object destroyed (itself or through a parent) before it ever started never
+// starts: a board rebuilt twice in one frame must not hear from the first one.
+static bool LeavingScene(const GameObject& obj) {
+    for (const GameObject* o = &obj; o; o = o->parent())
+        if (o->isDestroyed()) return true;
+    return false;
+}
+
 void Scene::Step(float dt) {
     if (!m_activated) Activate();
     // 1. clock
@@ -296,7 +304,8 @@ void Scene::Step(float dt) {
     auto live = LiveComponents();
     // 2. start
     for (auto& w : live)
-        if (auto c = w.lock(); c && !c->m_started && c->m_awoken && c->isActiveAndEnabled()) {
+        if (auto c = w.lock(); c && !c->m_started && c->m_awoken && c->isActiveAndEnabled() &&
+                               !LeavingScene(c->gameObject())) {
             c->m_started = true;
             c->Start();
         }

@@ -117,6 +117,16 @@ TEST_F(SceneTest, DestroyLeavesAtFrameEndAndHandlesReadGone) {
     EXPECT_THROW(child->name, std::logic_error);
 }
 
+TEST_F(SceneTest, ObjectDestroyedBeforeItsFirstFrameNeverStarts) {
+    scene.Activate();
+    auto board = scene.CreateObject("board");
+    scene.CreateObject("cell", board)->AddComponent<Probe>()->tag = "doomed";
+    scene.Destroy(board);
+    scene.Step(kFrame);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "doomed.Start"), 0);
+    EXPECT_EQ(g_calls.back(), "doomed.OnDestroy");
+}
+
 TEST_F(SceneTest, LifecycleOrder) {
     auto a = scene.CreateObject("a");
     a->AddComponent<Probe>()->tag = "a";
