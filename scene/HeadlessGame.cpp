@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "board/LevelFile.h"
 #include "board/LevelGenerator.h"
 #include "flow/Manager.h"
 #include "flow/SnapshotEntry.h"
@@ -77,6 +78,21 @@ bool ParseMoves(const std::string& keys, std::vector<Direction>& out, std::strin
         }
     }
     return true;
+}
+
+nlohmann::ordered_json ReportJson(const PlayReport& report) {
+    nlohmann::ordered_json out;
+    out["outcome"] = report.outcome;
+    out["PlayerCell"] = report.PlayerCell;
+    out["movesPlayed"] = report.movesPlayed;
+    out["movesUnplayed"] = report.movesUnplayed;
+    auto snapshot = nlohmann::ordered_json::array();
+    for (const auto& entry : report.snapshot) snapshot.push_back(ToJson(entry));
+    out["snapshot"] = snapshot;
+    out["sounds"] = report.sounds;
+    out["events"] = report.events;
+    out["vibrations"] = report.vibrations;
+    return out;
 }
 
 HeadlessGame::HeadlessGame(HeadlessGameOptions options) : m_options(std::move(options)) {

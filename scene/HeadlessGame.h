@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "board/Level.h"
 #include "platform/Scene.h"
 #include "platform/headless/Headless.h"
@@ -80,6 +82,10 @@ private:
     std::unique_ptr<platform::Scene> m_scene;
     Driver* m_driver = nullptr;
 };
+
+// The report as the level tool prints it: the contract's fields in order,
+// snapshot entries in the level file schema without their defaults.
+nlohmann::ordered_json ReportJson(const PlayReport& report);
 
 // Letters U, R, D, L as moves; nothing when another character is found.
 bool ParseMoves(const std::string& keys, std::vector<Direction>& out, std::string& error);

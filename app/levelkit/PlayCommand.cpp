@@ -4,8 +4,6 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "app/levelkit/Commands.h"
 #include "board/LevelFile.h"
 #include "scene/HeadlessGame.h"
@@ -21,21 +19,6 @@ struct PlayOptions {
     bool json = false;
     bool tutorial = false;
 };
-
-nlohmann::ordered_json ToJson(const scene::PlayReport& report) {
-    nlohmann::ordered_json out;
-    out["outcome"] = report.outcome;
-    out["PlayerCell"] = report.PlayerCell;
-    out["movesPlayed"] = report.movesPlayed;
-    out["movesUnplayed"] = report.movesUnplayed;
-    auto snapshot = nlohmann::ordered_json::array();
-    for (const auto& entry : report.snapshot) snapshot.push_back(slidecoop::ToJson(entry));
-    out["snapshot"] = snapshot;
-    out["sounds"] = report.sounds;
-    out["events"] = report.events;
-    out["vibrations"] = report.vibrations;
-    return out;
-}
 
 std::string Joined(const std::vector<std::string>& items) {
     std::string out;
@@ -64,7 +47,7 @@ void Run(const PlayOptions& options) {
         std::cerr << "levelkit: move " << report.movesPlayed << " did not come to rest; the run stopped there\n";
 
     if (options.json) {
-        std::cout << ToJson(report).dump(2) << "\n";
+        std::cout << scene::ReportJson(report).dump(2) << "\n";
         return;
     }
     std::cout << "outcome: " << report.outcome << "\n"
