@@ -8,6 +8,7 @@
 #include "platform/sdl/Desktop.h"
 #include "scene/GameHost.h"
 #include "scene/GameScene.h"
+#include "scene/StartPlan.h"
 
 namespace {
 
@@ -110,6 +111,14 @@ int main(int argc, char** argv) {
     desktop.Attach(adapter);
     desktop.onKey = [&host](platform::Key key) { scene::HandleGameKey(host.scene(), key); };
 
-    if (!screenshot.empty()) return desktop.Screenshot(nullptr, seconds, screenshot);
+    if (!screenshot.empty()) {
+        // The seconds count from when the asked-for situation stands.
+        auto situationReady = [](platform::Scene& s) {
+            auto holder = s.root().Find("StartPlan");
+            auto plan = holder ? holder->GetComponent<scene::StartPlan>() : nullptr;
+            return !plan || plan->done();
+        };
+        return desktop.Screenshot(situationReady, seconds, screenshot);
+    }
     return desktop.Run();
 }
