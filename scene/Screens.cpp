@@ -284,6 +284,7 @@ void BuildHud(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
 
     auto plate = Picture(scene, "TitlePlate", out.hud, {0, kTitleY, 0}, "TitlePlate", {520, 130});
     out.title = Label(scene, "Title", plate, {0, 4, 0}, "Level", {56, {470, 100}, kWhite, true});
+    out.title->IsLeftAdditional = false;  // "Level 12"
 
     out.hintHeader = Picture(scene, "HintHeader", out.hud, {0, kHintHeaderY, 0}, "HeaderBar", kHeaderSize);
     out.hintText = AddText(Obj(scene, "HintText", out.hintHeader), {34, {950, 112}, kInk, true});
