@@ -143,7 +143,8 @@ void PlayerController::HoleMove(int multiply, CellRef nextBlock) {
 
 void PlayerController::BlockPlayingAnimation() {
     auto* target = block.get();
-    auto animation = target ? target->GetComponent<platform::FrameAnimation>() : platform::Ref<platform::FrameAnimation>();
+    auto animation =
+        target ? target->GetComponent<platform::FrameAnimation>() : platform::Ref<platform::FrameAnimation>();
     if (animation) {
         animation->Play(m_cubeAnimation, 1);
     } else {

@@ -10,7 +10,6 @@
 
 namespace slidecoop {
 
-
 void PlayerController::PlayerDeath() {
     IsCanRestartClick = false;
     Manager::Use->IsPlayerDead = true;  // touches are ignored from now on

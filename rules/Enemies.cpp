@@ -8,7 +8,6 @@
 
 namespace slidecoop {
 
-
 void PlayerController::MoveOnEnemy(CellRef current, CellRef next) {
     // The enemy's cell is ground from now on, though the enemy fades later.
     next->isEnemy = false;

@@ -53,11 +53,16 @@ bool PlayerController::DirectionOf(int multiply, Direction& out) const {
     // Left and Right are tested first: on a board whose rows hold one cell the
     // vertical steps have the same offsets and count as horizontal ones.
     int column = Manager::Use ? Manager::Use->Column : 0;
-    if (multiply == -1) out = Direction::Left;
-    else if (multiply == 1) out = Direction::Right;
-    else if (multiply == -column) out = Direction::Up;
-    else if (multiply == column) out = Direction::Down;
-    else return false;
+    if (multiply == -1)
+        out = Direction::Left;
+    else if (multiply == 1)
+        out = Direction::Right;
+    else if (multiply == -column)
+        out = Direction::Up;
+    else if (multiply == column)
+        out = Direction::Down;
+    else
+        return false;
     return true;
 }
 

@@ -27,30 +27,30 @@ public:
     PlayerController();
 
     // ---- pieces and bookkeeping, filled by board generation ----
-    ObjectRef player;                        // the character; first child holds its death particles
-    ObjectRef block;                         // the block being pushed or last pushed
+    ObjectRef player;  // the character; first child holds its death particles
+    ObjectRef block;   // the block being pushed or last pushed
     platform::Ref<platform::Image> playerImage;
-    std::vector<Zombies> zombies;            // zombies still alive
+    std::vector<Zombies> zombies;                           // zombies still alive
     std::vector<std::shared_ptr<SubElements>> subElements;  // draw-order records, shared with elementsDict
-    ObjectRef chickenBox;                    // shown while the goal is open
-    ObjectRef chickenOut;                    // the freed chickens
-    bool IsCanRestartClick = true;           // false while a death, a removal or the win sequence runs
-    bool IsStopMove = false;                 // true while the character stands
-    bool BlockConnected = false;             // pushing the block in this slide
-    bool WasBlockConnected = false;          // the block's draw order is due with the character's next one
-    bool isFinalMove = false;                // the delayed SetCanSwipe keeps swiping off
-    bool isSiblingPlayer = true;             // draw-order updates move the character (false: the block)
-    platform::Vec3 localPosition{};          // latest tween target of the character
-    platform::Vec3 localBlock{};             // latest tween target of the block
+    ObjectRef chickenBox;                                   // shown while the goal is open
+    ObjectRef chickenOut;                                   // the freed chickens
+    bool IsCanRestartClick = true;                          // false while a death, a removal or the win sequence runs
+    bool IsStopMove = false;                                // true while the character stands
+    bool BlockConnected = false;                            // pushing the block in this slide
+    bool WasBlockConnected = false;  // the block's draw order is due with the character's next one
+    bool isFinalMove = false;        // the delayed SetCanSwipe keeps swiping off
+    bool isSiblingPlayer = true;     // draw-order updates move the character (false: the block)
+    platform::Vec3 localPosition{};  // latest tween target of the character
+    platform::Vec3 localBlock{};     // latest tween target of the block
     std::map<ObjectRef, std::shared_ptr<SubElements>, ObjectRef::Less> elementsDict;
     std::vector<CellRef> interactibleCells;  // open pumpkins and spikes crossed in this slide
     CellRef nextCell;
     CellRef currentCell;
-    CellRef subCell;                         // cell that decides the next draw-order update
-    CellRef currentBlock;                    // where the block stood when the push began
-    CellRef stopCell;                        // where the character stopped; its hazard stays open
+    CellRef subCell;       // cell that decides the next draw-order update
+    CellRef currentBlock;  // where the block stood when the push began
+    CellRef stopCell;      // where the character stopped; its hazard stays open
     int FinalCell = 0;
-    int indexZombie = 0;                     // board index of the enemy being removed
+    int indexZombie = 0;  // board index of the enemy being removed
 
     // ---- tuning, set by the scene ----
     platform::AnimationClip m_pumkinAnimation;
@@ -60,7 +60,7 @@ public:
     const platform::Vec3 localOffset{0, 30, 0};  // a piece stands this far below its cell's position
     platform::Ref<platform::ParticleEffect> m_endLevelEffect;
     int m_challengeIndexBufer = -1;
-    CellRef death;                           // death point of the snake being removed
+    CellRef death;  // death point of the snake being removed
 
     // ---- entry points ----
     void ActionMove(Direction direction);

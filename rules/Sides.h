@@ -9,10 +9,14 @@ namespace slidecoop::sides {
 // The fence on the side a step in direction d leaves the square by.
 inline bool FenceOn(const Cell& cell, Direction d) {
     switch (d) {
-        case Direction::Up: return cell.isFenseTop;
-        case Direction::Right: return cell.isFenseRight;
-        case Direction::Down: return cell.isFenseBottom;
-        case Direction::Left: return cell.isFenseLeft;
+        case Direction::Up:
+            return cell.isFenseTop;
+        case Direction::Right:
+            return cell.isFenseRight;
+        case Direction::Down:
+            return cell.isFenseBottom;
+        case Direction::Left:
+            return cell.isFenseLeft;
     }
     return false;
 }
@@ -20,10 +24,14 @@ inline bool FenceOn(const Cell& cell, Direction d) {
 // The fence on the side a step in direction d enters the square by.
 inline bool FenceOpposite(const Cell& cell, Direction d) {
     switch (d) {
-        case Direction::Up: return cell.isFenseBottom;
-        case Direction::Right: return cell.isFenseLeft;
-        case Direction::Down: return cell.isFenseTop;
-        case Direction::Left: return cell.isFenseRight;
+        case Direction::Up:
+            return cell.isFenseBottom;
+        case Direction::Right:
+            return cell.isFenseLeft;
+        case Direction::Down:
+            return cell.isFenseTop;
+        case Direction::Left:
+            return cell.isFenseRight;
     }
     return false;
 }
@@ -31,10 +39,14 @@ inline bool FenceOpposite(const Cell& cell, Direction d) {
 // The board ends on that side: no step in direction d leaves this square.
 inline bool EdgeOn(const Cell& cell, Direction d) {
     switch (d) {
-        case Direction::Up: return cell.isTop;
-        case Direction::Right: return cell.isRight;
-        case Direction::Down: return cell.isBottom;
-        case Direction::Left: return cell.isLeft;
+        case Direction::Up:
+            return cell.isTop;
+        case Direction::Right:
+            return cell.isRight;
+        case Direction::Down:
+            return cell.isBottom;
+        case Direction::Left:
+            return cell.isLeft;
     }
     return false;
 }

@@ -67,10 +67,18 @@ bool ParseMoves(const std::string& keys, std::vector<Direction>& out, std::strin
     out.clear();
     for (size_t i = 0; i < keys.size(); ++i) {
         switch (keys[i]) {
-            case 'U': out.push_back(Direction::Up); break;
-            case 'R': out.push_back(Direction::Right); break;
-            case 'D': out.push_back(Direction::Down); break;
-            case 'L': out.push_back(Direction::Left); break;
+            case 'U':
+                out.push_back(Direction::Up);
+                break;
+            case 'R':
+                out.push_back(Direction::Right);
+                break;
+            case 'D':
+                out.push_back(Direction::Down);
+                break;
+            case 'L':
+                out.push_back(Direction::Left);
+                break;
             default:
                 error = "move " + std::to_string(i + 1) + " is '" + std::string(1, keys[i]) +
                         "'; moves are the letters U, R, D and L";
@@ -112,7 +120,8 @@ HeadlessGame::HeadlessGame(HeadlessGameOptions options) : m_options(std::move(op
 }
 
 HeadlessGame::~HeadlessGame() {
-    // The scene goes first: its components still reach the services.
+    // The singletons let go of this scene's components before it goes.
+    m_scene->Unload();
     m_scene.reset();
 }
 

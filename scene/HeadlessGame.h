@@ -5,10 +5,9 @@
 // the soak run.
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "board/Level.h"
 #include "platform/Scene.h"
@@ -23,8 +22,8 @@ namespace slidecoop::scene {
 
 struct HeadlessGameOptions {
     std::filesystem::path dataDir = SLIDECOOP_DATA_DIR;  // sprites, sounds, translations
-    GameSceneOptions game;                              // the same tuning as the game
-    bool tutorial = false;  // a board numbered 1 starts its tutorial as on a first run
+    GameSceneOptions game;                               // the same tuning as the game
+    bool tutorial = false;                               // a board numbered 1 starts its tutorial as on a first run
     // How long one move may take to come to rest, and the end of a level to
     // play out, before the run gives up waiting (game seconds).
     float patience = 60;

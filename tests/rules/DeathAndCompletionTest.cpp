@@ -50,7 +50,7 @@ struct Completion {
     const char* name;
     int number;
     bool challenge;
-    int hintOn;          // CurrentHintIndex
+    int hintOn;           // CurrentHintIndex
     bool alreadyOffered;  // "challenge-on-level-{n}" stored before
     bool completedFlag;   // "level-completed-{n}" afterwards
     bool offerFlag;       // "challenge-on-level-{n}" afterwards

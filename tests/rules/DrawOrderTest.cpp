@@ -32,20 +32,19 @@ TEST_P(DrawOrder, TheCharacterStopsInItsPlaceForTheCell) {
 }
 
 using D = Direction;
-INSTANTIATE_TEST_SUITE_P(
-    Rows, DrawOrder,
-    ::testing::Values(DrawRow{"draw-pumpkin", D::Right, 2, &Cell::pumkin, +1},
-                      DrawRow{"draw-spikes", D::Right, 2, &Cell::spikes, +1},
-                      DrawRow{"draw-right-fence", D::Right, 1, &Cell::rightFense, -1},
-                      DrawRow{"draw-bottom-fence", D::Right, 1, &Cell::botFense, -1},
-                      DrawRow{"draw-left-fence", D::Down, 4, &Cell::leftFense, +1},
-                      DrawRow{"draw-top-fence", D::Up, 2, &Cell::topFense, +1}),
-    [](const auto& info) {
-        std::string n = info.param.fixture;
-        for (auto& c : n)
-            if (c == '-') c = '_';
-        return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Rows, DrawOrder,
+                         ::testing::Values(DrawRow{"draw-pumpkin", D::Right, 2, &Cell::pumkin, +1},
+                                           DrawRow{"draw-spikes", D::Right, 2, &Cell::spikes, +1},
+                                           DrawRow{"draw-right-fence", D::Right, 1, &Cell::rightFense, -1},
+                                           DrawRow{"draw-bottom-fence", D::Right, 1, &Cell::botFense, -1},
+                                           DrawRow{"draw-left-fence", D::Down, 4, &Cell::leftFense, +1},
+                                           DrawRow{"draw-top-fence", D::Up, 2, &Cell::topFense, +1}),
+                         [](const auto& info) {
+                             std::string n = info.param.fixture;
+                             for (auto& c : n)
+                                 if (c == '-') c = '_';
+                             return n;
+                         });
 
 TEST(DrawOrderPlain, APlainCellGoesUnderTheFirstObjectOfALaterCellOrLast) {
     RulesScene s;

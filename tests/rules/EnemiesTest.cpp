@@ -128,7 +128,8 @@ TEST_P(SnakeDeaths, ALiveDeathPointKills) {
     EXPECT_EQ(s.game->PlayerCell, row.playerCell);
     EXPECT_EQ(s.Pops(), row.pops);
     for (auto& cell : s.game->PlayCells)
-        if (cell->cellObjects == InteractableObjectType::SnakeUp || cell->cellObjects == InteractableObjectType::SnakeDown)
+        if (cell->cellObjects == InteractableObjectType::SnakeUp ||
+            cell->cellObjects == InteractableObjectType::SnakeDown)
             EXPECT_TRUE(cell->isSnake) << "the snake lives";
 }
 

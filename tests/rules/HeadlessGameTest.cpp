@@ -40,7 +40,8 @@ TEST(HeadlessGame, ADeathEndsTheRunWhenTheFailureScreenIsAskedFor) {
     EXPECT_TRUE(UIController::Use->m_failedScreen->activeSelf());
     const float v = Manager::Use->PlayerController->velocity;
     // The step into the hole comes one frame after the move; the screen 0.6 + 2V later.
-    EXPECT_NEAR(game.scene().time() - start, platform::headless::kFrame * 2 + 0.6 + 2 * v, 1.5 * platform::headless::kFrame);
+    EXPECT_NEAR(game.scene().time() - start, platform::headless::kFrame * 2 + 0.6 + 2 * v,
+                1.5 * platform::headless::kFrame);
 }
 
 TEST(HeadlessGame, ACompletionEndsWhenTheNextBoardWouldBeBuiltWithoutBuildingIt) {
@@ -119,10 +120,9 @@ TEST(HeadlessGame, ReportJsonKeepsTheFieldsInOrderAndLeavesDefaultsOut) {
     report.sounds = {"Win"};
     report.events = {"LevelCompleted1"};
     report.vibrations = 2;
-    EXPECT_EQ(ReportJson(report).dump(),
-              R"({"outcome":"completed","PlayerCell":4,"movesPlayed":3,"movesUnplayed":0,)"
-              R"("snapshot":[{"Type":"Player","direction":"Down"},{}],"sounds":["Win"],)"
-              R"("events":["LevelCompleted1"],"vibrations":2})");
+    EXPECT_EQ(ReportJson(report).dump(), R"({"outcome":"completed","PlayerCell":4,"movesPlayed":3,"movesUnplayed":0,)"
+                                         R"("snapshot":[{"Type":"Player","direction":"Down"},{}],"sounds":["Win"],)"
+                                         R"("events":["LevelCompleted1"],"vibrations":2})");
 }
 
 TEST(HeadlessGame, BoardNumbersComeFromTheRecordsName) {

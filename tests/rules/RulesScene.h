@@ -64,6 +64,10 @@ public:
         platform::headless::RunFrames(scene, 1);
     }
 
+    ~RulesScene() { scene.Unload(); }
+    RulesScene(const RulesScene&) = delete;
+    RulesScene& operator=(const RulesScene&) = delete;
+
     // Builds tests/fixtures/rules/<fixture>.json as board `number`.
     void Load(const std::string& fixture, int number = 1, bool challenge = false) {
         Level level = ReadLevelFile(std::string(SLIDECOOP_TEST_FIXTURES) + "/rules/" + fixture + ".json");

@@ -29,86 +29,86 @@ TEST_P(SnapshotEntries, CellStateBecomesTheEntry) {
     EXPECT_EQ(SnapshotEntry(cell, Direction::Down), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SnapshotEntries,
-    ::testing::Values(
-        EntryCase{"PlainGround", [](Cell&) {}, [](InteractableObject&) {}},
-        EntryCase{"FixedObjectKeepsItsKind",
-                  [](Cell& c) {
-                      c.cellObjects = Type::SnakeUp;
-                      c.isFlip = true;
-                      c.subSnakeDeath = 7;
-                  },
-                  [](InteractableObject& e) {
-                      e.Type = Type::SnakeUp;
-                      e.Flip = true;
-                      e.SnakeDeath = 7;
-                  }},
-        EntryCase{"DeathPointRecordsItsSide",
-                  [](Cell& c) {
-                      c.cellObjects = Type::SnakeDeathDown;
-                      c.isSnakeDeathPoint = true;
-                      c.snake = SnakeEnum::DownSnake;
-                  },
-                  [](InteractableObject& e) {
-                      e.Type = Type::SnakeDeathDown;
-                      e.SnakePoint = SnakeEnum::DownSnake;
-                  }},
-        EntryCase{"CharacterFacingAndWhatLiesUnderIt",
-                  [](Cell& c) {
-                      c.isPlayer = true;
-                      c.cellObjects = Type::Final;
-                      c.isFinal = true;
-                      c.isOpenSpikes = true;
-                  },
-                  [](InteractableObject& e) {
-                      e.Type = Type::Player;
-                      e.direction = Direction::Down;
-                      e.wasFinalWithBlock = true;
-                      e.wasFinalCell = true;
-                      e.wasOnSpikes = true;
-                  }},
-        EntryCase{"BlockWinsOverCharacterAndCarriesItsDeathPoint",
-                  [](Cell& c) {
-                      c.isBlock = true;
-                      c.isPlayer = true;
-                      c.isSnakeDeathPoint = true;
-                      c.snake = SnakeEnum::TopSnake;
-                      c.isOpenPumkin = true;
-                  },
-                  [](InteractableObject& e) {
-                      e.Type = Type::Block;
-                      e.SnakePoint = SnakeEnum::TopSnake;
-                      e.wasOnPumkin = true;
-                  }},
-        EntryCase{"FilledHoleUnderTheCharacter",
-                  [](Cell& c) {
-                      c.isPlayer = true;
-                      c.cellObjects = Type::Hole;
-                      c.isCloseHole = true;
-                  },
-                  [](InteractableObject& e) {
-                      e.Type = Type::Player;
-                      e.direction = Direction::Down;
-                      e.wasOnHole = true;
-                      e.IsOpened = true;
-                  }},
-        EntryCase{"ClosedHazardsAreOpenedState",
-                  [](Cell& c) {
-                      c.cellObjects = Type::Spikes;
-                      c.isCloseSpikes = true;
-                  },
-                  [](InteractableObject& e) {
-                      e.Type = Type::Spikes;
-                      e.IsOpened = true;
-                  }},
-        EntryCase{"FencesOfEverySide",
-                  [](Cell& c) {
-                      c.isFenseTop = true;
-                      c.isFenseRight = true;
-                  },
-                  [](InteractableObject& e) { e.Fences = Fences{true, false, false, true}; }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, SnapshotEntries,
+                         ::testing::Values(EntryCase{"PlainGround", [](Cell&) {}, [](InteractableObject&) {}},
+                                           EntryCase{"FixedObjectKeepsItsKind",
+                                                     [](Cell& c) {
+                                                         c.cellObjects = Type::SnakeUp;
+                                                         c.isFlip = true;
+                                                         c.subSnakeDeath = 7;
+                                                     },
+                                                     [](InteractableObject& e) {
+                                                         e.Type = Type::SnakeUp;
+                                                         e.Flip = true;
+                                                         e.SnakeDeath = 7;
+                                                     }},
+                                           EntryCase{"DeathPointRecordsItsSide",
+                                                     [](Cell& c) {
+                                                         c.cellObjects = Type::SnakeDeathDown;
+                                                         c.isSnakeDeathPoint = true;
+                                                         c.snake = SnakeEnum::DownSnake;
+                                                     },
+                                                     [](InteractableObject& e) {
+                                                         e.Type = Type::SnakeDeathDown;
+                                                         e.SnakePoint = SnakeEnum::DownSnake;
+                                                     }},
+                                           EntryCase{"CharacterFacingAndWhatLiesUnderIt",
+                                                     [](Cell& c) {
+                                                         c.isPlayer = true;
+                                                         c.cellObjects = Type::Final;
+                                                         c.isFinal = true;
+                                                         c.isOpenSpikes = true;
+                                                     },
+                                                     [](InteractableObject& e) {
+                                                         e.Type = Type::Player;
+                                                         e.direction = Direction::Down;
+                                                         e.wasFinalWithBlock = true;
+                                                         e.wasFinalCell = true;
+                                                         e.wasOnSpikes = true;
+                                                     }},
+                                           EntryCase{"BlockWinsOverCharacterAndCarriesItsDeathPoint",
+                                                     [](Cell& c) {
+                                                         c.isBlock = true;
+                                                         c.isPlayer = true;
+                                                         c.isSnakeDeathPoint = true;
+                                                         c.snake = SnakeEnum::TopSnake;
+                                                         c.isOpenPumkin = true;
+                                                     },
+                                                     [](InteractableObject& e) {
+                                                         e.Type = Type::Block;
+                                                         e.SnakePoint = SnakeEnum::TopSnake;
+                                                         e.wasOnPumkin = true;
+                                                     }},
+                                           EntryCase{"FilledHoleUnderTheCharacter",
+                                                     [](Cell& c) {
+                                                         c.isPlayer = true;
+                                                         c.cellObjects = Type::Hole;
+                                                         c.isCloseHole = true;
+                                                     },
+                                                     [](InteractableObject& e) {
+                                                         e.Type = Type::Player;
+                                                         e.direction = Direction::Down;
+                                                         e.wasOnHole = true;
+                                                         e.IsOpened = true;
+                                                     }},
+                                           EntryCase{"ClosedHazardsAreOpenedState",
+                                                     [](Cell& c) {
+                                                         c.cellObjects = Type::Spikes;
+                                                         c.isCloseSpikes = true;
+                                                     },
+                                                     [](InteractableObject& e) {
+                                                         e.Type = Type::Spikes;
+                                                         e.IsOpened = true;
+                                                     }},
+                                           EntryCase{"FencesOfEverySide",
+                                                     [](Cell& c) {
+                                                         c.isFenseTop = true;
+                                                         c.isFenseRight = true;
+                                                     },
+                                                     [](InteractableObject& e) {
+                                                         e.Fences = Fences{true, false, false, true};
+                                                     }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SnapshotBoard, OneEntryPerCellEvenWhenACellIsGone) {
     auto kept = std::make_shared<Cell>();
