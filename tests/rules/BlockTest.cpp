@@ -172,5 +172,26 @@ TEST(Block, ASettledPushRefreshesTheBlocksPlaceBeforeTheCharacters) {
     EXPECT_EQ(s.rules->elementsDict.at(s.rules->block)->cellIndex, 4);
 }
 
+TEST(Block, AFenceFarSideOfTheBlocksCellIsOnlyMetByTheCharacterAfterTheFirstStep) {
+    // Once the push is under way the fences tested are those of the cell the
+    // block started on and of the character's cell: a fence that turns up on
+    // the block's present cell lets the block through, and stops the push
+    // one step later, with the block beyond it.
+    RulesScene s;
+    s.Load("block-long-run");
+    s.Move(Direction::Right);
+    s.Frames(1);
+    ASSERT_EQ(s.game->BlockCell, 2);
+    s.At(2).isFenseRight = true;
+    s.RunToRest();
+    EXPECT_EQ(s.game->BlockCell, 3);
+    EXPECT_TRUE(s.At(3).isBlock);
+    EXPECT_EQ(s.game->PlayerCell, 2);
+    EXPECT_EQ(s.Pops(), 0) << "released, not stopped";
+    auto blockMoves = s.BlockMoves();
+    ASSERT_EQ(blockMoves.size(), 1u);
+    EXPECT_TRUE(platform::Near(blockMoves[0].target, s.PieceAt(3)));
+}
+
 }  // namespace
 }  // namespace slidecoop::rulestest

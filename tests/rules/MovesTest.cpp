@@ -154,5 +154,25 @@ TEST(Moves, AStepOffTheBoardIsAbandonedWithTheCharacterStillOnTheBoard) {
     EXPECT_EQ(s.game->PlayerCell, 0) << "the board is still playable";
 }
 
+TEST(Moves, ABoardWithoutACharacterTakesSwipesWithoutHarm) {
+    RulesScene s;
+    s.Load("no-character");
+    s.Play(Direction::Right);
+    s.Play(Direction::Left);
+    EXPECT_TRUE(s.game->IsCanSwipe);
+    EXPECT_FALSE(s.game->IsPlayerDead);
+}
+
+TEST(Moves, ASnakeWhoseDeathPointIsOffTheBoardIsStillRemoved) {
+    // A damaged record: the snake names a death point that does not exist.
+    RulesScene s;
+    s.Load("snake-from-the-side");
+    s.At(2).subSnakeDeath = 40;
+    s.Play(Direction::Right);
+    EXPECT_FALSE(s.At(2).isSnake);
+    EXPECT_TRUE(s.rules->IsCanRestartClick) << "undo and replay work again";
+    EXPECT_EQ(s.game->PlayerCell, 1);
+}
+
 }  // namespace
 }  // namespace slidecoop::rulestest
