@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "platform/sdl/Desktop.h"
+#include "save/SaveData.h"
 #include "scene/GameHost.h"
 #include "scene/GameScene.h"
 #include "scene/StartPlan.h"
@@ -25,6 +26,16 @@ public:
 
 private:
     scene::GameHost& m_host;
+};
+
+// Chooses the interface language as the language button would, before the
+// first frame. It is made after the save store, so it wakes after it.
+class LanguageChoice : public platform::ComponentOf<LanguageChoice> {
+public:
+    std::string language;
+    void Awake() override {
+        if (SaveData::Use && !language.empty()) SaveData::Use->SetValue("language", language);
+    }
 };
 
 }  // namespace
@@ -49,7 +60,7 @@ int main(int argc, char** argv) {
             "KEYS"));
     cli.add_option("--screen", screen, "Then open this screen")
         ->check(CLI::IsMember({"levels", "characters", "hints", "settings", "failed", "final", "challenge", "unlock"}));
-    cli.add_option("--lang", language, "The system language the game sees (two-letter code)")
+    cli.add_option("--lang", language, "Play in this language (two-letter code of a translation)")
         ->check(CLI::Validator(
             [](std::string& s) {
                 return std::regex_match(s, std::regex("[a-z]{2}")) ? "" : "a language is a two-letter code";
@@ -94,19 +105,30 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (!language.empty() && !platform::FolderResources(options.dataDir).Exists("_Translations/" + language)) {
+        std::cerr << "slidecoop: --lang: there is no translation \"" << language << "\"\n";
+        return kBadUsage;
+    }
+
     platform::sdl::Desktop desktop{options};
     if (!desktop.problem().empty()) {
         std::cerr << "slidecoop: " << desktop.problem() << "\n";
         return 1;
     }
-    desktop.app.languageOverride = language;
 
     scene::GameSceneOptions game;
     game.level = level;
     game.challenge = challenge;
     game.moves = moves;
     game.screen = screen;
-    scene::GameHost host{desktop.services(), game};
+    // The language applies to the first build only; a later reload keeps
+    // whatever the player has chosen since.
+    bool firstBuild = true;
+    scene::GameHost host{desktop.services(), game, [&](platform::Scene& s) {
+                             if (!firstBuild || language.empty()) return;
+                             firstBuild = false;
+                             s.CreateObject("LanguageChoice")->AddComponent<LanguageChoice>()->language = language;
+                         }};
     HostAdapter adapter{host};
     desktop.Attach(adapter);
     desktop.onKey = [&host](platform::Key key) { scene::HandleGameKey(host.scene(), key); };

@@ -1,0 +1,193 @@
+// The game's screenshot mode, run as the program itself: what a person would
+// see in the picture, and that the run behaves as a normal start and quit.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "tests/sdl/SdlTestSupport.h"
+
+extern char** environ;
+
+using namespace sdltest;
+
+namespace {
+
+const fs::path kGame = fs::path(SLIDECOOP_BUILD_DIR) / "slidecoop";
+
+// Runs the game with these arguments (no shell); its exit status.
+int RunGame(std::vector<std::string> args, const fs::path& errors = "/dev/null") {
+    args.insert(args.begin(), kGame.string());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int spawned = posix_spawn(&pid, kGame.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+struct Shot {
+    SDL_Surface* surface = nullptr;
+    explicit Shot(const fs::path& png) : surface(IMG_Load(png.string().c_str())) {}
+    ~Shot() {
+        if (surface) SDL_FreeSurface(surface);
+    }
+    // How many distinct colours (coarsely) a box of the picture holds: a
+    // drawn board or label has many, an empty backdrop very few.
+    int Variety(int x0, int y0, int x1, int y1) const {
+        std::set<int> colours;
+        for (int y = y0; y < y1; y += 2)
+            for (int x = x0; x < x1; x += 2) {
+                Rgb c = PixelAt(surface, x, y);
+                colours.insert((c.r >> 4) << 8 | (c.g >> 4) << 4 | (c.b >> 4));
+            }
+        return static_cast<int>(colours.size());
+    }
+};
+
+// The shipped data with two small boards of our own in place of the level
+// set, so the pictures do not change when the shipped levels do.
+struct GameData : TempDir {
+    GameData() {
+        for (auto& entry : fs::directory_iterator(SLIDECOOP_DATA_DIR)) {
+            auto name = entry.path().filename().string();
+            if (name == "_Levels" || name == "_Challenges") continue;
+            fs::copy(entry.path(), path / name, fs::copy_options::recursive);
+        }
+        fs::copy(fs::path(SLIDECOOP_TEST_FIXTURES) / "sdl" / "_Levels", path / "_Levels", fs::copy_options::recursive);
+    }
+};
+
+// The board area of a 270 x 480 picture (the canvas at a quarter).
+constexpr int kBoardLeft = 10, kBoardTop = 65, kBoardRight = 260, kBoardBottom = 340;
+
+int GrassPixels(const Shot& shot) {
+    int n = 0;
+    for (int y = kBoardTop; y < kBoardBottom; ++y)
+        for (int x = kBoardLeft; x < kBoardRight; ++x) {
+            Rgb c = PixelAt(shot.surface, x, y);
+            if (c.g > c.r + 40 && c.g > c.b + 60 && c.g > 150) ++n;
+        }
+    return n;
+}
+
+struct Difference {
+    int inside = 0, outside = 0;  // pixels that differ, inside and outside the board area
+};
+Difference Compare(const Shot& a, const Shot& b) {
+    Difference d;
+    for (int y = 0; y < a.surface->h; ++y)
+        for (int x = 0; x < a.surface->w; ++x) {
+            Rgb p = PixelAt(a.surface, x, y), q = PixelAt(b.surface, x, y);
+            if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) <= 30) continue;
+            bool inBoard = x >= kBoardLeft && x < kBoardRight && y >= kBoardTop && y < kBoardBottom;
+            ++(inBoard ? d.inside : d.outside);
+        }
+    return d;
+}
+
+class ScreenshotTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { data = std::make_unique<GameData>(); }
+    static void TearDownTestSuite() { data.reset(); }
+    void SetUp() override {
+        if (!fs::exists(kGame)) GTEST_SKIP() << "the game is not built: " << kGame;
+    }
+    int Screenshot(const std::string& name, std::vector<std::string> extra, const fs::path& saveDir) {
+        std::vector<std::string> args{"--screenshot", (out.path / name).string(), "--save-dir", saveDir.string(),
+                                      "--data", data->path.string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return RunGame(args, out.path / (fs::path(name).filename().string() + ".log"));
+    }
+    static std::unique_ptr<GameData> data;
+    TempDir out;
+};
+std::unique_ptr<GameData> ScreenshotTest::data;
+
+TEST_F(ScreenshotTest, BadUsageIsRefusedWithStatusTwo) {
+    for (std::vector<std::string> args : {std::vector<std::string>{"--level", "3", "--challenge", "2"},
+                                          {"--screen", "nowhere"},
+                                          {"--moves", "UP;rm"},
+                                          {"--size", "12"},
+                                          {"--lang", "../../x"},
+                                          {"--lang", "xx"},
+                                          {"--no-such-option"}}) {
+        args.insert(args.begin(), {"--screenshot", (out.path / "x.png").string()});
+        EXPECT_EQ(RunGame(args), 2) << args[2];
+    }
+    EXPECT_FALSE(fs::exists(out.path / "x.png"));
+}
+
+TEST_F(ScreenshotTest, FirstStartDrawsTheBoardAndSavesProgressAtTheQuit) {
+    TempDir save;
+    ASSERT_EQ(Screenshot("first.png", {"--size", "270x480"}, save.path), 0) << Bytes(out.path / "first.png.log");
+    Shot shot(out.path / "first.png");
+    ASSERT_TRUE(shot.surface);
+    EXPECT_EQ(shot.surface->w, 270);
+    EXPECT_EQ(shot.surface->h, 480);
+    EXPECT_GT(GrassPixels(shot), 2000) << "the board's grass tiles stand in the board area";
+    EXPECT_GT(shot.Variety(90, 0, 180, 20), 3) << "the title plate carries its label";
+    EXPECT_NE(Bytes(save.path / "settings.json").find("application"), std::string::npos)
+        << "the save store's text reached the settings file";
+}
+
+TEST_F(ScreenshotTest, MovesChangeOnlyTheBoardAndAScreenCoversIt) {
+    TempDir a, b, c;
+    ASSERT_EQ(Screenshot("still.png", {"--size", "270x480", "--level", "2"}, a.path), 0);
+    ASSERT_EQ(Screenshot("moved.png", {"--size", "270x480", "--level", "2", "--moves", "L"}, b.path), 0);
+    ASSERT_EQ(Screenshot("levels.png", {"--size", "270x480", "--level", "2", "--screen", "levels"}, c.path), 0);
+    Shot still(out.path / "still.png"), moved(out.path / "moved.png"), levels(out.path / "levels.png");
+    ASSERT_TRUE(still.surface && moved.surface && levels.surface);
+    Difference move = Compare(still, moved);
+    EXPECT_GT(move.inside, 300) << "the character has slid to another cell";
+    EXPECT_EQ(move.outside, 0) << "nothing around the board changes";
+    Difference screen = Compare(still, levels);
+    EXPECT_GT(screen.inside, (kBoardRight - kBoardLeft) * (kBoardBottom - kBoardTop) * 8 / 10)
+        << "the level screen hides the board";
+}
+
+TEST_F(ScreenshotTest, ChosenLanguageShowsOnTheScreensAndIsKept) {
+    TempDir en, de;
+    ASSERT_EQ(Screenshot("en.png", {"--size", "270x480", "--screen", "settings", "--lang", "en"}, en.path), 0);
+    ASSERT_EQ(Screenshot("de.png", {"--size", "270x480", "--screen", "settings", "--lang", "de"}, de.path), 0);
+    Shot english(out.path / "en.png"), german(out.path / "de.png");
+    ASSERT_TRUE(english.surface && german.surface);
+    Difference d = Compare(english, german);
+    EXPECT_GT(d.inside + d.outside, 200) << "the settings labels are in another language";
+    EXPECT_NE(Bytes(de.path / "settings.json").find("language^de"), std::string::npos);
+}
+
+TEST_F(ScreenshotTest, SameArgumentsGiveTheSamePicture) {
+    TempDir a, b;
+    ASSERT_EQ(Screenshot("a.png", {"--moves", "R", "--seconds", "0.5"}, a.path), 0);
+    ASSERT_EQ(Screenshot("b.png", {"--moves", "R", "--seconds", "0.5"}, b.path), 0);
+    EXPECT_EQ(Bytes(out.path / "a.png"), Bytes(out.path / "b.png"));
+}
+
+TEST_F(ScreenshotTest, AnUnwritablePictureFailsTheRun) {
+    TempDir save;
+    EXPECT_EQ(Screenshot("no-such-folder/x.png", {}, save.path), 1);
+}
+
+}  // namespace
