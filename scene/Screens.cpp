@@ -555,20 +555,11 @@ void BuildFailed(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
     Picture(scene, "Chick", window, {0, 200, 0}, "ChickSad", {256, 256});
     Label(scene, "Body", window, {0, kSmallBodyY, 0}, "Failed-Body", {36, {800, 110}, kInk});
     out.failedUndo = WideButton(scene, "Undo", window, {-kHalfButtonX, kSmallButtonsY, 0}, kHalfButton, "Blue",
-                                "IconUndo", "Button-Undo", [uiRef] {
-                                    if (Manager::Use && Manager::Use->LevelGenerator)
-                                        Manager::Use->LevelGenerator->OnUndoButtonClick();
-                                    uiRef->ShowFailedScreen(false);
-                                });
+                                "IconUndo", "Button-Undo", [uiRef] { uiRef->OnFailedUndoButtonClick(); });
     // Retry is the replay button, which clicks by itself.
     out.failedRetry = WideButton(
         scene, "Retry", window, {kHalfButtonX, kSmallButtonsY, 0}, kHalfButton, "Green", "IconReplay", "Button-Retry",
-        [uiRef] {
-            if (Manager::Use && Manager::Use->LevelGenerator)
-                Manager::Use->LevelGenerator->OnReplayLastLevelButtonClick();
-            uiRef->ShowFailedScreen(false);
-        },
-        false);
+        [uiRef] { uiRef->OnFailedRetryButtonClick(); }, false);
     ui.m_failedScreen = out.failedScreen;
     ui.m_failedScreenGroup = group;
 }
@@ -644,7 +635,18 @@ void BuildSkinAnimation(platform::Scene& scene, ScreenObjects& out, UIController
     ui.m_challangeAnimationIcon = image;
 }
 
+// Keeps what BuildScreens made, so it can be found again from the scene.
+class ScreenIndex : public platform::ComponentOf<ScreenIndex> {
+public:
+    ScreenObjects screens;
+};
+
 }  // namespace
+
+const ScreenObjects* FindScreens(platform::Scene& scene) {
+    auto index = scene.root().GetComponentInChildren<ScreenIndex>(true);
+    return index ? &index->screens : nullptr;
+}
 
 ScreenObjects BuildScreens(platform::Scene& scene, const ObjectRef& parent, const ScreensOptions& options) {
     ScreenObjects out;
@@ -664,6 +666,7 @@ ScreenObjects BuildScreens(platform::Scene& scene, const ObjectRef& parent, cons
     BuildUnlock(scene, out, ui);
     BuildFinal(scene, out, ui);
     BuildSkinAnimation(scene, out, ui);
+    out.root->AddComponent<ScreenIndex>()->screens = out;
     return out;
 }
 

@@ -140,6 +140,9 @@ platform::Ref<platform::GameObject> BuildBackground(platform::Scene& scene,
 ScreenObjects BuildScreens(platform::Scene& scene, const platform::Ref<platform::GameObject>& parent,
                            const ScreensOptions& options = {});
 
+// The screens of a built scene (for keys, tools and tests), or nothing.
+const ScreenObjects* FindScreens(platform::Scene& scene);
+
 // Hands the title label to the board generator and the hand and header to the tutorial.
 void WireScreens(const ScreenObjects& screens, LevelGenerator* generator, Tutorial* tutorial);
 

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "board/LevelGenerator.h"
 #include "flow/Manager.h"
 #include "input/DirectionSwipe.h"
 #include "input/Tutorial.h"
@@ -107,6 +108,25 @@ void UIController::ShowFailedScreen(bool show) {
     SwitchScreen(m_failedScreen, show);
     // The buttons take presses only once the screen has faded in.
     Invoke("FailedScreenInteractible", show ? kFailedFadeTime : 0.f);
+}
+
+void UIController::OnFailedUndoButtonClick() {
+    Manager* manager = Manager::Use;
+    if (!manager || !manager->LevelGenerator) return;
+    const std::size_t before = manager->SaveCells.size();
+    manager->LevelGenerator->OnUndoButtonClick();
+    if (manager->SaveCells.size() >= before) return;
+    // The board undo leaves the death on record, which would keep every swipe
+    // away from a character that stands alive again.
+    manager->IsPlayerDead = false;
+    ShowFailedScreen(false);
+}
+
+void UIController::OnFailedRetryButtonClick() {
+    Manager* manager = Manager::Use;
+    if (!manager || !manager->LevelGenerator) return;
+    manager->LevelGenerator->OnReplayLastLevelButtonClick();
+    if (!manager->IsPlayerDead) ShowFailedScreen(false);
 }
 
 void UIController::ShowFinalScreen(bool show) {

@@ -79,6 +79,12 @@ public:
     // The settings cover the board like the level screen and hold swipes back the same way.
     void OnShowSettingsButtonClick(bool show);
     void ShowFailedScreen(bool show);
+    // The failed screen's undo: takes back the fatal move and lets the
+    // character, standing again, be moved. The screen stays when there was
+    // nothing to take back or the board refused.
+    void OnFailedUndoButtonClick();
+    // The failed screen's retry: the board starts again; the screen goes once it has.
+    void OnFailedRetryButtonClick();
     void ShowFinalScreen(bool show);
     void ShowChallengeWindow(bool show, int challenge = -1);
     void OnPlayChallengeButtonClick();

@@ -91,8 +91,12 @@ protected:
         const auto& loc = Localization::Use();
         auto tr = [&](const std::string& key) { return loc.Translate(key); };
         if (auto label = o.GetComponent<Translate>()) {
-            if (o.name == "Title" && o.parent() && o.parent()->name == "TitlePlate")
-                return {tr("Level") + " 220", tr("Challenge") + " 21"};
+            if (label->Additional() >= 0) {
+                auto with = [&](const std::string& key, const char* n) {
+                    return label->IsLeftAdditional ? std::string(n) + " " + tr(key) : tr(key) + " " + n;
+                };
+                return {with("Level", "220"), with("Challenge", "21")};
+            }
             return {tr(label->Key)};
         }
         if (o.name == "HintText") {

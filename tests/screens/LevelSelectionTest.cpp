@@ -98,6 +98,7 @@ TEST_F(ScreensTest, PressingALevelBuildsItsBoardClosesTheScreenAndReopensOnItsPa
     ASSERT_TRUE(thirteen.m_button->Press());
     EXPECT_EQ(manager().LevelGenerator->CurrentLevelIndex(), 13);
     EXPECT_EQ(save().GetInt("last-level"), 13);
+    EXPECT_EQ(Find("Hud/TitlePlate/Title").GetComponent<platform::Text>()->text, "Level 13");
     EXPECT_FALSE(Find("LevelsScreen").activeSelf());
     EXPECT_TRUE(manager().IsCanSwipe) << "building the board lets swipes in";
     manager().IsCanSwipe = false;

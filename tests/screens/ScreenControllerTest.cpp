@@ -182,6 +182,7 @@ TEST_F(ScreensTest, PlayingTheOfferedChallengeStartsItAndClosesTheWindowAndTheCh
     EXPECT_TRUE(manager().IsChallengeNow);
     EXPECT_EQ(manager().LevelGenerator->CurrentLevelIndex(), 2);
     EXPECT_EQ(Count(platform.analytics.events, "ChallengeStarted2"), 1);
+    EXPECT_EQ(Find("Hud/TitlePlate/Title").GetComponent<platform::Text>()->text, "Challenge 2");
     EXPECT_FALSE(Find("ChallengeScreen").activeSelf());
     EXPECT_FALSE(Find("CharactersScreen").activeSelf());
     EXPECT_EQ(ui().CurrentLoadedChallenge, -1);
@@ -223,6 +224,74 @@ TEST_F(ScreensTest, AnUnlockedCharacterIsStoredAtOnceAndChosenWhenClaimed) {
     EXPECT_FALSE(manager().IsCanSwipe);
     Seconds(0.07f);
     EXPECT_TRUE(manager().IsCanSwipe) << "claiming gives the swipes back a quarter second later";
+}
+
+}  // namespace
+}  // namespace slidecoop::testing
+
+namespace slidecoop::testing {
+namespace {
+
+// Level 37: the character stands left of an open hole.
+class Failure : public ScreensTest {
+protected:
+    void Die() {
+        Launch(Returning("@last-level^37"));
+        manager().DirectionSwipe->SwipeDirection(Direction::Right);
+        ASSERT_TRUE(Until([&] { return Find("FailedScreen").activeSelf(); }));
+        ASSERT_TRUE(manager().IsPlayerDead);
+    }
+};
+
+TEST_F(Failure, UndoOnTheFailedScreenTakesBackTheFatalMoveAndTheCharacterCanMoveAgain) {
+    Die();
+    auto& undo = ButtonAt("FailedScreen/Window/Undo");
+    EXPECT_FALSE(undo.Press()) << "not during the fade-in";
+    Seconds(1);
+    ASSERT_TRUE(undo.Press());
+    EXPECT_FALSE(Find("FailedScreen").activeSelf());
+    EXPECT_FALSE(manager().IsPlayerDead);
+    EXPECT_TRUE(manager().IsCanSwipe);
+    EXPECT_EQ(manager().PlayerCell, 0);
+    EXPECT_TRUE(manager().SaveCells.empty());
+}
+
+TEST_F(Failure, RetryStartsTheBoardAgainAndClosesTheScreen) {
+    Die();
+    Seconds(1);
+    ASSERT_TRUE(ButtonAt("FailedScreen/Window/Retry").Press());
+    EXPECT_FALSE(Find("FailedScreen").activeSelf());
+    EXPECT_FALSE(manager().IsPlayerDead);
+    EXPECT_EQ(Count(platform.analytics.events, "LevelRestarted37"), 1);
+}
+
+TEST_F(Failure, KeysPressTheFailedScreensButtonsAndBackLeavesTheChoiceOpen) {
+    Die();
+    EXPECT_FALSE(scene::HandleScreenKey(Screens(), platform::Key::Undo)) << "the screen is still fading in";
+    Seconds(1);
+    EXPECT_FALSE(scene::HandleScreenKey(Screens(), platform::Key::Back));
+    EXPECT_TRUE(Find("FailedScreen").activeSelf());
+    EXPECT_TRUE(scene::HandleScreenKey(Screens(), platform::Key::Undo));
+    EXPECT_FALSE(Find("FailedScreen").activeSelf());
+    EXPECT_FALSE(manager().IsPlayerDead);
+}
+
+TEST_F(ScreensTest, BackClosesTheTopScreenAndUndoAndReplayOnlyReachTheBoardWhenNoneIsOpen) {
+    Launch(Returning("@last-level^22"));
+    ui().OnShowLevelsButtonClick(true);
+    ui().OnShowSettingsButtonClick(true);
+    EXPECT_FALSE(scene::HandleScreenKey(Screens(), platform::Key::Replay));
+    EXPECT_EQ(Count(platform.analytics.events, "LevelRestarted22"), 0);
+    EXPECT_TRUE(scene::HandleScreenKey(Screens(), platform::Key::Back));
+    EXPECT_FALSE(Find("SettingsScreen").activeSelf());
+    EXPECT_TRUE(Find("LevelsScreen").activeSelf());
+    EXPECT_TRUE(scene::HandleScreenKey(Screens(), platform::Key::Back));
+    EXPECT_FALSE(Find("LevelsScreen").activeSelf());
+    EXPECT_FALSE(scene::HandleScreenKey(Screens(), platform::Key::Back)) << "nothing left to close";
+
+    Seconds(0.3f);
+    EXPECT_TRUE(scene::HandleScreenKey(Screens(), platform::Key::Replay));
+    EXPECT_EQ(Count(platform.analytics.events, "LevelRestarted22"), 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // The whole game scene on the headless backend, its screens included, with a
-// small level set (levels 1, 13, 21, 22, 35, 36, 37, 220 and challenges 2, 3)
+// small level set (levels 1, 13, 21, 22, 35, 36, 37 (a hole to fall into),
+// 220 and challenges 2, 3)
 // and everything else (translations, sprites, sounds) from the data folder.
 #include <gtest/gtest.h>
 
@@ -77,6 +78,11 @@ protected:
         for (int i = 0; i < n; ++i) host->Step(platform::headless::kFrame);
     }
     void Seconds(float s) { Frames(static_cast<int>(s / platform::headless::kFrame + 0.5f)); }
+    // Steps until the condition holds; false after a minute of game time.
+    bool Until(const std::function<bool()>& pred, int maxFrames = 3600) {
+        for (int i = 0; i < maxFrames && !pred(); ++i) Frames(1);
+        return pred();
+    }
 
     Manager& manager() { return *Manager::Use; }
     SaveData& save() { return *SaveData::Use; }
@@ -87,6 +93,11 @@ protected:
         auto o = scene().root().Find("Canvas/Screens/" + path);
         if (!o) throw std::runtime_error("no scene object Canvas/Screens/" + path);
         return *o;
+    }
+    const scene::ScreenObjects& Screens() {
+        auto screens = scene::FindScreens(scene());
+        if (!screens) throw std::runtime_error("the scene has no screens");
+        return *screens;
     }
     platform::Button& ButtonAt(const std::string& path) {
         auto b = Find(path).GetComponent<platform::Button>();
