@@ -6,13 +6,13 @@
 namespace slidecoop::platform {
 
 enum class Key {
-    Up,     // the board's four directions as drawn
+    Up,  // the board's four directions as drawn
     Right,
     Down,
     Left,
     Undo,
     Replay,
-    Back,   // closes the top screen
+    Back,  // closes the top screen
 };
 
 using KeyHandler = std::function<void(Key)>;

@@ -1,6 +1,5 @@
 // slidecoop: the game in a desktop window, or one frame of it as a picture.
 #include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <iostream>
 #include <regex>

@@ -24,16 +24,24 @@ constexpr long long kMousePointer = LLONG_MIN;
 
 std::optional<Key> KeyFor(SDL_Keycode code) {
     switch (code) {
-        case SDLK_UP: return Key::Up;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_LEFT: return Key::Left;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_LEFT:
+            return Key::Left;
         case SDLK_BACKSPACE:
-        case SDLK_z: return Key::Undo;
-        case SDLK_r: return Key::Replay;
+        case SDLK_z:
+            return Key::Undo;
+        case SDLK_r:
+            return Key::Replay;
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return Key::Back;
-        default: return std::nullopt;
+        case SDLK_AC_BACK:
+            return Key::Back;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -143,7 +151,8 @@ void Desktop::Attach(SceneHost& host) {
 
 void Desktop::Step(float dt) {
     Scene& s = m_host->scene();
-    if (m_drawer && !s.drawHook) s.drawHook = [this](Scene& drawn) { m_drawer->Draw(drawn, m_pixelWidth, m_pixelHeight); };
+    if (m_drawer && !s.drawHook)
+        s.drawHook = [this](Scene& drawn) { m_drawer->Draw(drawn, m_pixelWidth, m_pixelHeight); };
     m_host->Step(dt);
 }
 
@@ -183,16 +192,24 @@ Vec2 Desktop::PointerPosition(float windowX, float windowY) const {
 void Desktop::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
-        case SDL_APP_TERMINATING: m_quit = true; break;
-        case SDL_APP_WILLENTERBACKGROUND: Pause(true); break;
-        case SDL_APP_DIDENTERFOREGROUND: Pause(false); break;
+        case SDL_APP_TERMINATING:
+            m_quit = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            Pause(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            Pause(false);
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_MINIMIZED:
                     m_minimized = true;
                     Pause(true);
                     break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: Pause(true); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    Pause(true);
+                    break;
                 case SDL_WINDOWEVENT_RESTORED:
                     m_minimized = false;
                     break;
@@ -200,7 +217,8 @@ void Desktop::HandleEvent(const SDL_Event& e) {
                     m_minimized = false;
                     Pause(false);
                     break;
-                default: break;
+                default:
+                    break;
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -238,7 +256,8 @@ void Desktop::HandleEvent(const SDL_Event& e) {
             if (e.key.repeat) break;
             if (auto key = KeyFor(e.key.keysym.sym); key && onKey) onKey(*key);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -334,7 +353,8 @@ int Desktop::Run() {
     }
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(m_renderer, &info) == 0)
-        log.Info(std::string("drawing with ") + info.name + ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? " (vsync)" : ""));
+        log.Info(std::string("drawing with ") + info.name +
+                 ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? " (vsync)" : ""));
     m_drawer = std::make_unique<Renderer>(m_renderer, resources, log);
 
     auto updateSpace = [&] {

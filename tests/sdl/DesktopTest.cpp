@@ -36,13 +36,13 @@ TEST(DesktopTest, ScreenshotDrawsTheFrameAndEndsLikeAQuitThatSavesSettings) {
         ASSERT_EQ(desktop.problem(), "");
         int frames = 0;
         desktop.Load([&](Scene& s) {
-                auto o = s.CreateObject("backdrop");
-                auto img = o->AddComponent<Image>();
-                img->size = {1080, 1920};
-                img->color = {1, 0, 0, 1};
-                o->AddComponent<SavesOnExit>();
-                s.tweens().Move(o, {540, 0, 0}, 0.5f, {}, Ease::Linear);
-            });
+            auto o = s.CreateObject("backdrop");
+            auto img = o->AddComponent<Image>();
+            img->size = {1080, 1920};
+            img->color = {1, 0, 0, 1};
+            o->AddComponent<SavesOnExit>();
+            s.tweens().Move(o, {540, 0, 0}, 0.5f, {}, Ease::Linear);
+        });
         int status = desktop.Screenshot([&](Scene&) { return ++frames > 3; }, 1.0f, png);
         EXPECT_EQ(status, 0);
     }

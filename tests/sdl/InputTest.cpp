@@ -74,19 +74,27 @@ INSTANTIATE_TEST_SUITE_P(
         PressCase{"DownAndUpOnDifferentControls", none, {0, 500}, {0, -500}, ""},
         PressCase{"GroupThatLetsRaycastsThrough",
                   [](Scene& s, auto&) { s.root().Find("Screen")->AddComponent<CanvasGroup>()->blocksRaycasts = false; },
-                  {10, 10}, {10, 10}, "Board"},
+                  {10, 10},
+                  {10, 10},
+                  "Board"},
         PressCase{"NonInteractableGroupRefuses",
                   [](Scene& s, auto&) { s.root().Find("Screen")->AddComponent<CanvasGroup>()->interactable = false; },
-                  {0, 500}, {0, 500}, ""},
+                  {0, 500},
+                  {0, 500},
+                  ""},
         PressCase{"NonInteractableButtonStillBlocks",
                   [](Scene& s, auto&) { s.root().Find("Screen/Close")->GetComponent<Button>()->interactable = false; },
-                  {0, 500}, {0, 500}, ""},
+                  {0, 500},
+                  {0, 500},
+                  ""},
         PressCase{"LaterSiblingIsOnTop",
                   [](Scene& s, std::vector<std::string>& log) {
                       hideScreen(s, log);
                       Control(s, "Front", {0, 0, 0}, {100, 100}, log);
                   },
-                  {0, 0}, {0, 0}, "Front"},
+                  {0, 0},
+                  {0, 0},
+                  "Front"},
         PressCase{"OutsideEverything", hideScreen, {500, 900}, {500, 900}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -137,8 +137,8 @@ TEST_F(RendererTest, MissingSpriteDrawsNothingAndIsLoggedOnce) {
     Draw();
     Draw();
     EXPECT_TRUE(Close(At(270, 540), 237, 242, 227));
-    EXPECT_EQ(std::count(platform.log.lines.begin(), platform.log.lines.end(), "error: sprite not found: _Test/Nowhere"),
-              1);
+    EXPECT_EQ(
+        std::count(platform.log.lines.begin(), platform.log.lines.end(), "error: sprite not found: _Test/Nowhere"), 1);
 }
 
 TEST_F(RendererTest, LabelsDrawAlignAndWrap) {

@@ -2,8 +2,8 @@
 // see in the picture, and that the run behaves as a normal start and quit.
 #include <SDL.h>
 #include <SDL_image.h>
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -116,7 +116,7 @@ protected:
     }
     int Screenshot(const std::string& name, std::vector<std::string> extra, const fs::path& saveDir) {
         std::vector<std::string> args{"--screenshot", (out.path / name).string(), "--save-dir", saveDir.string(),
-                                      "--data", data->path.string()};
+                                      "--data",       data->path.string()};
         args.insert(args.end(), extra.begin(), extra.end());
         return RunGame(args, out.path / (fs::path(name).filename().string() + ".log"));
     }
