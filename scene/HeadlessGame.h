@@ -58,7 +58,9 @@ public:
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 
     // Builds the record as its board after the game's own start-up, as the
-    // level flow would fetch it, and clears what the start-up recorded.
+    // level flow would fetch it, and clears what the start-up recorded. One
+    // game plays one record: screens a run leaves open stay open, so take a
+    // new game for the next record.
     void Load(const Level& level);
     void Load(const Level& level, BoardNumber board);
 
