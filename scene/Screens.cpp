@@ -564,10 +564,14 @@ void BuildFailed(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
     ui.m_failedScreenGroup = group;
 }
 
+// The prize character of the challenge and unlock windows, drawn large.
+constexpr float kShowcaseScale = 1.15f;
+constexpr float kShowcaseY = 190;
+
 ObjectRef CharacterShowcase(platform::Scene& scene, const ObjectRef& window, Ref<Image>& icon) {
-    auto showcase = Obj(scene, "Showcase", window, {0, 190, 0});
-    Picture(scene, "Sunburst", showcase, {}, "Sunburst", {400, 400});
-    icon = CharacterPicture(scene, "Character", showcase, {0, 0, 0}, 0.95f);
+    auto showcase = Obj(scene, "Showcase", window, {0, kShowcaseY, 0});
+    Picture(scene, "Sunburst", showcase, {}, "Sunburst", {420, 420});
+    icon = CharacterPicture(scene, "Character", showcase, {0, 0, 0}, kShowcaseScale);
     return showcase;
 }
 
@@ -611,8 +615,8 @@ void BuildFinal(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
 
 // The challenge's prize flies from the window to the characters button.
 void BuildSkinAnimation(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
-    constexpr float kScale = 0.95f;
-    const Vec3 from{0, 190 - 128 * kScale, 0};
+    constexpr float kScale = kShowcaseScale;
+    const Vec3 from{0, kShowcaseY - 128 * kScale, 0};
     const Vec3 to{0, kMenusY - 128 * 0.3f, 0};
     out.skinAnimation = Obj(scene, "SkinAnimation", out.root, from);
     auto image = out.skinAnimation->AddComponent<Image>();

@@ -67,7 +67,11 @@ void UIController::SwitchScreen(const ObjectRef& screen, bool show) {
 }
 
 void UIController::SetIcon(const Ref<platform::Image>& image, int character) {
-    if (image) image->sprite = CharacterSprite(character, 1);
+    if (!image) return;
+    // A character without a picture leaves the image empty rather than naming a missing file.
+    std::string sprite = CharacterSprite(character, 1);
+    platform::IResources* resources = scene().services().resources;
+    image->sprite = resources && !resources->Exists(sprite) ? std::string() : sprite;
 }
 
 void UIController::CoverBoard(const ObjectRef& screen, bool show) {
