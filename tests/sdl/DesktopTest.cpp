@@ -2,7 +2,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "platform/Widgets.h"
 #include "platform/headless/Headless.h"
@@ -208,7 +210,8 @@ TEST_F(AudioTest, PlayersAreChannelsWithGroupVolumeAndMute) {
 }
 
 TEST_F(AudioTest, WithoutASoundDeviceTheGameRunsSilentAndSaysSoOnce) {
-    std::string before = SDL_getenv("SDL_AUDIODRIVER") ? SDL_getenv("SDL_AUDIODRIVER") : "";
+    const char* set = SDL_getenv("SDL_AUDIODRIVER");
+    std::optional<std::string> before = set ? std::optional<std::string>(set) : std::nullopt;
     SDL_setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     {
         sdl::MixerAudio audio(shipped, log);
@@ -223,7 +226,10 @@ TEST_F(AudioTest, WithoutASoundDeviceTheGameRunsSilentAndSaysSoOnce) {
         audio.Play(p);
         EXPECT_TRUE(audio.IsPlaying(p)) << "music keeps counting as playing";
     }
-    SDL_setenv("SDL_AUDIODRIVER", before.c_str(), 1);
+    if (before)
+        SDL_setenv("SDL_AUDIODRIVER", before->c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(log.lines[0].rfind("no sound device", 0), 0u);
 }
