@@ -45,6 +45,21 @@ std::optional<Key> KeyFor(SDL_Keycode code) {
     }
 }
 
+// Renames a file to a free "<name>.unreadable[-n]" beside it; the new path, or
+// empty when it could not be moved.
+std::filesystem::path KeepAside(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return {};
+    for (int n = 0; n < 100; ++n) {
+        auto target = file;
+        target += n == 0 ? ".unreadable" : ".unreadable-" + std::to_string(n);
+        if (std::filesystem::exists(target, ec)) continue;
+        std::filesystem::rename(file, target, ec);
+        return ec ? std::filesystem::path() : target;
+    }
+    return {};
+}
+
 }  // namespace
 
 std::filesystem::path DefaultSaveDir() {
@@ -84,7 +99,13 @@ Desktop::Desktop(DesktopOptions options)
     std::filesystem::create_directories(saveDir, ec);
     if (ec) log.Error("save folder " + saveDir.string() + " cannot be made: " + ec.message());
     settings = std::make_unique<FileSettings>(saveDir / "settings.json");
-    if (!settings->problem().empty()) log.Error(settings->problem());
+    if (!settings->problem().empty()) {
+        // The next save would write over the unreadable file: keep it aside
+        // so whatever progress it still holds can be recovered by hand.
+        log.Error(settings->problem());
+        auto kept = KeepAside(settings->file());
+        if (!kept.empty()) log.Error("the unreadable settings file is kept as " + kept.string());
+    }
     analytics = std::make_unique<FileAnalytics>(saveDir / "events.jsonl");
 
     audio = std::make_unique<MixerAudio>(resources, log);

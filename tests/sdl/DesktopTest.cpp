@@ -62,6 +62,22 @@ TEST(DesktopTest, ScreenshotDrawsTheFrameAndEndsLikeAQuitThatSavesSettings) {
     EXPECT_EQ(again.settings->GetString("application", ""), "quit");
 }
 
+TEST(DesktopTest, AnUnreadableSettingsFileIsKeptAsideNotOverwritten) {
+    DataDir data;
+    TempDir save;
+    save.Write("settings.json", "{\"application\": \"level-12^Tr");  // cut off mid-write by another program
+    {
+        sdl::Desktop desktop({data.path, save.path, 270, 480, true});
+        EXPECT_EQ(desktop.settings->GetString("application", "none"), "none");
+        desktop.settings->SetString("application", "fresh");
+        desktop.settings->Save();
+    }
+    EXPECT_EQ(ReadJson(save.path / "settings.json").value("application", ""), "fresh");
+    std::ifstream kept(save.path / "settings.json.unreadable");
+    std::string text((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "{\"application\": \"level-12^Tr");
+}
+
 TEST(DesktopTest, LosingTheFocusPausesTheSceneAndSavesTheSettings) {
     DataDir data;
     TempDir save;
