@@ -1,0 +1,187 @@
+// The browser version played the way a phone player would: open the page,
+// swipe through level 1's tutorial with the finger, see level 2 built, leave
+// the page (it is hidden), come back and find level 2 again.
+// Run by scripts/web test, which builds the page and names the tools:
+//   SLIDECOOP_WEB_DIR     the built page (build-web/)
+//   SLIDECOOP_CHROMIUM    the Chromium to drive
+//   SLIDECOOP_PLAYWRIGHT  the playwright-core package folder
+//   SLIDECOOP_WEB_DATA    the data folder packed with the page (data/)
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+
+import { resolveRequest, startServer } from '../../web/serve.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '../..');
+const webDir = process.env.SLIDECOOP_WEB_DIR || path.join(root, 'build-web');
+const dataDir = process.env.SLIDECOOP_WEB_DATA || path.join(root, 'data');
+const require = createRequire(import.meta.url);
+const { chromium } = require(process.env.SLIDECOOP_PLAYWRIGHT || 'playwright-core');
+
+// A phone in portrait.
+const PHONE = { width: 360, height: 740, scale: 2 };
+const STEP_LIMIT = 20_000;
+
+let server;
+let browser;
+let base;
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(webDir, 'index.html')), `no page in ${webDir}: run scripts/web build`);
+  server = await startServer({ root: webDir, host: '127.0.0.1', port: 0 });
+  base = `http://127.0.0.1:${server.address().port}/`;
+  browser = await chromium.launch({
+    executablePath: process.env.SLIDECOOP_CHROMIUM || 'chromium',
+    headless: true,
+    args: [
+      '--disable-gpu',
+      '--disable-quic',
+      '--no-first-run',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      // WebGL without a GPU, for our own page on this machine: the drawing
+      // path a phone takes.
+      '--enable-unsafe-swiftshader',
+    ],
+  });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) await new Promise((resolve) => server.close(resolve));
+});
+
+// The solution of a level as the letters of its key ("RDL2": moves R, D, L).
+function solutionOf(level) {
+  const record = JSON.parse(fs.readFileSync(path.join(dataDir, '_Levels', `Level ${level}.json`), 'utf8'));
+  return (record.LevelKey || '').replace(/[^URDL]/g, '');
+}
+
+// Screen travel of a swipe for each board direction: the board is a diamond,
+// so its directions are the screen's diagonals (Up towards the upper right).
+const TRAVEL = { U: [1, -1], R: [1, 1], D: [-1, 1], L: [-1, -1] };
+
+// One finger on the middle of the board, a quick diagonal stroke, lifted.
+async function swipe(cdp, letter) {
+  const [sx, sy] = TRAVEL[letter];
+  const x = PHONE.width / 2;
+  const y = PHONE.height * 0.45;
+  const point = (k) => [{ x: x + sx * 60 * k, y: y + sy * 60 * k, id: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(0) });
+  for (const k of [0.25, 0.5, 0.75, 1]) {
+    await new Promise((resolve) => setTimeout(resolve, 25));
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(k) });
+  }
+  await new Promise((resolve) => setTimeout(resolve, 25));
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+async function openGame(context, log) {
+  const page = await context.newPage();
+  page.on('console', (message) => log.push(message.text()));
+  page.on('pageerror', (error) => log.push('page error: ' + error.message));
+  await page.goto(base);
+  await page.waitForFunction(() => document.getElementById('loading').classList.contains('done'), null, {
+    timeout: STEP_LIMIT,
+  });
+  return page;
+}
+
+const titleIs = (page, text) =>
+  page.waitForFunction((expected) => document.title === expected, text, { timeout: STEP_LIMIT });
+
+// A page that is hidden (the phone shows another app, the tab is switched
+// or closed) pauses the game and stores the progress. Headless pages are
+// never hidden by themselves, so the page is told it is.
+async function hide(page) {
+  const before = await page.evaluate(() => Module.storedCount || 0);
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await page.waitForFunction((n) => (Module.storedCount || 0) > n, before, { timeout: STEP_LIMIT });
+}
+
+test('the server gives out only files inside the page folder', () => {
+  const cases = [
+    ['/', path.join(webDir, 'index.html')],
+    ['/game.js?v=2', path.join(webDir, 'game.js')],
+    ['/../../etc/passwd', path.join(webDir, 'etc/passwd')],
+    ['/%2e%2e/%2e%2e/etc/passwd', path.join(webDir, 'etc/passwd')],
+    ['/a%00b', null],
+    ['/%E0%A4%A', null],
+    ['/..%5c..%5cetc', null],
+  ];
+  for (const [request, expected] of cases) assert.equal(resolveRequest(webDir, request), expected, request);
+});
+
+test('level 1 played by swipes, level 2 kept across a reload', async () => {
+  const moves = solutionOf(1);
+  assert.match(moves, /^[URDL]+$/, 'level 1 has a solution key');
+
+  const context = await browser.newContext({
+    viewport: { width: PHONE.width, height: PHONE.height },
+    deviceScaleFactor: PHONE.scale,
+    isMobile: true,
+    hasTouch: true,
+  });
+  const log = [];
+  try {
+    const page = await openGame(context, log);
+    // A first visit starts at the first level.
+    await titleIs(page, 'Slide Coop - Level 1');
+
+    // The canvas covers the phone's screen, drawn at its pixel density.
+    const canvas = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      const box = c.getBoundingClientRect();
+      return { x: box.x, y: box.y, width: box.width, height: box.height, pixels: [c.width, c.height] };
+    });
+    assert.deepEqual(canvas, {
+      x: 0,
+      y: 0,
+      width: PHONE.width,
+      height: PHONE.height,
+      pixels: [PHONE.width * PHONE.scale, PHONE.height * PHONE.scale],
+    });
+
+    const cdp = await context.newCDPSession(page);
+    // The tutorial shows its first stage a moment after the board is built.
+    await page.waitForTimeout(1000);
+    for (const letter of moves) {
+      await swipe(cdp, letter);
+      // Each move comes to rest (and the tutorial turns to its next stage).
+      await page.waitForTimeout(1000);
+    }
+    await titleIs(page, 'Slide Coop - Level 2');
+    // The sound is open and playing (headless Chromium plays without a gesture,
+    // so the wait for the first touch cannot be seen here).
+    assert.equal(await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state), 'running');
+
+    await hide(page);
+    // Back on the page another day: the stored progress is read before the game starts.
+    await page.reload();
+    await page.waitForFunction(() => document.getElementById('loading').classList.contains('done'), null, {
+      timeout: STEP_LIMIT,
+    });
+    await titleIs(page, 'Slide Coop - Level 2');
+    await page.waitForTimeout(500);
+    await page.screenshot({ path: path.join(webDir, 'screenshot.png') });
+
+    const generated = log.filter((line) => line.includes('Generate Level')).length;
+    assert.ok(generated >= 3, `boards built: level 1, level 2, level 2 after the reload (log: ${generated})`);
+    const failures = log.filter((line) => /page error|Aborted|RuntimeError|exception/i.test(line));
+    assert.deepEqual(failures, []);
+  } catch (error) {
+    error.message += '\npage log:\n  ' + log.slice(-40).join('\n  ');
+    throw error;
+  } finally {
+    await context.close();
+  }
+});
