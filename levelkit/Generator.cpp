@@ -100,6 +100,18 @@ void Clear(Square& s) {
     s.direction = Right;
 }
 
+// Pieces besides the character, the goal and the zombies; a snake and its
+// death point count once, each fence once.
+int PieceCount(const Puzzle& p) {
+    int n = 0;
+    for (const Square& s : p.squares) {
+        n += s.type != Kind::None && s.type != Kind::Player && s.type != Kind::Final && !IsZombie(s.type) &&
+             !IsDeathPoint(s.type);
+        n += s.fenceTop + s.fenceBottom + s.fenceLeft + s.fenceRight;
+    }
+    return n;
+}
+
 class Builder {
 public:
     Builder(const GenerateOptions& o, Random& rng) : m_o(o), m_rng(rng) {}
@@ -115,13 +127,17 @@ public:
         const int zombies = m_o.minZombies + m_rng.Below(m_o.maxZombies - m_o.minZombies + 1);
         for (int i = 0; i < zombies; ++i) Put(p, Kind::ZombieUp);
         auto some = [&](double share) { return static_cast<int>(std::lround(share * n * (0.5 + m_rng.Below(100) / 100.0))); };
-        if (m_o.allowed & kLogs) for (int i = some(0.06); i > 0; --i) Put(p, Kind::LogVertical);
-        if (m_o.allowed & kPumpkins) for (int i = std::max(1, some(0.06)); i > 0; --i) Put(p, Kind::Pumkin);
-        if (m_o.allowed & kSpikes) for (int i = std::max(1, some(0.05)); i > 0; --i) Put(p, Kind::Spikes);
-        if (m_o.allowed & kBlocks) for (int i = 1 + m_rng.Below(m_o.maxBlocks); i > 0; --i) Put(p, Kind::Block);
-        if (m_o.allowed & kHoles) for (int i = std::max(1, some(0.04)); i > 0; --i) Put(p, Kind::Hole);
-        if (m_o.allowed & kSnakes) for (int i = 1 + m_rng.Below(2); i > 0; --i) AddSnake(p);
-        if (m_o.allowed & kFences) for (int i = std::max(1, some(0.12)); i > 0; --i) ToggleFence(p);
+        // Required pieces first, so that a cap on pieces never leaves them out.
+        for (bool required : {true, false}) {
+            auto wanted = [&](Mechanic m) { return (m_o.allowed & m) && ((m_o.required & m) != 0) == required; };
+            if (wanted(kLogs)) for (int i = std::max(required ? 1 : 0, some(0.06)); i > 0; --i) Put(p, Kind::LogVertical);
+            if (wanted(kPumpkins)) for (int i = std::max(1, some(0.06)); i > 0; --i) Put(p, Kind::Pumkin);
+            if (wanted(kSpikes)) for (int i = std::max(1, some(0.05)); i > 0; --i) Put(p, Kind::Spikes);
+            if (wanted(kBlocks)) for (int i = 1 + m_rng.Below(m_o.maxBlocks); i > 0; --i) Put(p, Kind::Block);
+            if (wanted(kHoles)) for (int i = std::max(1, some(0.04)); i > 0; --i) Put(p, Kind::Hole);
+            if (wanted(kSnakes)) for (int i = 1 + m_rng.Below(2); i > 0; --i) AddSnake(p);
+            if (wanted(kFences)) for (int i = std::max(1, some(0.12)); i > 0; --i) ToggleFence(p);
+        }
         return p;
     }
 
@@ -157,7 +173,10 @@ private:
         return free.empty() ? -1 : free[m_rng.Below(static_cast<int>(free.size()))];
     }
 
+    bool Full(const Puzzle& p) const { return m_o.maxPieces > 0 && PieceCount(p) >= m_o.maxPieces; }
+
     bool Put(Puzzle& p, Kind kind) {
+        if (kind != Kind::Player && kind != Kind::Final && !IsZombie(kind) && Full(p)) return false;
         const int at = RandomEmpty(p);
         if (at < 0) return false;
         Square& s = p.squares[at];
@@ -172,6 +191,7 @@ private:
     }
 
     bool AddSnake(Puzzle& p) {
+        if (Full(p)) return false;
         for (int tries = 0; tries < 12; ++tries) {
             const int at = RandomEmpty(p);
             if (at < 0) return false;
@@ -195,6 +215,8 @@ private:
         if (HasFenceOn(a, d) || HasFenceOn(b, back)) {
             SetFence(a, d, false);
             SetFence(b, back, false);
+        } else if (Full(p)) {
+            return false;
         } else if (m_rng.Chance(0.5)) {
             SetFence(a, d, true);
         } else {

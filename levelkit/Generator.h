@@ -40,6 +40,7 @@ struct GenerateOptions {
     unsigned required = 0;  // pieces that must appear and matter to the solution
     int minZombies = 1, maxZombies = 3;
     int maxBlocks = 1;
+    int maxPieces = 0;  // logs, pumpkins, spikes, blocks, holes, snakes and fences together; 0: no cap
     int minMoves = 3, maxMoves = 6;    // shortest solution length
     std::size_t minStates = 0;         // boards seen by the search before its first win
     int minStops = 2;                  // distinct cells the solution stops on
