@@ -35,6 +35,22 @@ float Hash01(unsigned a, unsigned b) {
     return (h & 0xffffff) / float(0x1000000);
 }
 
+// True when no pixel of the picture lets anything below show through.
+bool Opaque(SDL_Surface* surface) {
+    if (!surface->format->Amask) return true;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return false;
+    const bool locked = SDL_LockSurface(rgba) == 0;
+    bool opaque = locked;
+    for (int y = 0; opaque && y < rgba->h; ++y) {
+        const Uint8* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; opaque && x < rgba->w; ++x) opaque = row[4 * x + 3] == 255;
+    }
+    if (locked) SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return opaque;
+}
+
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, FolderResources& resources, ILog& log)
@@ -75,11 +91,15 @@ void Renderer::Draw(Scene& scene, int pixelWidth, int pixelHeight) {
     m_viewport = Viewport::Fit(pixelWidth, pixelHeight);
     SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m_renderer, Channel(letterboxColor.r), Channel(letterboxColor.g), Channel(letterboxColor.b),
-                           255);
-    SDL_RenderClear(m_renderer);
     SDL_Rect canvas{static_cast<int>(std::lround(m_viewport.left)), static_cast<int>(std::lround(m_viewport.top)),
                     static_cast<int>(std::lround(m_viewport.width)), static_cast<int>(std::lround(m_viewport.height))};
+    // Bars only where the canvas leaves some: each full pass over a large
+    // output costs the software renderer a good part of a millisecond.
+    if (canvas.x > 0 || canvas.y > 0 || canvas.w < pixelWidth || canvas.h < pixelHeight) {
+        SDL_SetRenderDrawColor(m_renderer, Channel(letterboxColor.r), Channel(letterboxColor.g),
+                               Channel(letterboxColor.b), 255);
+        SDL_RenderClear(m_renderer);
+    }
     SDL_SetRenderDrawColor(m_renderer, Channel(canvasColor.r), Channel(canvasColor.g), Channel(canvasColor.b), 255);
     SDL_RenderFillRect(m_renderer, &canvas);
     // Nothing spills into the bars.
@@ -87,7 +107,7 @@ void Renderer::Draw(Scene& scene, int pixelWidth, int pixelHeight) {
     DrawObject(scene, scene.root(), 1);
     SDL_RenderSetClipRect(m_renderer, nullptr);
 
-    for (auto& [name, src] : m_sprites)
+    for (auto& [name, src] : m_sprites) {
         for (auto it = src.sizes.begin(); it != src.sizes.end();) {
             if (m_frame - it->second.lastUsed > kSpriteKeepFrames) {
                 SDL_DestroyTexture(it->second.texture);
@@ -96,6 +116,8 @@ void Renderer::Draw(Scene& scene, int pixelWidth, int pixelHeight) {
                 ++it;
             }
         }
+        std::erase_if(src.asked, [&](const auto& a) { return m_frame - a.second > kSpriteKeepFrames; });
+    }
     for (auto it = m_texts.begin(); it != m_texts.end();) {
         if (m_frame - it->second.lastUsed > kTextKeepFrames) {
             SDL_DestroyTexture(it->second.texture);
@@ -145,7 +167,16 @@ void Renderer::DrawSprite(const std::string& sprite, float cx, float cy, float w
     if (!tex) return;
     SDL_SetTextureColorMod(tex->texture, Channel(color.r), Channel(color.g), Channel(color.b));
     SDL_SetTextureAlphaMod(tex->texture, Channel(color.a));
+    // An opaque picture drawn at full opacity replaces what lies below, which
+    // is a plain copy rather than a blend.
+    SDL_SetTextureBlendMode(tex->texture,
+                            tex->opaque && Channel(color.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+    // A rasterisation of the drawn size is copied at its own size, unscaled.
+    if (tex->width == std::lround(w) && tex->height == std::lround(h)) {
+        dst.w = static_cast<float>(tex->width);
+        dst.h = static_cast<float>(tex->height);
+    }
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_RenderCopyExF(m_renderer, tex->texture, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
@@ -163,9 +194,22 @@ Renderer::Cached* Renderer::SpriteTexture(const std::string& sprite, float w, fl
         }
         src.svg = file->extension() == ".svg";
     }
-    // Bitmaps are used at their own size; vector sprites are rasterised at the
-    // size step of the drawn size so they stay sharp.
-    std::pair<int, int> key = src.svg ? std::pair{SizeStep(w), SizeStep(h)} : std::pair{0, 0};
+    // Bitmaps are used at their own size. Vector sprites are rasterised so they
+    // stay sharp: at the size step of the drawn size while that size keeps
+    // changing (a scale tween re-rasterises only a few times), and at exactly
+    // the drawn size once it holds from one frame to the next, because the
+    // software renderer copies a texture of the drawn size as it is, while
+    // scaling one costs it temporary surfaces and about twice the time on
+    // every draw.
+    std::pair<int, int> key{0, 0};
+    if (src.svg) {
+        const std::pair<int, int> exact{std::max(1, static_cast<int>(std::lround(w))),
+                                        std::max(1, static_cast<int>(std::lround(h)))};
+        long long& asked = src.asked[exact];
+        const bool steady = asked > 0 && asked >= m_frame - 1;
+        asked = m_frame;
+        key = steady || src.sizes.count(exact) ? exact : std::pair{SizeStep(w), SizeStep(h)};
+    }
     auto it = src.sizes.find(key);
     if (it == src.sizes.end()) {
         SDL_RWops* rw = SDL_RWFromConstMem(src.bytes.data(), static_cast<int>(src.bytes.size()));
@@ -177,6 +221,7 @@ Renderer::Cached* Renderer::SpriteTexture(const std::string& sprite, float w, fl
             c.texture = texture;
             c.width = surface->w;
             c.height = surface->h;
+            c.opaque = Opaque(surface);
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
         }

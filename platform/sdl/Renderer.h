@@ -47,12 +47,14 @@ private:
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         long long lastUsed = 0;
+        bool opaque = false;  // every pixel fully covers what lies below
     };
     struct SpriteSource {
         bool missing = false;
         bool svg = false;
         std::string bytes;
         std::map<std::pair<int, int>, Cached> sizes;
+        std::map<std::pair<int, int>, long long> asked;  // drawn pixel sizes, and the frame each was last drawn
     };
     using TextKey = std::tuple<std::string, bool, int, int, int>;  // text, bold, px, wrap, align
 

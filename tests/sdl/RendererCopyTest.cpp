@@ -1,0 +1,101 @@
+// How the renderer hands sprites to SDL: a sprite that keeps its size is
+// rasterised at exactly that size (copied unscaled), one whose size keeps
+// changing stays on the few size steps, and an opaque picture replaces what
+// lies below only while it is drawn at full opacity.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "platform/Widgets.h"
+#include "platform/headless/Headless.h"
+#include "platform/sdl/Renderer.h"
+#include "tests/sdl/SdlTestSupport.h"
+
+using namespace slidecoop::platform;
+using namespace sdltest;
+
+namespace {
+
+// The canvas at half size, with 60-pixel bars above and below.
+constexpr int kW = 540, kH = 1080;
+
+class RendererCopyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+        soft = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_TRUE(soft) << SDL_GetError();
+        drawer = std::make_unique<sdl::Renderer>(soft, platform.resources, platform.log);
+    }
+    void TearDown() override {
+        drawer.reset();
+        SDL_DestroyRenderer(soft);
+        SDL_FreeSurface(surface);
+    }
+    void Draw() {
+        drawer->Draw(scene, kW, kH);
+        SDL_RenderPresent(soft);
+    }
+    Ref<GameObject> Sprite(const std::string& name, Vec2 size, Color color, const std::string& sprite) {
+        auto o = scene.CreateObject(name);
+        auto img = o->AddComponent<Image>();
+        img->size = size;
+        img->color = color;
+        img->sprite = sprite;
+        return o;
+    }
+    // Pixels of the middle row that are white.
+    int WhiteInMiddleRow() {
+        int n = 0;
+        for (int x = 0; x < kW; ++x) n += Close(PixelAt(surface, x, kH / 2), 255, 255, 255, 8);
+        return n;
+    }
+
+    DataDir data;
+    headless::Platform platform{data.path};
+    Scene scene{platform.services()};
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* soft = nullptr;
+    std::unique_ptr<sdl::Renderer> drawer;
+};
+
+TEST_F(RendererCopyTest, ASpriteThatKeepsItsSizeGetsARasterisationOfExactlyThatSize) {
+    Sprite("dot", {150, 150}, {1, 1, 1, 1}, "_Test/Dot");  // 75 x 75 pixels
+    Draw();
+    EXPECT_EQ(drawer->cachedSpriteTextures(), 1) << "first drawn at its size step";
+    EXPECT_NEAR(WhiteInMiddleRow(), 75, 1);
+    Draw();
+    EXPECT_EQ(drawer->cachedSpriteTextures(), 2) << "the same size again: rasterised at exactly it";
+    EXPECT_NEAR(WhiteInMiddleRow(), 75, 1) << "and it covers the same pixels";
+    Draw();
+    EXPECT_EQ(drawer->cachedSpriteTextures(), 2) << "and reused from then on";
+}
+
+TEST_F(RendererCopyTest, ASpriteWhoseSizeChangesEveryFrameStaysOnTheSizeSteps) {
+    auto dot = Sprite("dot", {150, 150}, {1, 1, 1, 1}, "_Test/Dot");
+    for (int i = 0; i < 8; ++i) {
+        const float k = 1 + 0.05f * i;  // 75 to 101 pixels, a different whole size each frame
+        dot->localScale = {k, k, 1};
+        Draw();
+        EXPECT_NEAR(WhiteInMiddleRow(), 75 * k, 1.5) << "frame " << i;
+    }
+    EXPECT_LE(drawer->cachedSpriteTextures(), 3) << "a growing sprite is rasterised once per size step";
+}
+
+TEST_F(RendererCopyTest, AnOpaqueSpriteCoversAtFullOpacityAndBlendsWhenFaded) {
+    auto under = scene.CreateObject("under");
+    auto red = under->AddComponent<Image>();
+    red->size = {400, 400};
+    red->color = {1, 0, 0, 1};
+    auto dot = Sprite("dot", {200, 200}, {1, 1, 1, 1}, "_Test/Dot");
+    Draw();
+    Draw();
+    EXPECT_TRUE(Close(PixelAt(surface, kW / 2, kH / 2), 255, 255, 255));
+    dot->GetComponent<Image>()->color.a = 0.5f;
+    Draw();
+    EXPECT_TRUE(Close(PixelAt(surface, kW / 2, kH / 2), 255, 128, 128)) << "half of the red shows through";
+    dot->GetComponent<Image>()->color.a = 1;
+    Draw();
+    EXPECT_TRUE(Close(PixelAt(surface, kW / 2, kH / 2), 255, 255, 255));
+}
+
+}  // namespace
