@@ -15,6 +15,8 @@ constexpr int kBadInput = 2;     // bad usage or input that cannot be read
 
 void AddShowCommand(CLI::App& app);
 void AddSolveCommand(CLI::App& app);
+void AddVerifyCommand(CLI::App& app);
+void AddGenerateCommand(CLI::App& app);
 void AddPlayCommand(CLI::App& app);
 
 }  // namespace slidecoop::levelkit

@@ -10,6 +10,8 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     AddShowCommand(app);
     AddSolveCommand(app);
+    AddVerifyCommand(app);
+    AddGenerateCommand(app);
     AddPlayCommand(app);
 
     try {
