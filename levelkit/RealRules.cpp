@@ -11,9 +11,10 @@ namespace slidecoop::levelkit {
 
 namespace {
 
-scene::HeadlessGameOptions GameOptions(const std::filesystem::path& dataDir) {
+scene::HeadlessGameOptions GameOptions(const std::filesystem::path& dataDir, bool tutorial = false) {
     scene::HeadlessGameOptions options;
     options.dataDir = dataDir;
+    options.tutorial = tutorial;
     return options;
 }
 
@@ -21,8 +22,9 @@ std::string Of(int done, std::size_t all) { return std::to_string(done) + " of "
 
 }  // namespace
 
-std::string CheckAtRest(const Level& level, const std::vector<Direction>& moves, const std::filesystem::path& dataDir) {
-    scene::HeadlessGame game(GameOptions(dataDir));
+std::string CheckAtRest(const Level& level, const std::vector<Direction>& moves, const std::filesystem::path& dataDir,
+                        bool tutorial) {
+    scene::HeadlessGame game(GameOptions(dataDir, tutorial));
     game.Load(level);
     const scene::PlayReport report = game.Play(moves);
     if (report.timedOut) return "move " + std::to_string(report.movesPlayed) + " never comes to rest";
@@ -70,6 +72,10 @@ std::string CheckSolutionButton(const Level& level, const std::filesystem::path&
 std::string CheckWithRealRules(const Level& level, const std::filesystem::path& dataDir) {
     const LevelKeys keys = ParseLevelKey(level.LevelKey);
     if (std::string why = CheckAtRest(level, keys.moves, dataDir); !why.empty()) return why;
+    if (const scene::BoardNumber n = scene::NumberOf(level.name); n.number == 1 && !n.challenge) {
+        if (std::string why = CheckAtRest(level, keys.moves, dataDir, true); !why.empty())
+            return "through the tutorial, " + why;
+    }
     return CheckSolutionButton(level, dataDir);
 }
 

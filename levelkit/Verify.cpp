@@ -100,10 +100,10 @@ std::vector<std::string> CheckRecord(const Level& level, const std::string& file
 
     // Through the game's own components.
     const std::string key = "\"" + level.LevelKey + "\"";
-    if (const std::string why = CheckAtRest(level, keys.moves, options.dataDir); !why.empty())
-        problem(-1, "LevelKey", key + " does not win: " + why);
-    else if (const std::string why2 = CheckSolutionButton(level, options.dataDir); !why2.empty())
-        problem(-1, "LevelKey", key + ": " + why2);
+    if (const std::string why = CheckWithRealRules(level, options.dataDir); !why.empty()) {
+        const bool button = why.find("solution button") != std::string::npos;
+        problem(-1, "LevelKey", key + (button ? ": " : " does not win: ") + why);
+    }
 
     if (options.shipped && lines.empty()) {
         const Puzzle puzzle = FromLevel(level);
