@@ -283,6 +283,7 @@ void Desktop::HandleEvent(const SDL_Event& e) {
 }
 
 void Desktop::BeginFrame() {
+    if (audio) audio->Poll();
     input.BeginFrame();
     if (!m_host) return;
     Viewport v = Viewport::Fit(m_pixelWidth, m_pixelHeight);

@@ -17,6 +17,7 @@ void StderrLog::Error(const std::string& line) { std::fprintf(stderr, "error: %s
 
 std::shared_ptr<AsyncOperation> DesktopResources::LoadClipAsync(const std::string& path) {
     auto op = std::make_shared<AsyncOperation>();
+    if (Resolve(path) && audio && audio->PreloadInBackground(path, op)) return op;
     op->done = true;
     if (!Resolve(path))
         op->error = "NotFound";

@@ -5,8 +5,34 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace slidecoop::platform::sdl {
+
+namespace {
+// Clips longer than this (the music: some 60 ms of decoding) are decoded in
+// the background so that the frame asking for one is not held up; sound
+// effects are a few kilobytes, decode at once and start on the frame they
+// are asked for.
+constexpr std::uintmax_t kBackgroundBytes = 64 * 1024;
+}  // namespace
+
+struct MixerAudio::Decoding {
+    std::string file;
+    SDL_Thread* thread = nullptr;
+    SDL_atomic_t finished{};
+    Mix_Chunk* chunk = nullptr;  // written by the thread, read once finished
+    std::string error;
+    std::vector<std::shared_ptr<AsyncOperation>> operations;
+
+    static int Run(void* self) {
+        auto* d = static_cast<Decoding*>(self);
+        d->chunk = Mix_LoadWAV(d->file.c_str());
+        if (!d->chunk) d->error = Mix_GetError();
+        SDL_AtomicSet(&d->finished, 1);
+        return 0;
+    }
+};
 
 MixerAudio::MixerAudio(FolderResources& resources, ILog& log) : m_resources(resources), m_log(log) {
     Mix_Init(MIX_INIT_OGG);
@@ -21,6 +47,10 @@ MixerAudio::MixerAudio(FolderResources& resources, ILog& log) : m_resources(reso
 }
 
 MixerAudio::~MixerAudio() {
+    for (auto& [clip, d] : m_decoding) {
+        SDL_WaitThread(d->thread, nullptr);
+        if (d->chunk) Mix_FreeChunk(d->chunk);
+    }
     if (m_open) {
         Mix_HaltChannel(-1);
         for (auto& [clip, chunk] : m_chunks) Mix_FreeChunk(chunk);
@@ -41,6 +71,11 @@ const MixerAudio::Player* MixerAudio::Find(int player) const {
 
 Mix_Chunk* MixerAudio::Chunk(const std::string& clip) {
     if (!m_open || clip.empty()) return nullptr;
+    // Played before its background decoding was taken in: wait for it.
+    if (auto it = m_decoding.find(clip); it != m_decoding.end()) {
+        Finish(clip, *it->second);
+        m_decoding.erase(it);
+    }
     if (auto it = m_chunks.find(clip); it != m_chunks.end()) return it->second;
     if (m_failed.count(clip)) return nullptr;
     Mix_Chunk* chunk = nullptr;
@@ -57,6 +92,50 @@ Mix_Chunk* MixerAudio::Chunk(const std::string& clip) {
 bool MixerAudio::Preload(const std::string& clip) {
     if (!m_resources.Resolve(clip)) return false;
     return !m_open || Chunk(clip) != nullptr;
+}
+
+bool MixerAudio::PreloadInBackground(const std::string& clip, const std::shared_ptr<AsyncOperation>& operation) {
+    if (!m_open || clip.empty() || m_chunks.count(clip) || m_failed.count(clip)) return false;
+    if (auto it = m_decoding.find(clip); it != m_decoding.end()) {
+        it->second->operations.push_back(operation);
+        return true;
+    }
+    auto file = m_resources.Resolve(clip);
+    std::error_code ec;
+    if (!file || std::filesystem::file_size(*file, ec) <= kBackgroundBytes || ec) return false;
+    auto d = std::make_unique<Decoding>();
+    d->file = file->string();
+    d->operations.push_back(operation);
+    d->thread = SDL_CreateThread(&Decoding::Run, "clip decoding", d.get());
+    if (!d->thread) return false;  // decoded at once then
+    m_decoding.emplace(clip, std::move(d));
+    return true;
+}
+
+void MixerAudio::Finish(const std::string& clip, Decoding& d) {
+    SDL_WaitThread(d.thread, nullptr);
+    d.thread = nullptr;
+    if (d.chunk) {
+        m_chunks[clip] = d.chunk;
+    } else {
+        m_failed.insert(clip);
+        m_log.Error("sound cannot be loaded: " + clip + " (" + d.error + ")");
+    }
+    for (auto& operation : d.operations) {
+        if (!d.chunk) operation->error = "CannotDecode";
+        operation->done = true;
+    }
+}
+
+void MixerAudio::Poll() {
+    for (auto it = m_decoding.begin(); it != m_decoding.end();) {
+        if (SDL_AtomicGet(&it->second->finished)) {
+            Finish(it->first, *it->second);
+            it = m_decoding.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 int MixerAudio::CreatePlayer() {

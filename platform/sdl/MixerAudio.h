@@ -4,6 +4,7 @@
 // other. Clips are decoded once and kept, so playing one never waits for the
 // disk. Without a sound device everything keeps working, silently.
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,6 +25,13 @@ public:
     bool silent() const { return !m_open; }
     // Decodes a clip ahead of its first play. False when it cannot be had.
     bool Preload(const std::string& clip);
+    // Starts decoding a long clip (the music) on a thread of its own; `done`
+    // is set on the operation by the Poll that finds it finished. False when
+    // the clip is to be had at once instead: a short one, one already
+    // decoded, no sound device, or no threads to decode on.
+    bool PreloadInBackground(const std::string& clip, const std::shared_ptr<AsyncOperation>& operation);
+    // Takes in the clips decoded in the background; once a frame.
+    void Poll();
 
     int CreatePlayer() override;
     void DestroyPlayer(int player) override;
@@ -53,6 +61,8 @@ private:
     int MixerVolume(const Player& p) const;
     void Apply(const Player& p);
     Mix_Chunk* Chunk(const std::string& clip);
+    struct Decoding;
+    void Finish(const std::string& clip, Decoding& decoding);
 
     FolderResources& m_resources;
     ILog& m_log;
@@ -62,6 +72,7 @@ private:
     std::vector<int> m_freeChannels;
     int m_channels = 0;
     std::map<std::string, Mix_Chunk*> m_chunks;
+    std::map<std::string, std::unique_ptr<Decoding>> m_decoding;
     std::set<std::string> m_failed;
     std::map<std::string, float> m_groupVolume;
 };

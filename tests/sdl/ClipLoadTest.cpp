@@ -1,0 +1,75 @@
+// Loading sound clips on the desktop: the long music track decodes in the
+// background and is handed over by the frame's poll, short sound effects are
+// there at once, and playing a clip still being decoded waits for it.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/headless/Headless.h"
+#include "platform/sdl/DesktopServices.h"
+#include "platform/sdl/MixerAudio.h"
+
+using namespace slidecoop::platform;
+
+namespace {
+
+class ClipLoadTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(audio.silent()) << "the dummy sound driver opens"; }
+    // Polls as the frames would until the operation is done (at most ten seconds).
+    bool PollUntilDone(const AsyncOperation& op) {
+        for (int i = 0; i < 10000 && !op.done; ++i) {
+            audio.Poll();
+            if (!op.done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return op.done;
+    }
+
+    headless::Log log;
+    sdl::DesktopResources resources{SLIDECOOP_DATA_DIR};
+    sdl::MixerAudio audio{resources, log};
+    void TearDown() override { resources.audio = nullptr; }
+};
+
+TEST_F(ClipLoadTest, TheMusicDecodesInTheBackgroundAndArrivesThroughThePoll) {
+    resources.audio = &audio;
+    auto music = resources.LoadClipAsync("_Audio/Music/Soundtrack");
+    EXPECT_FALSE(music->done) << "the frame that asks is not held up";
+    auto again = resources.LoadClipAsync("_Audio/Music/Soundtrack");
+    ASSERT_TRUE(PollUntilDone(*music));
+    EXPECT_TRUE(music->error.empty()) << music->error;
+    EXPECT_TRUE(again->done) << "a second request for the same clip is answered with the first";
+    auto cached = resources.LoadClipAsync("_Audio/Music/Soundtrack");
+    EXPECT_TRUE(cached->done) << "a decoded clip is there at once";
+    int p = audio.CreatePlayer();
+    audio.SetClip(p, "_Audio/Music/Soundtrack");
+    audio.SetLoop(p, true);
+    audio.Play(p);
+    EXPECT_TRUE(audio.IsPlaying(p));
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(ClipLoadTest, SoundEffectsAreThereOnTheFrameTheyAreAskedFor) {
+    resources.audio = &audio;
+    auto effect = resources.LoadClipAsync("_Audio/Sfx/Swipe");
+    EXPECT_TRUE(effect->done);
+    EXPECT_TRUE(effect->error.empty());
+    auto missing = resources.LoadClipAsync("_Audio/Sfx/Nothing");
+    EXPECT_TRUE(missing->done);
+    EXPECT_EQ(missing->error, "NotFound");
+}
+
+TEST_F(ClipLoadTest, PlayingAClipStillBeingDecodedWaitsForIt) {
+    resources.audio = &audio;
+    auto music = resources.LoadClipAsync("_Audio/Music/Soundtrack");
+    int p = audio.CreatePlayer();
+    audio.SetClip(p, "_Audio/Music/Soundtrack");
+    audio.SetLoop(p, true);
+    audio.Play(p);
+    EXPECT_TRUE(audio.IsPlaying(p));
+    EXPECT_TRUE(music->done) << "the wait hands the decoded clip over";
+    EXPECT_TRUE(music->error.empty());
+}
+
+}  // namespace
