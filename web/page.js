@@ -25,7 +25,8 @@
   // state always lands.
   let storing = false;
   let storeAgain = false;
-  function storeSaveFolder() {
+  function storeSaveFolder(leaving) {
+    if (leaving && storeAtOnce()) return;
     if (storing) {
       storeAgain = true;
       return;
@@ -43,6 +44,35 @@
         storeSaveFolder();
       }
     });
+  }
+
+  // A page being left has no time for the usual comparison with what is
+  // stored (a read, then a write): every file of the save folder goes out in
+  // one write, issued before the handler returns and committed at once.
+  function storeAtOnce() {
+    const idbfs = Module.IDBFS || (typeof IDBFS !== 'undefined' ? IDBFS : null);
+    const db = idbfs && idbfs.dbs && idbfs.dbs['/save'];
+    if (!db) return false;
+    try {
+      const mount = Module.FS.lookupPath('/save').node.mount;
+      let issued = false;
+      idbfs.getLocalSet(mount, function (err, local) {
+        if (err) throw err;
+        const transaction = db.transaction([idbfs.DB_STORE_NAME], 'readwrite');
+        const store = transaction.objectStore(idbfs.DB_STORE_NAME);
+        Object.keys(local.entries).forEach(function (file) {
+          idbfs.loadLocalEntry(file, function (e, entry) {
+            if (!e) store.put(entry, file);
+          });
+        });
+        if (transaction.commit) transaction.commit();
+        issued = true;
+      });
+      return issued;
+    } catch (err) {
+      console.error('Progress could not be stored: ' + err);
+      return false;
+    }
   }
 
   function mountSaveFolder() {

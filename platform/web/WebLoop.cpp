@@ -124,19 +124,27 @@ void WebLoop::Hidden(bool hidden) {
     // moved on since, so it hears a fresh pause and hands over its progress now.
     if (m_desktop.paused()) m_desktop.HandleEvent(AppEvent(SDL_APP_DIDENTERFOREGROUND));
     m_desktop.HandleEvent(AppEvent(SDL_APP_WILLENTERBACKGROUND));
-    Store();
+    Store(false);
 }
 
-void WebLoop::Leaving() { Hidden(true); }
+void WebLoop::Leaving() {
+    if (m_stopped) return;
+    if (m_desktop.paused()) m_desktop.HandleEvent(AppEvent(SDL_APP_DIDENTERFOREGROUND));
+    m_desktop.HandleEvent(AppEvent(SDL_APP_WILLENTERBACKGROUND));
+    Store(true);
+}
 
 // The desktop backend wrote the settings file when the game paused; the page
-// copies the save folder into the browser's storage.
-void WebLoop::Store() {
-    int asked = EM_ASM_INT({
-        if (!Module.storeSaveFolder) return 0;
-        Module.storeSaveFolder();
-        return 1;
-    });
+// copies the save folder into the browser's storage (at once when the page
+// is being left).
+void WebLoop::Store(bool leaving) {
+    int asked = EM_ASM_INT(
+        {
+            if (!Module.storeSaveFolder) return 0;
+            Module.storeSaveFolder($0 != 0);
+            return 1;
+        },
+        leaving);
     if (!asked) m_desktop.log.Error("the page keeps no save folder: progress is lost when the page is left");
 }
 
@@ -148,7 +156,7 @@ void WebLoop::Stop() {
     m_host.scene().BroadcastQuit();
     m_desktop.settings->Save();
     if (!m_desktop.settings->problem().empty()) m_desktop.log.Error(m_desktop.settings->problem());
-    Store();
+    Store(false);
     EM_ASM({
         if (Module.gameEnded) Module.gameEnded();
     });

@@ -43,13 +43,14 @@ public:
     void Frame();
     // The page was hidden (or shown again).
     void Hidden(bool hidden);
-    // The page is being left: the same as being hidden, the progress stored.
+    // The page is being left: the game pauses as when hidden, and the
+    // progress is stored at once.
     void Leaving();
 
     int frames() const { return m_frames; }
 
 private:
-    void Store();
+    void Store(bool leaving);
     void Stop();
 
     sdl::Desktop& m_desktop;

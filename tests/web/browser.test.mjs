@@ -121,67 +121,74 @@ test('the server gives out only files inside the page folder', () => {
   for (const [request, expected] of cases) assert.equal(resolveRequest(webDir, request), expected, request);
 });
 
-test('level 1 played by swipes, level 2 kept across a reload', async () => {
-  const moves = solutionOf(1);
-  assert.match(moves, /^[URDL]+$/, 'level 1 has a solution key');
+// Leaving the page stores the progress: when the page is hidden first (a
+// phone switching apps, a tab switched) and when it is reloaded straight away.
+for (const [name, leave] of [
+  ['hidden, then reloaded', hide],
+  ['reloaded', async () => {}],
+]) {
+  test(`level 1 played by swipes, level 2 kept when the page is ${name}`, async () => {
+    const moves = solutionOf(1);
+    assert.match(moves, /^[URDL]+$/, 'level 1 has a solution key');
 
-  const context = await browser.newContext({
-    viewport: { width: PHONE.width, height: PHONE.height },
-    deviceScaleFactor: PHONE.scale,
-    isMobile: true,
-    hasTouch: true,
-  });
-  const log = [];
-  try {
-    const page = await openGame(context, log);
-    // A first visit starts at the first level.
-    await titleIs(page, 'Slide Coop - Level 1');
-
-    // The canvas covers the phone's screen, drawn at its pixel density.
-    const canvas = await page.evaluate(() => {
-      const c = document.getElementById('canvas');
-      const box = c.getBoundingClientRect();
-      return { x: box.x, y: box.y, width: box.width, height: box.height, pixels: [c.width, c.height] };
+    const context = await browser.newContext({
+      viewport: { width: PHONE.width, height: PHONE.height },
+      deviceScaleFactor: PHONE.scale,
+      isMobile: true,
+      hasTouch: true,
     });
-    assert.deepEqual(canvas, {
-      x: 0,
-      y: 0,
-      width: PHONE.width,
-      height: PHONE.height,
-      pixels: [PHONE.width * PHONE.scale, PHONE.height * PHONE.scale],
-    });
+    const log = [];
+    try {
+      const page = await openGame(context, log);
+      // A first visit starts at the first level.
+      await titleIs(page, 'Slide Coop - Level 1');
 
-    const cdp = await context.newCDPSession(page);
-    // The tutorial shows its first stage a moment after the board is built.
-    await page.waitForTimeout(1000);
-    for (const letter of moves) {
-      await swipe(cdp, letter);
-      // Each move comes to rest (and the tutorial turns to its next stage).
+      // The canvas covers the phone's screen, drawn at its pixel density.
+      const canvas = await page.evaluate(() => {
+        const c = document.getElementById('canvas');
+        const box = c.getBoundingClientRect();
+        return { x: box.x, y: box.y, width: box.width, height: box.height, pixels: [c.width, c.height] };
+      });
+      assert.deepEqual(canvas, {
+        x: 0,
+        y: 0,
+        width: PHONE.width,
+        height: PHONE.height,
+        pixels: [PHONE.width * PHONE.scale, PHONE.height * PHONE.scale],
+      });
+
+      const cdp = await context.newCDPSession(page);
+      // The tutorial shows its first stage a moment after the board is built.
       await page.waitForTimeout(1000);
+      for (const letter of moves) {
+        await swipe(cdp, letter);
+        // Each move comes to rest (and the tutorial turns to its next stage).
+        await page.waitForTimeout(1000);
+      }
+      await titleIs(page, 'Slide Coop - Level 2');
+      // The sound is open and playing (headless Chromium plays without a gesture,
+      // so the wait for the first touch cannot be seen here).
+      assert.equal(await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state), 'running');
+
+      await leave(page);
+      // Back on the page another day: the stored progress is read before the game starts.
+      await page.reload();
+      await page.waitForFunction(() => document.getElementById('loading').classList.contains('done'), null, {
+        timeout: STEP_LIMIT,
+      });
+      await titleIs(page, 'Slide Coop - Level 2');
+      await page.waitForTimeout(500);
+      await page.screenshot({ path: path.join(webDir, 'screenshot.png') });
+
+      const generated = log.filter((line) => line.includes('Generate Level')).length;
+      assert.ok(generated >= 3, `boards built: level 1, level 2, level 2 after the reload (log: ${generated})`);
+      const failures = log.filter((line) => /page error|Aborted|RuntimeError|exception/i.test(line));
+      assert.deepEqual(failures, []);
+    } catch (error) {
+      error.message += '\npage log:\n  ' + log.slice(-40).join('\n  ');
+      throw error;
+    } finally {
+      await context.close();
     }
-    await titleIs(page, 'Slide Coop - Level 2');
-    // The sound is open and playing (headless Chromium plays without a gesture,
-    // so the wait for the first touch cannot be seen here).
-    assert.equal(await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state), 'running');
-
-    await hide(page);
-    // Back on the page another day: the stored progress is read before the game starts.
-    await page.reload();
-    await page.waitForFunction(() => document.getElementById('loading').classList.contains('done'), null, {
-      timeout: STEP_LIMIT,
-    });
-    await titleIs(page, 'Slide Coop - Level 2');
-    await page.waitForTimeout(500);
-    await page.screenshot({ path: path.join(webDir, 'screenshot.png') });
-
-    const generated = log.filter((line) => line.includes('Generate Level')).length;
-    assert.ok(generated >= 3, `boards built: level 1, level 2, level 2 after the reload (log: ${generated})`);
-    const failures = log.filter((line) => /page error|Aborted|RuntimeError|exception/i.test(line));
-    assert.deepEqual(failures, []);
-  } catch (error) {
-    error.message += '\npage log:\n  ' + log.slice(-40).join('\n  ');
-    throw error;
-  } finally {
-    await context.close();
-  }
-});
+  });
+}
