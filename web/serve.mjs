@@ -19,8 +19,9 @@ const TYPES = {
   '.ico': 'image/x-icon',
 };
 
-// The file a request path names inside root, or null when it names nothing
-// there (an escape with "..", an encoded slash, a NUL, a folder).
+// The file a request path names in root, or null when it names none. The
+// built page is flat, so only the files directly in root are given out: the
+// build's own folders beside them (and anything above) are not.
 export function resolveRequest(root, urlPath) {
   let decoded;
   try {
@@ -28,12 +29,10 @@ export function resolveRequest(root, urlPath) {
   } catch {
     return null;
   }
-  if (decoded.includes('\0') || decoded.includes('\\')) return null;
-  if (decoded.endsWith('/')) decoded += 'index.html';
-  const base = path.resolve(root);
-  const file = path.resolve(base, '.' + path.posix.normalize('/' + decoded));
-  if (file !== base && !file.startsWith(base + path.sep)) return null;
-  return file;
+  if (decoded === '/' || decoded === '') decoded = '/index.html';
+  const name = decoded.slice(1);
+  if (!decoded.startsWith('/') || !name || /[\/\\\0]/.test(name) || name === '.' || name === '..') return null;
+  return path.join(path.resolve(root), name);
 }
 
 export function startServer({ root, host = '127.0.0.1', port = 8080 }) {

@@ -108,15 +108,21 @@ async function hide(page) {
   await page.waitForFunction((n) => (Module.storedCount || 0) > n, before, { timeout: STEP_LIMIT });
 }
 
-test('the server gives out only files inside the page folder', () => {
+test('the server gives out only the files of the page folder itself', () => {
   const cases = [
     ['/', path.join(webDir, 'index.html')],
     ['/game.js?v=2', path.join(webDir, 'game.js')],
-    ['/../../etc/passwd', path.join(webDir, 'etc/passwd')],
-    ['/%2e%2e/%2e%2e/etc/passwd', path.join(webDir, 'etc/passwd')],
+    ['/game.data#x', path.join(webDir, 'game.data')],
+    ['/obj/CMakeCache.txt', null],
+    ['/../../etc/passwd', null],
+    ['/%2e%2e/%2e%2e/etc/passwd', null],
+    ['/..', null],
+    ['/%2e%2e', null],
+    ['/..%2fetc', null],
+    ['/..%5cetc', null],
     ['/a%00b', null],
     ['/%E0%A4%A', null],
-    ['/..%5c..%5cetc', null],
+    ['http://elsewhere/index.html', null],
   ];
   for (const [request, expected] of cases) assert.equal(resolveRequest(webDir, request), expected, request);
 });
