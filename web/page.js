@@ -140,8 +140,12 @@
     onAbort: function (what) { fail(String(what)); },
   };
 
+  // The game's own failures (a trap in the game, a script that did not
+  // load) stop it: say so rather than leave a frozen picture. Errors of
+  // other scripts on the page (extensions) are not the game's.
   window.addEventListener('error', function (e) {
-    if (loading.classList.contains('done')) return;
-    fail(e.message || 'the game could not be loaded');
-  });
+    const fromGame = (e.error instanceof WebAssembly.RuntimeError) || /\/game\.js$/.test(e.filename || '') ||
+      (e.target && e.target.src && /\/game\.js$/.test(e.target.src));
+    if (fromGame) fail(e.message || 'the game could not be loaded');
+  }, true);
 })();

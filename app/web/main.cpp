@@ -55,7 +55,11 @@ struct Game {
 
 void Fail(const std::string& why) {
     std::fprintf(stderr, "slidecoop: %s\n", why.c_str());
-    EM_ASM({ if (Module.gameFailed) Module.gameFailed(UTF8ToString($0)); }, why.c_str());
+    EM_ASM(
+        {
+            if (Module.gameFailed) Module.gameFailed(UTF8ToString($0));
+        },
+        why.c_str());
 }
 
 }  // namespace

@@ -104,11 +104,11 @@ void WebLoop::Frame() {
     m_last = now;
     // A scene built again after a reload has no drawing hook yet.
     Scene& scene = m_host.scene();
-    if (!scene.drawHook)
-        scene.drawHook = [this](Scene& drawn) { m_drawer->Draw(drawn, m_pixelWidth, m_pixelHeight); };
+    if (!scene.drawHook) scene.drawHook = [this](Scene& drawn) { m_drawer->Draw(drawn, m_pixelWidth, m_pixelHeight); };
     m_host.Step(float(std::clamp(dt, 0.0, kMaxFrame)));
     SDL_RenderPresent(m_renderer);
-    if (++m_frames == 1) EM_ASM({
+    if (++m_frames == 1)
+        EM_ASM({
             if (Module.gameStarted) Module.gameStarted();
         });
 }

@@ -9,6 +9,7 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
+import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
@@ -125,6 +126,26 @@ test('the server gives out only the files of the page folder itself', () => {
     ['http://elsewhere/index.html', null],
   ];
   for (const [request, expected] of cases) assert.equal(resolveRequest(webDir, request), expected, request);
+});
+
+test('a game that cannot be loaded is reported on the page, not left loading', async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'slidecoop-web-'));
+  // The page without the game beside it.
+  for (const file of ['index.html', 'page.js']) fs.copyFileSync(path.join(webDir, file), path.join(dir, file));
+  const bare = await startServer({ root: dir, host: '127.0.0.1', port: 0 });
+  const context = await browser.newContext();
+  try {
+    const page = await context.newPage();
+    await page.goto(`http://127.0.0.1:${bare.address().port}/`);
+    await page.waitForFunction(() => document.getElementById('loading').classList.contains('failed'), null, {
+      timeout: STEP_LIMIT,
+    });
+    assert.match(await page.textContent('#loading-status'), /^The game stopped/);
+  } finally {
+    await context.close();
+    await new Promise((resolve) => bare.close(resolve));
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
 });
 
 // Leaving the page stores the progress: when the page is hidden first (a
