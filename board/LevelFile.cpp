@@ -108,7 +108,8 @@ private:
 json Parse(const std::string& text, const std::string& file) {
     try {
         return json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Not only syntax: a number too large for any type is refused too.
         throw LevelFileError(file, -1, "", std::string("not JSON: ") + e.what());
     }
 }
