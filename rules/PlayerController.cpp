@@ -27,6 +27,9 @@ void PlayerController::RegisterMethods() {
 
 void PlayerController::ResetVariables() {
     StopAllCoroutines();
+    // A push cut short (a skip or another level chosen mid-slide) must not
+    // carry over: the next board's first move would be read as a push.
+    BlockConnected = false;
     WasBlockConnected = false;
     isFinalMove = false;
     IsStopMove = false;
