@@ -1,0 +1,133 @@
+#pragma once
+// What must hold whenever the board is at rest, whatever the player did to
+// get there. Shared by the soak run, the fuzz targets and their tests; each
+// check answers the first broken rule in words, or "" when all hold.
+#include <string>
+#include <vector>
+
+#include "board/Cell.h"
+#include "board/Level.h"
+#include "board/LevelFile.h"
+#include "flow/Manager.h"
+#include "flow/SnapshotEntry.h"
+#include "rules/PlayerController.h"
+
+namespace slidecoop::soak {
+
+// The board as the next undo snapshot would record it.
+inline std::vector<InteractableObject> BoardNow(const Manager& game) {
+    return SnapshotBoard(game.PlayCells, game.WasPlayerDirection);
+}
+
+inline int CountType(const Level& record, InteractableObjectType type) {
+    int n = 0;
+    for (int k = 0; k < record.CellCount() && k < static_cast<int>(record.InteractableObjects.size()); ++k)
+        n += record.InteractableObjects[static_cast<size_t>(k)].Type == type ? 1 : 0;
+    return n;
+}
+
+// The board built from `record`, at rest: every cell there and in its place,
+// the character on exactly one cell (the one PlayerCell names) unless it is
+// dead, and the block on exactly one cell unless it went into a hole (or the
+// goal opened under it). Records
+// with more than one character or block are outside what the rules promise,
+// so those two counts are only checked for records with one of each.
+inline std::string BoardProblem(const Manager& game, const Level& record) {
+    const int cells = record.CellCount();
+    if (static_cast<int>(game.PlayCells.size()) != cells)
+        return "the board has " + std::to_string(game.PlayCells.size()) + " cells, its record " +
+               std::to_string(cells);
+    int players = 0, blocks = 0, filled = 0;
+    for (int i = 0; i < cells; ++i) {
+        const auto& cell = game.PlayCells[static_cast<size_t>(i)];
+        if (!cell) return "cell " + std::to_string(i) + " is gone";
+        if (cell->ID != i) return "position " + std::to_string(i) + " holds cell " + std::to_string(cell->ID);
+        players += cell->isPlayer ? 1 : 0;
+        blocks += cell->isBlock ? 1 : 0;
+        filled += cell->isCloseHole ? 1 : 0;
+    }
+    if (game.PlayerCell < 0 || game.PlayerCell >= cells)
+        return "PlayerCell " + std::to_string(game.PlayerCell) + " is off a board of " + std::to_string(cells) +
+               " cells";
+    if (CountType(record, InteractableObjectType::Player) == 1 && !game.IsPlayerDead) {
+        if (players != 1) return std::to_string(players) + " cells hold the character";
+        if (!game.PlayCells[static_cast<size_t>(game.PlayerCell)]->isPlayer)
+            return "PlayerCell " + std::to_string(game.PlayerCell) + " does not hold the character";
+    }
+    if (const int recordBlocks = CountType(record, InteractableObjectType::Block); recordBlocks <= 1) {
+        // Holes start open, so every filled hole took the block. The goal
+        // opening under the block destroys it, so once the last zombie is
+        // gone the block may be missing.
+        const bool goalOpened = game.PlayerController && game.PlayerController->zombies.empty() &&
+                                (CountType(record, InteractableObjectType::ZombieUp) +
+                                     CountType(record, InteractableObjectType::ZombieDown) >
+                                 0);
+        if (blocks + filled != recordBlocks && !(goalOpened && blocks + filled == recordBlocks - 1))
+            return std::to_string(blocks) + " cells hold the block and " + std::to_string(filled) +
+                   " holes are filled, from " + std::to_string(recordBlocks) + " block";
+    }
+    return "";
+}
+
+// An entry as far as refilling a cell reads it. The side of a removed
+// snake's death point is still written for a plain cell (and for the
+// character standing on one), but nothing reads it back there, so two boards
+// that differ only in it play the same.
+inline InteractableObject AsRestored(InteractableObject entry) {
+    using T = InteractableObjectType;
+    if (entry.Type != T::SnakeDeathUp && entry.Type != T::SnakeDeathDown && entry.Type != T::Block)
+        entry.SnakePoint = SnakeEnum::None;
+    return entry;
+}
+
+// Where two boards (as snapshots) first differ in what they restore, or "".
+inline std::string BoardDifference(const std::vector<InteractableObject>& expected,
+                                   const std::vector<InteractableObject>& actual) {
+    if (expected.size() != actual.size())
+        return std::to_string(actual.size()) + " cells where " + std::to_string(expected.size()) + " were expected";
+    for (size_t i = 0; i < expected.size(); ++i)
+        if (!(AsRestored(expected[i]) == AsRestored(actual[i])))
+            return "cell " + std::to_string(i) + " is " + ToJson(actual[i]).dump() + ", expected " +
+                   ToJson(expected[i]).dump();
+    return "";
+}
+
+// The entries of a stored save text read the way the store documents it:
+// pieces between '@', key and value split at '^', a piece without '^' skipped.
+struct StoreEntries {
+    std::vector<std::string> keys, values;
+};
+inline StoreEntries ReadStoredText(const std::string& text) {
+    StoreEntries out;
+    size_t start = 0;
+    for (;;) {
+        size_t end = text.find('@', start);
+        std::string piece = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        size_t hat = piece.find('^');
+        if (hat != std::string::npos) {
+            size_t second = piece.find('^', hat + 1);
+            out.keys.push_back(piece.substr(0, hat));
+            out.values.push_back(piece.substr(hat + 1, second == std::string::npos ? std::string::npos : second - hat - 1));
+        }
+        if (end == std::string::npos) return out;
+        start = end + 1;
+    }
+}
+
+// Whether the text the store would save reads back to exactly its entries.
+inline std::string StoreProblem(const std::vector<std::string>& keys, const std::vector<std::string>& values,
+                                const std::string& storedText) {
+    if (keys.size() != values.size())
+        return std::to_string(keys.size()) + " keys but " + std::to_string(values.size()) + " values";
+    StoreEntries read = ReadStoredText(storedText);
+    if (read.keys.size() != keys.size())
+        return "the saved text holds " + std::to_string(read.keys.size()) + " entries, the store " +
+               std::to_string(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (read.keys[i] != keys[i] || read.values[i] != values[i])
+            return "entry " + std::to_string(i) + " reads back as " + read.keys[i] + "^" + read.values[i] +
+                   ", stored as " + keys[i] + "^" + values[i];
+    return "";
+}
+
+}  // namespace slidecoop::soak

@@ -1,0 +1,83 @@
+// Level files that are not well formed must be refused with a located
+// reason, never crash the start-up that reads them all.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "board/LevelFile.h"
+#include "platform/FolderResources.h"
+
+namespace slidecoop {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct HostileRecord {
+    const char* name;
+    std::string text;
+    std::string field;  // what the reason names ("" when it is the file as a whole)
+    friend void PrintTo(const HostileRecord& r, std::ostream* os) { *os << r.name; }
+};
+
+class HostileLevelFile : public ::testing::TestWithParam<HostileRecord> {};
+
+TEST_P(HostileLevelFile, IsRefusedWithItsReason) {
+    try {
+        ReadLevel(GetParam().text, "hostile.json", "Level 1");
+        FAIL() << "read without complaint";
+    } catch (const LevelFileError& e) {
+        EXPECT_EQ(e.file, "hostile.json");
+        EXPECT_EQ(e.field, GetParam().field) << e.what();
+    }
+}
+
+const std::string kOneCell = R"("LevelHeight": 1, "LevelWidth": 1, "InteractableObjects": [{"Type": "Player"}])";
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, HostileLevelFile,
+    ::testing::Values(
+        // A number beyond every number type used to escape the reader as a
+        // JSON library exception and end the game at start-up.
+        HostileRecord{"NumberTooLargeForAnyType", R"({"LevelHeight": 71e397777777777777777777})", ""},
+        HostileRecord{"HugeNumberInAnEntry",
+                      R"({"LevelHeight": 1, "LevelWidth": 1, "InteractableObjects": [{"SnakeDeath": -1e99999}]})", ""},
+        HostileRecord{"IntegerOutOfRange", "{\"LevelHeight\": 2147483648, " + kOneCell.substr(18) + "}",
+                      "LevelHeight"},
+        HostileRecord{"NegativeBoard", R"({"LevelHeight": -1, "LevelWidth": 1, "InteractableObjects": []})",
+                      "LevelHeight"},
+        HostileRecord{"Truncated", "{" + kOneCell.substr(0, 40), ""},
+        HostileRecord{"NotUtf8", "{\"HintKey\": \"\xff\xfe\", " + kOneCell + "}", ""},
+        HostileRecord{"NulInside", std::string("{\"LevelKey\": \"R\0", 16) + "1\", " + kOneCell + "}", ""},
+        HostileRecord{"TooFewEntries", R"({"LevelHeight": 10, "LevelWidth": 10, "InteractableObjects": [{}]})",
+                      "InteractableObjects"},
+        HostileRecord{"SnakeOffTheBoard",
+                      R"({"LevelHeight": 1, "LevelWidth": 1, "InteractableObjects": [{"Type": "SnakeUp", "SnakeDeath": 100}]})",
+                      "SnakeDeath"},
+        HostileRecord{"CountNotANumber", "{\"LevelKey\": \"RR-x\", " + kOneCell + "}", "LevelKey"},
+        HostileRecord{"DeepNesting", std::string(100000, '[') + std::string(100000, ']'), ""},
+        HostileRecord{"Empty", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The start-up reads a whole folder: one hostile file is reported and left
+// out, and the others still load.
+TEST(HostileLevelFolder, AHostileFileIsReportedAndTheRestLoad) {
+    std::string pattern = (fs::temp_directory_path() / "slidecoop-levels-XXXXXX").string();
+    const fs::path base = mkdtemp(pattern.data());
+    fs::create_directories(base / "_Levels");
+    std::ofstream(base / "_Levels" / "Level 1.json") << "{" << kOneCell << "}";
+    std::ofstream(base / "_Levels" / "Level 2.json") << R"({"Scale": 1e400000})";
+    platform::FolderResources resources(base);
+    const LevelFolder folder = ReadLevelFolder(resources, "_Levels");
+    ASSERT_EQ(folder.levels.size(), 1u);
+    EXPECT_EQ(folder.levels[0].name, "Level 1");
+    ASSERT_EQ(folder.errors.size(), 1u);
+    EXPECT_EQ(folder.errors[0].file, "_Levels/Level 2");
+    std::error_code ec;
+    fs::remove_all(base, ec);
+}
+
+}  // namespace
+}  // namespace slidecoop

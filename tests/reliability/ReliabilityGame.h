@@ -1,0 +1,89 @@
+#pragma once
+// The whole game on the headless backend over the small level set of
+// tests/fixtures/reliability (levels 1 to 4, challenge 1), with every other
+// resource from the data folder.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "board/LevelGenerator.h"
+#include "flow/Manager.h"
+#include "input/DirectionSwipe.h"
+#include "platform/headless/Headless.h"
+#include "rules/PlayerController.h"
+#include "save/SaveData.h"
+#include "scene/GameHost.h"
+
+namespace slidecoop::reliability {
+
+// Level records from one folder, everything else from another.
+class LevelOverlay : public platform::IResources {
+public:
+    LevelOverlay(platform::IResources& levels, platform::IResources& rest) : m_levels(levels), m_rest(rest) {}
+    std::optional<std::string> LoadText(const std::string& path) override { return Pick(path).LoadText(path); }
+    std::vector<std::string> List(const std::string& folder) override { return Pick(folder).List(folder); }
+    bool Exists(const std::string& path) override { return Pick(path).Exists(path); }
+    std::shared_ptr<platform::AsyncOperation> LoadClipAsync(const std::string& path) override {
+        return Pick(path).LoadClipAsync(path);
+    }
+
+private:
+    platform::IResources& Pick(const std::string& path) {
+        return path.rfind("_Levels", 0) == 0 || path.rfind("_Challenges", 0) == 0 ? m_levels : m_rest;
+    }
+    platform::IResources& m_levels;
+    platform::IResources& m_rest;
+};
+
+class ReliabilityGame : public ::testing::Test {
+protected:
+    platform::headless::Platform platform{SLIDECOOP_DATA_DIR};
+    platform::FolderResources levels{SLIDECOOP_TEST_FIXTURES "/reliability"};
+    LevelOverlay resources{levels, platform.resources};
+    std::unique_ptr<scene::GameHost> host;
+
+    // A player who has done the tutorial, on the given level.
+    void Launch(int lastLevel) {
+        platform.settings.SetString("application", "mute-sfx^false@mute-music^false@vibration^true@"
+                                                   "skin-available-1^true@language^en@tutorial^True@last-level^" +
+                                                       std::to_string(lastLevel));
+        scene::GameSceneOptions options;
+        options.LevelsCount = 4;
+        options.ChallengesCount = 1;
+        options.ChallengeFrequency = 2;
+        auto services = platform.services();
+        services.resources = &resources;
+        host = std::make_unique<scene::GameHost>(services, options);
+        Frames(2);
+    }
+    void TearDown() override { host.reset(); }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) host->Step(platform::headless::kFrame);
+    }
+    bool AtRest(int maxFrames = 3600) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (manager().IsCanSwipe && !manager().PlayCells.empty() && !host->scene().HasPendingWork(rules()) &&
+                !host->scene().HasPendingWork(generator()))
+                return true;
+            Frames(1);
+        }
+        return false;
+    }
+    // A move handed on the way a swipe hands it on, then played out.
+    void Move(Direction d) {
+        ASSERT_TRUE(AtRest());
+        manager().DirectionSwipe->SwipeDirection(d);
+        ASSERT_TRUE(AtRest());
+    }
+
+    Manager& manager() { return *Manager::Use; }
+    LevelGenerator& generator() { return *Manager::Use->LevelGenerator; }
+    PlayerController& rules() { return *Manager::Use->PlayerController; }
+    SaveData& save() { return *SaveData::Use; }
+};
+
+}  // namespace slidecoop::reliability
