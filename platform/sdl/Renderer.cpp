@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace slidecoop::platform::sdl {
@@ -37,18 +38,36 @@ float Hash01(unsigned a, unsigned b) {
 
 // True when no pixel of the picture lets anything below show through.
 bool Opaque(SDL_Surface* surface) {
-    if (!surface->format->Amask) return true;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!rgba) return false;
-    const bool locked = SDL_LockSurface(rgba) == 0;
-    bool opaque = locked;
-    for (int y = 0; opaque && y < rgba->h; ++y) {
-        const Uint8* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
-        for (int x = 0; opaque && x < rgba->w; ++x) opaque = row[4 * x + 3] == 255;
+    const SDL_PixelFormat& f = *surface->format;
+    if (!f.Amask) return true;
+    // Rasterised sprites are 32-bit; anything else is simply blended.
+    if (f.BytesPerPixel != 4 || SDL_LockSurface(surface) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; opaque && y < surface->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; opaque && x < surface->w; ++x) opaque = (row[x] & f.Amask) == f.Amask;
     }
-    if (locked) SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    SDL_UnlockSurface(surface);
     return opaque;
+}
+
+// The one colour of a picture whose pixels are all the same (a veil), if so.
+std::optional<Color> FlatColor(SDL_Surface* surface) {
+    if (surface->format->BytesPerPixel != 4 || surface->w <= 0 || surface->h <= 0 || SDL_LockSurface(surface) != 0)
+        return std::nullopt;
+    const auto* pixels = static_cast<const Uint8*>(surface->pixels);
+    const Uint32 first = *reinterpret_cast<const Uint32*>(pixels);
+    bool same = true;
+    for (int y = 0; same && y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(pixels + y * surface->pitch);
+        for (int x = 0; same && x < surface->w; ++x) same = row[x] == first;
+    }
+    SDL_UnlockSurface(surface);
+    if (!same) return std::nullopt;
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(first, surface->format, &r, &g, &b, &a);
+    return Color{r / 255.f, g / 255.f, b / 255.f, a / 255.f};
 }
 
 }  // namespace
@@ -165,6 +184,18 @@ void Renderer::DrawSprite(const std::string& sprite, float cx, float cy, float w
                           Color color) {
     Cached* tex = SpriteTexture(sprite, w, h);
     if (!tex) return;
+    if (tex->flat) {
+        // A picture of one colour is the same as a filled rectangle of it,
+        // which the software renderer draws in a fraction of the time of a
+        // full-screen copy.
+        SDL_FRect rect{cx - w / 2, cy - h / 2, w, h};
+        const Color f = tex->flatColor;
+        const Uint8 a = Channel(color.a * f.a);
+        SDL_SetRenderDrawBlendMode(m_renderer, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(m_renderer, Channel(color.r * f.r), Channel(color.g * f.g), Channel(color.b * f.b), a);
+        SDL_RenderFillRectF(m_renderer, &rect);
+        return;
+    }
     SDL_SetTextureColorMod(tex->texture, Channel(color.r), Channel(color.g), Channel(color.b));
     SDL_SetTextureAlphaMod(tex->texture, Channel(color.a));
     // An opaque picture drawn at full opacity replaces what lies below, which
@@ -172,10 +203,12 @@ void Renderer::DrawSprite(const std::string& sprite, float cx, float cy, float w
     SDL_SetTextureBlendMode(tex->texture,
                             tex->opaque && Channel(color.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
-    // A rasterisation of the drawn size is copied at its own size, unscaled.
-    if (tex->width == std::lround(w) && tex->height == std::lround(h)) {
-        dst.w = static_cast<float>(tex->width);
-        dst.h = static_cast<float>(tex->height);
+    // A rasterisation of the drawn size is copied at its own size, unscaled,
+    // about the same centre. (The rasteriser keeps the picture's proportions,
+    // so it may come out a pixel short of the size asked for.)
+    if (std::fabs(tex->width - w) < 1.5f && std::fabs(tex->height - h) < 1.5f) {
+        dst = {cx - tex->width / 2.f, cy - tex->height / 2.f, static_cast<float>(tex->width),
+               static_cast<float>(tex->height)};
     }
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_RenderCopyExF(m_renderer, tex->texture, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
@@ -202,19 +235,31 @@ Renderer::Cached* Renderer::SpriteTexture(const std::string& sprite, float w, fl
     // scaling one costs it temporary surfaces and about twice the time on
     // every draw.
     std::pair<int, int> key{0, 0};
+    bool ownSize = false;
     if (src.svg) {
         const std::pair<int, int> exact{std::max(1, static_cast<int>(std::lround(w))),
                                         std::max(1, static_cast<int>(std::lround(h)))};
         long long& asked = src.asked[exact];
         const bool steady = asked > 0 && asked >= m_frame - 1;
         asked = m_frame;
-        key = steady || src.sizes.count(exact) ? exact : std::pair{SizeStep(w), SizeStep(h)};
+        ownSize = steady || src.sizes.count(exact);
+        key = ownSize ? exact : std::pair{SizeStep(w), SizeStep(h)};
     }
     auto it = src.sizes.find(key);
     if (it == src.sizes.end()) {
         SDL_RWops* rw = SDL_RWFromConstMem(src.bytes.data(), static_cast<int>(src.bytes.size()));
         SDL_Surface* surface = src.svg ? IMG_LoadSizedSVG_RW(rw, key.first, key.second) : IMG_Load_RW(rw, 0);
         SDL_RWclose(rw);
+        // The rasteriser keeps the picture's proportions. A sprite drawn
+        // stretched (the veil behind the windows) is stretched here, once,
+        // rather than by the renderer on every frame.
+        if (surface && ownSize && (std::abs(surface->w - key.first) > 1 || std::abs(surface->h - key.second) > 1)) {
+            SDL_Surface* stretched =
+                SDL_CreateRGBSurfaceWithFormat(0, key.first, key.second, 32, surface->format->format);
+            if (stretched && SDL_SoftStretchLinear(surface, nullptr, stretched, nullptr) == 0)
+                std::swap(surface, stretched);
+            if (stretched) SDL_FreeSurface(stretched);
+        }
         SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(m_renderer, surface) : nullptr;
         Cached c;
         if (texture) {
@@ -222,6 +267,10 @@ Renderer::Cached* Renderer::SpriteTexture(const std::string& sprite, float w, fl
             c.width = surface->w;
             c.height = surface->h;
             c.opaque = Opaque(surface);
+            if (auto flat = FlatColor(surface)) {
+                c.flat = true;
+                c.flatColor = *flat;
+            }
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
         }
@@ -232,7 +281,19 @@ Renderer::Cached* Renderer::SpriteTexture(const std::string& sprite, float w, fl
             m_log.Error("sprite cannot be read: " + sprite + " (" + IMG_GetError() + ")");
             return nullptr;
         }
+        c.created = m_frame;
         it = src.sizes.emplace(key, c).first;
+        // The size-step rasterisation a sprite got on its first frame at this
+        // size is not wanted once it has one of its own size.
+        for (auto other = src.sizes.begin(); other != src.sizes.end();) {
+            const Cached& o = other->second;
+            if (ownSize && other != it && o.created == m_frame - 1 && o.lastUsed == m_frame - 1) {
+                SDL_DestroyTexture(o.texture);
+                other = src.sizes.erase(other);
+            } else {
+                ++other;
+            }
+        }
     }
     it->second.lastUsed = m_frame;
     return &it->second;

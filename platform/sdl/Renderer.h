@@ -46,8 +46,10 @@ private:
     struct Cached {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
-        long long lastUsed = 0;
+        long long lastUsed = 0, created = 0;
         bool opaque = false;  // every pixel fully covers what lies below
+        bool flat = false;    // every pixel the same: drawn as a filled rectangle of flatColor
+        Color flatColor;
     };
     struct SpriteSource {
         bool missing = false;

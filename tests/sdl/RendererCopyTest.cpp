@@ -1,7 +1,8 @@
 // How the renderer hands sprites to SDL: a sprite that keeps its size is
 // rasterised at exactly that size (copied unscaled), one whose size keeps
-// changing stays on the few size steps, and an opaque picture replaces what
-// lies below only while it is drawn at full opacity.
+// changing stays on the few size steps, an opaque picture replaces what lies
+// below only while it is drawn at full opacity, and a picture of one colour
+// is drawn as a rectangle of that colour.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -43,10 +44,10 @@ protected:
         img->sprite = sprite;
         return o;
     }
-    // Pixels of the middle row that are white.
-    int WhiteInMiddleRow() {
+    // Pixels of the middle row the two-coloured sprite covers.
+    int InkInMiddleRow() {
         int n = 0;
-        for (int x = 0; x < kW; ++x) n += Close(PixelAt(surface, x, kH / 2), 255, 255, 255, 8);
+        for (int x = 0; x < kW; ++x) n += !Close(PixelAt(surface, x, kH / 2), 237, 242, 227, 40);
         return n;
     }
 
@@ -59,43 +60,61 @@ protected:
 };
 
 TEST_F(RendererCopyTest, ASpriteThatKeepsItsSizeGetsARasterisationOfExactlyThatSize) {
-    Sprite("dot", {150, 150}, {1, 1, 1, 1}, "_Test/Dot");  // 75 x 75 pixels
+    Sprite("halves", {150, 150}, {1, 1, 1, 1}, "_Test/Halves");  // 75 x 75 pixels
     Draw();
     EXPECT_EQ(drawer->cachedSpriteTextures(), 1) << "first drawn at its size step";
-    EXPECT_NEAR(WhiteInMiddleRow(), 75, 1);
+    EXPECT_NEAR(InkInMiddleRow(), 75, 1);
     Draw();
-    EXPECT_EQ(drawer->cachedSpriteTextures(), 2) << "the same size again: rasterised at exactly it";
-    EXPECT_NEAR(WhiteInMiddleRow(), 75, 1) << "and it covers the same pixels";
+    EXPECT_EQ(drawer->cachedSpriteTextures(), 1)
+        << "the same size again: rasterised at exactly it, in place of the step";
+    EXPECT_NEAR(InkInMiddleRow(), 75, 1) << "and it covers the same pixels";
     Draw();
-    EXPECT_EQ(drawer->cachedSpriteTextures(), 2) << "and reused from then on";
+    EXPECT_EQ(drawer->cachedSpriteTextures(), 1) << "and reused from then on";
 }
 
 TEST_F(RendererCopyTest, ASpriteWhoseSizeChangesEveryFrameStaysOnTheSizeSteps) {
-    auto dot = Sprite("dot", {150, 150}, {1, 1, 1, 1}, "_Test/Dot");
+    auto halves = Sprite("halves", {150, 150}, {1, 1, 1, 1}, "_Test/Halves");
     for (int i = 0; i < 8; ++i) {
         const float k = 1 + 0.05f * i;  // 75 to 101 pixels, a different whole size each frame
-        dot->localScale = {k, k, 1};
+        halves->localScale = {k, k, 1};
         Draw();
-        EXPECT_NEAR(WhiteInMiddleRow(), 75 * k, 1.5) << "frame " << i;
+        EXPECT_NEAR(InkInMiddleRow(), 75 * k, 2.5) << "frame " << i;  // scaled copies lose an edge pixel
     }
     EXPECT_LE(drawer->cachedSpriteTextures(), 3) << "a growing sprite is rasterised once per size step";
 }
 
 TEST_F(RendererCopyTest, AnOpaqueSpriteCoversAtFullOpacityAndBlendsWhenFaded) {
     auto under = scene.CreateObject("under");
+    auto green = under->AddComponent<Image>();
+    green->size = {400, 400};
+    green->color = {0, 1, 0, 1};
+    auto halves = Sprite("halves", {200, 200}, {1, 1, 1, 1}, "_Test/Halves");
+    const int x = kW / 2 - 25;  // in the red half
+    Draw();
+    Draw();
+    EXPECT_TRUE(Close(PixelAt(surface, x, kH / 2), 255, 0, 0));
+    halves->GetComponent<Image>()->color.a = 0.5f;
+    Draw();
+    EXPECT_TRUE(Close(PixelAt(surface, x, kH / 2), 128, 128, 0)) << "half of the green shows through";
+    halves->GetComponent<Image>()->color.a = 1;
+    Draw();
+    EXPECT_TRUE(Close(PixelAt(surface, x, kH / 2), 255, 0, 0));
+}
+
+TEST_F(RendererCopyTest, APictureOfOneColourIsTintedAndBlendedLikeAnyOther) {
+    auto under = scene.CreateObject("under");
     auto red = under->AddComponent<Image>();
     red->size = {400, 400};
     red->color = {1, 0, 0, 1};
-    auto dot = Sprite("dot", {200, 200}, {1, 1, 1, 1}, "_Test/Dot");
+    auto dot = Sprite("dot", {200, 200}, {0, 0, 1, 1}, "_Test/Dot");  // white, tinted blue
     Draw();
     Draw();
-    EXPECT_TRUE(Close(PixelAt(surface, kW / 2, kH / 2), 255, 255, 255));
+    EXPECT_TRUE(Close(PixelAt(surface, kW / 2, kH / 2), 0, 0, 255));
+    EXPECT_TRUE(Close(PixelAt(surface, kW / 2 + 45, kH / 2), 0, 0, 255)) << "to its edge";
+    EXPECT_TRUE(Close(PixelAt(surface, kW / 2 + 55, kH / 2), 255, 0, 0)) << "and no farther";
     dot->GetComponent<Image>()->color.a = 0.5f;
     Draw();
-    EXPECT_TRUE(Close(PixelAt(surface, kW / 2, kH / 2), 255, 128, 128)) << "half of the red shows through";
-    dot->GetComponent<Image>()->color.a = 1;
-    Draw();
-    EXPECT_TRUE(Close(PixelAt(surface, kW / 2, kH / 2), 255, 255, 255));
+    EXPECT_TRUE(Close(PixelAt(surface, kW / 2, kH / 2), 128, 0, 128)) << "half of the red shows through";
 }
 
 }  // namespace
