@@ -7,6 +7,9 @@
 // process of its own for a peak that belongs to the session alone.
 //
 //   SdlPlayBench --benchmark_filter=PlaySession/30/960/   (boards, picture height)
+//
+// Boards 0 plays the whole set: every level and the challenges offered on the
+// way, until the final screen after the last level.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -55,15 +58,18 @@ void PlaySession(benchmark::State& state) {
         size_t next = 0;
         long long idle = 0;
         bool stuck = false;
-        while (played <= boards) {
+        bool finished = false;
+        while (boards == 0 ? !finished : played <= boards) {
             Manager& m = *Manager::Use;
             UIController& ui = *UIController::Use;
             if (Showing(ui.m_challengeScreen))
                 ui.OnPlayChallengeButtonClick();
             else if (Showing(ui.m_unlockCharacterScreen))
                 ui.OnClaimCharacterButtonClick();
-            else if (Showing(ui.m_finalScreen))
-                ui.ShowFinalScreen(false);
+            else if (Showing(ui.m_finalScreen)) {
+                finished = true;  // every board is won
+                break;
+            }
             const std::pair<bool, int> now{m.IsChallengeNow, m.LevelGenerator->CurrentLevelIndex()};
             // A new board's pieces start in the frame after the one that built it;
             // a swipe is taken from then on, as the touch poll would take it.
@@ -94,7 +100,7 @@ void PlaySession(benchmark::State& state) {
             return;
         }
         times.Report(state, "frame_");
-        state.counters["boards"] = played - 1;
+        state.counters["boards"] = finished ? played : played - 1;
         state.counters["rss_start_mb"] = atStart;
         state.counters["rss_end_mb"] = ResidentMegabytes();
         state.counters["peak_mb"] = PeakMegabytes();
@@ -102,7 +108,7 @@ void PlaySession(benchmark::State& state) {
     }
 }
 BENCHMARK(PlaySession)
-    ->ArgsProduct({{20, 30, 241}, {960, 1920}})
+    ->ArgsProduct({{0, 20, 30}, {960, 1920}})
     ->ArgNames({"", ""})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
