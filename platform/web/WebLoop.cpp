@@ -120,18 +120,22 @@ void WebLoop::Hidden(bool hidden) {
         m_last = SDL_GetPerformanceCounter();
         return;
     }
-    // Already paused (the window lost the focus earlier): the game may have
-    // moved on since, so it hears a fresh pause and hands over its progress now.
-    if (m_desktop.paused()) m_desktop.HandleEvent(AppEvent(SDL_APP_DIDENTERFOREGROUND));
-    m_desktop.HandleEvent(AppEvent(SDL_APP_WILLENTERBACKGROUND));
+    PauseGame();
     Store(false);
 }
 
 void WebLoop::Leaving() {
     if (m_stopped) return;
+    PauseGame();
+    Store(true);
+}
+
+// The game hands its progress to the settings file when it pauses. Already
+// paused (the window lost the focus earlier, or the page was hidden before it
+// was left): the game may have moved on since, so it hears a fresh pause.
+void WebLoop::PauseGame() {
     if (m_desktop.paused()) m_desktop.HandleEvent(AppEvent(SDL_APP_DIDENTERFOREGROUND));
     m_desktop.HandleEvent(AppEvent(SDL_APP_WILLENTERBACKGROUND));
-    Store(true);
 }
 
 // The desktop backend wrote the settings file when the game paused; the page

@@ -50,6 +50,7 @@ public:
     int frames() const { return m_frames; }
 
 private:
+    void PauseGame();
     void Store(bool leaving);
     void Stop();
 
