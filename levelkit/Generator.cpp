@@ -382,13 +382,46 @@ double RandomWins(const Layout& layout, int limit, std::uint64_t seed, int playe
     return players > 0 ? static_cast<double>(wins) / players : 0;
 }
 
-double Score(const SolveResult& r, const GenerateOptions& o) {
-    if (!r.solved) return -1e9;
+// Cells the character stops on along a solution, and whether the solution
+// leans on the end of a hole sequence before its last move.
+struct Route {
+    int stops = 0;
+    bool timing = false;
+};
+Route FollowRoute(const Layout& layout, const std::vector<int>& moves) {
+    Sim sim(layout);
+    std::set<int> stops;
+    Route route;
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        sim.Move(moves[i]);
+        stops.insert(sim.PlayerCell());
+        // The hint player hands the next move over 2 x velocity after this
+        // one; a hole sequence still closing hazards then is cut short, so
+        // such a solution would not replay the same way.
+        if (i + 1 < moves.size() && sim.holeEndChanged()) route.timing = true;
+    }
+    route.stops = static_cast<int>(stops.size());
+    return route;
+}
+
+// Where the improvement heads: a solution of the target length, a large
+// search tree, one shortest solution, the required pieces at work.
+double Score(const Puzzle& board, const SolveResult& r, const GenerateOptions& o) {
+    // Past the search's limits the board is too hard rather than unwinnable:
+    // worse than any board in range, better than one that cannot be won.
+    if (!r.solved) return (r.tooDeep || r.gaveUp) ? o.maxMoves * 10.0 - 100 : -1e9;
     const int len = static_cast<int>(r.moves.size());
     double s = std::min(len, o.maxMoves) * 10.0 - std::max(0, len - o.maxMoves) * 25.0;
     s += std::min(std::log2(static_cast<double>(r.distinct) + 1), 24.0);
     // Many shortest solutions make a loose puzzle.
     s -= std::min(std::log2(static_cast<double>(r.shortestSolutions) + 1), 8.0);
+    const Layout layout(board);
+    const Usage usage = CountUsage(layout, r.moves);
+    for (const auto& m : kMechanicNames)
+        if ((o.required & m.bit) && !UsedBy(usage, m.bit)) s -= 15;
+    const Route route = FollowRoute(layout, r.moves);
+    s += 2.0 * std::min(route.stops, o.minStops);
+    if (route.timing) s -= 15;
     return s;
 }
 
@@ -553,23 +586,10 @@ Judgement Judge(const Puzzle& puzzle, const GenerateOptions& o) {
     if (len > o.maxMoves) { j.why = "solution too long"; return j; }
     if (j.solve.distinct < o.minStates) { j.why = "search tree too small"; return j; }
 
-    // Cells the character stops on along the solution.
-    {
-        Sim sim(layout);
-        std::set<int> stops;
-        bool timing = false;
-        for (std::size_t i = 0; i < j.solve.moves.size(); ++i) {
-            sim.Move(j.solve.moves[i]);
-            stops.insert(sim.PlayerCell());
-            // The hint player hands the next move over 2 x velocity after
-            // this one; a hole sequence still closing hazards then is cut
-            // short, so such a solution would not replay the same way.
-            if (i + 1 < j.solve.moves.size() && sim.holeEndChanged()) timing = true;
-        }
-        j.stops = static_cast<int>(stops.size());
-        if (j.stops < o.minStops) { j.why = "solution stops on too few cells"; return j; }
-        if (timing) { j.why = "solution depends on the end of a hole sequence"; return j; }
-    }
+    const Route route = FollowRoute(layout, j.solve.moves);
+    j.stops = route.stops;
+    if (j.stops < o.minStops) { j.why = "solution stops on too few cells"; return j; }
+    if (route.timing) { j.why = "solution depends on the end of a hole sequence"; return j; }
 
     const Usage usage = CountUsage(layout, j.solve.moves);
     for (const auto& m : kMechanicNames) {
@@ -613,14 +633,17 @@ std::optional<Generated> Generate(const GenerateOptions& o, std::string* lastRea
     Generated out;
     std::optional<Generated> best;
     int found = 0;
+    // While improving, solutions far beyond the target are not worth
+    // finding exactly.
     SolveOptions so;
-    so.maxStates = o.maxSearchStates;
+    so.maxStates = std::min<std::size_t>(o.maxSearchStates, 400'000);
+    so.maxDepth = o.maxMoves + 3;
     so.countSolutions = true;
     for (int attempt = 0; attempt < o.attempts; ++attempt) {
         Puzzle board = builder.Fresh();
         ++out.triedBoards;
         SolveResult solved = CheckPuzzle(board).empty() ? Solve(Layout(board), so) : SolveResult{};
-        double score = Score(solved, o);
+        double score = Score(board, solved, o);
         bool judged = false;
         for (int step = 0; step <= o.improveSteps; ++step) {
             const int len = static_cast<int>(solved.moves.size());
@@ -649,7 +672,7 @@ std::optional<Generated> Generate(const GenerateOptions& o, std::string* lastRea
             ++out.triedBoards;
             if (!CheckPuzzle(next).empty()) continue;
             SolveResult r = Solve(Layout(next), so);
-            const double s = Score(r, o);
+            const double s = Score(next, r, o);
             if (s >= score) {
                 board = std::move(next);
                 solved = std::move(r);

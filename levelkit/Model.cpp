@@ -1,5 +1,6 @@
 #include "levelkit/Model.h"
 
+#include <bit>
 #include <stdexcept>
 #include <string>
 
@@ -165,6 +166,37 @@ Layout::Layout(const Puzzle& p) : m_rows(p.rows), m_cols(p.cols) {
         }
     }
     for (int i = 0; i < m_slots; ++i) SetBit(m_start.bits, i, slotStart[i]);
+    MakeRules();
+}
+
+void Layout::MakeRules() {
+    for (int c = 0; c < size(); ++c) {
+        const Fixed& fx = m_fixed[c];
+        MCell& b = m_base[c];
+        b.cellObjects = fx.objects;
+        if (fx.log) b.f |= isBlocked;
+        if (fx.deathPoint >= 0) b.f |= isSnakeDeathPoint;
+        auto rule = [&](int slot, std::uint32_t ifClear, std::uint32_t ifSet, std::uint32_t probe, bool invert) {
+            SlotRule& r = m_rules[slot];
+            r.cell = c;
+            r.ifClear = ifClear;
+            r.ifSet = ifSet;
+            r.probe = probe;
+            r.invert = invert;
+            return &r;
+        };
+        if (fx.pumkin >= 0) rule(fx.pumkin, isOpenPumkin, isClosePumkin | isBlocked, isClosePumkin, false);
+        if (fx.spikes >= 0) rule(fx.spikes, isOpenSpikes, isCloseSpikes | isDeadly, isCloseSpikes, false);
+        if (fx.hole >= 0) rule(fx.hole, isHole | isDeadly, isCloseHole, isCloseHole, false);
+        if (fx.enemy >= 0) {
+            SlotRule* r = rule(fx.enemy, isEnemy | (fx.snakeCell ? isSnake | isSnakeDeathNext : 0u), isDeadEnemy,
+                               isDeadEnemy, false);
+            r->objectsGoIfSet = true;
+            r->zombie = fx.zombieCell;
+        }
+        if (fx.deathPoint >= 0) rule(fx.deathPoint, isSnakeDeathNext, 0, isSnakeDeathNext, true)->objectsGoIfSet = true;
+        if (fx.goal >= 0) rule(fx.goal, 0, isFinal, isFinal, false);
+    }
 }
 
 int Layout::Offset(int d) const {
@@ -180,32 +212,22 @@ Sim::Sim(const Layout& layout) : Sim(layout, layout.start()) {}
 
 Sim::Sim(const Layout& layout, const State& s) : m_layout(&layout) {
     const int n = layout.size();
-    for (int c = 0; c < n; ++c) {
-        const Fixed& fx = layout.fixed(c);
-        MCell& m = m_cells[c];
-        m.f = 0;
-        m.cellObjects = fx.objects;
-        if (fx.log) m.f |= isBlocked;
-        if (fx.pumkin >= 0) m.f |= Bit(s.bits, fx.pumkin) ? (isClosePumkin | isBlocked) : isOpenPumkin;
-        if (fx.spikes >= 0) m.f |= Bit(s.bits, fx.spikes) ? (isCloseSpikes | isDeadly) : isOpenSpikes;
-        if (fx.hole >= 0) m.f |= Bit(s.bits, fx.hole) ? isCloseHole : (isHole | isDeadly);
-        if (fx.enemy >= 0) {
-            if (Bit(s.bits, fx.enemy)) {
-                m.f |= isDeadEnemy;
-                m.cellObjects = Kind::None;
-            } else {
-                m.f |= isEnemy;
-                if (fx.snakeCell) m.f |= isSnake | isSnakeDeathNext;
-                if (fx.zombieCell) ++m_aliveZombies;
-            }
+    for (int c = 0; c < n; ++c) m_cells[c] = layout.base(c);
+    for (int slot = 0; slot < layout.slotCount(); ++slot) {
+        const Layout::SlotRule& r = layout.rule(slot);
+        MCell& m = m_cells[r.cell];
+        if (Bit(s.bits, slot)) {
+            m.f |= r.ifSet;
+            if (r.objectsGoIfSet) m.cellObjects = Kind::None;
+        } else {
+            m.f |= r.ifClear;
+            if (r.zombie) ++m_aliveZombies;
         }
-        if (fx.deathPoint >= 0) {
-            m.f |= isSnakeDeathPoint;
-            if (Bit(s.bits, fx.deathPoint)) m.cellObjects = Kind::None;
-            else m.f |= isSnakeDeathNext;
-        }
-        if (fx.goal >= 0 && Bit(s.bits, fx.goal)) m.f |= isFinal;
-        if (Bit(s.blocks, c)) m.f |= isBlock;
+    }
+    for (int w = 0; w < 2; ++w) {
+        m_blocks[w] = s.blocks[w];
+        for (std::uint64_t bits = s.blocks[w]; bits; bits &= bits - 1)
+            m_cells[w * 64 + std::countr_zero(bits)].f |= isBlock;
     }
     m_playerCell = s.player;
     m_cells[m_playerCell].f |= isPlayer;
@@ -214,17 +236,11 @@ Sim::Sim(const Layout& layout, const State& s) : m_layout(&layout) {
 
 State Sim::Encode() const {
     State s;
-    const int n = m_layout->size();
-    for (int c = 0; c < n; ++c) {
-        const Fixed& fx = m_layout->fixed(c);
-        const std::uint32_t f = m_cells[c].f;
-        if (f & isBlock) SetBit(s.blocks, c, true);
-        if (fx.pumkin >= 0) SetBit(s.bits, fx.pumkin, f & isClosePumkin);
-        if (fx.spikes >= 0) SetBit(s.bits, fx.spikes, f & isCloseSpikes);
-        if (fx.hole >= 0) SetBit(s.bits, fx.hole, f & isCloseHole);
-        if (fx.enemy >= 0) SetBit(s.bits, fx.enemy, f & isDeadEnemy);
-        if (fx.deathPoint >= 0) SetBit(s.bits, fx.deathPoint, !(f & isSnakeDeathNext));
-        if (fx.goal >= 0) SetBit(s.bits, fx.goal, f & isFinal);
+    s.blocks[0] = m_blocks[0];
+    s.blocks[1] = m_blocks[1];
+    for (int slot = 0; slot < m_layout->slotCount(); ++slot) {
+        const Layout::SlotRule& r = m_layout->rule(slot);
+        if (((m_cells[r.cell].f & r.probe) != 0) != r.invert) s.bits[slot >> 6] |= std::uint64_t{1} << (slot & 63);
     }
     s.player = static_cast<std::uint8_t>(m_playerCell);
     s.moving = m_isStopMove ? 0 : 1;
@@ -541,7 +557,8 @@ void Sim::SetBlock() {
 void Sim::PlayerDeath() { m_died = true; }
 
 void Sim::CheckActionAnimations() {
-    if (Has(m_playerCell, isOpenPumkin | isOpenSpikes)) m_interactible[m_interactibleCount++] = m_playerCell;
+    if (Has(m_playerCell, isOpenPumkin | isOpenSpikes) && m_interactibleCount < static_cast<int>(m_interactible.size()))
+        m_interactible[m_interactibleCount++] = m_playerCell;
 }
 
 void Sim::CheckStopAnimations() {

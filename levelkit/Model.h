@@ -84,6 +84,7 @@ struct Fixed {
     bool snakeCell = false, zombieCell = false;
 };
 
+
 struct MCell {
     std::uint32_t f = 0;
     Kind cellObjects = Kind::None;
@@ -130,9 +131,26 @@ public:
     // The board index a step in direction d leads to.
     int Offset(int d) const;
 
+    // How a board at rest is read from and written to a State: every cell
+    // starts as `base`, and each changing object sets the flags of its
+    // state; `probe` (inverted or not) tells the state back.
+    struct SlotRule {
+        int cell = 0;
+        std::uint32_t ifClear = 0, ifSet = 0;
+        bool objectsGoIfSet = false;  // a removed enemy or spent death point leaves plain ground
+        bool zombie = false;
+        std::uint32_t probe = 0;
+        bool invert = false;
+    };
+    const MCell& base(int i) const { return m_base[i]; }
+    const SlotRule& rule(int slot) const { return m_rules[slot]; }
+
 private:
+    void MakeRules();
     int m_rows, m_cols;
     std::array<Fixed, kMaxCells> m_fixed{};
+    std::array<MCell, kMaxCells> m_base{};
+    std::array<SlotRule, 128> m_rules{};
     int m_finalCell = 0, m_slots = 0, m_zombies = 0, m_startDirection = Right;
     State m_start;
 };
@@ -182,8 +200,14 @@ public:
 
 private:
     bool Has(int c, std::uint32_t flag) const { return (m_cells[c].f & flag) != 0; }
-    void Set(int c, std::uint32_t flag) { m_cells[c].f |= flag; }
-    void Clear(int c, std::uint32_t flag) { m_cells[c].f &= ~flag; }
+    void Set(int c, std::uint32_t flag) {
+        m_cells[c].f |= flag;
+        if (flag & isBlock) m_blocks[c >> 6] |= std::uint64_t{1} << (c & 63);
+    }
+    void Clear(int c, std::uint32_t flag) {
+        m_cells[c].f &= ~flag;
+        if (flag & isBlock) m_blocks[c >> 6] &= ~(std::uint64_t{1} << (c & 63));
+    }
     bool Fence(int c, int side) const { return (m_layout->fixed(c).fence >> side) & 1; }
     bool Edge(int c, int side) const { return (m_layout->fixed(c).edge >> side) & 1; }
     void Sound(const char* name);
@@ -231,12 +255,13 @@ private:
 
     const Layout* m_layout;
     std::array<MCell, kMaxCells> m_cells{};
+    std::uint64_t m_blocks[2] = {0, 0};  // the cells with isBlock, kept with the flags
     int m_playerCell = 0, m_blockCell = 0;
     bool m_isStopMove = true, m_blockConnected = false;
     int m_aliveZombies = 0;
     // Cells the routine works with; -1 stands for the empty placeholder cell.
     int m_currentCell = -1, m_nextCell = -1, m_stopCell = -1, m_currentBlock = -1;
-    std::array<int, 2 * kMaxCells> m_interactible{};
+    std::array<int, 64> m_interactible{};  // a slide crosses at most 10 cells
     int m_interactibleCount = 0;
     int m_indexZombie = 0, m_death = -1;
     // Delayed calls of the move in progress.

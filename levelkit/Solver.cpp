@@ -77,15 +77,19 @@ SolveResult Solve(const Layout& layout, const SolveOptions& options) {
     int winMove = 0;
     for (std::size_t head = 0; head < nodes.size(); ++head) {
         if (winDepth >= 0 && !options.exhaustive && depth[head] + 1 > winDepth) break;
+        if (options.maxDepth > 0 && depth[head] >= options.maxDepth) {
+            result.tooDeep = true;
+            break;
+        }
         if (nodes.size() >= options.maxStates) {
             result.gaveUp = true;
             break;
         }
         ++result.explored;
         result.deepest = depth[head];
-        const State here = nodes[head];
+        const Sim atRest(layout, nodes[head]);
         for (int d = Up; d <= Left; ++d) {
-            Sim sim(layout, here);
+            Sim sim = atRest;
             const Outcome out = sim.Move(d);
             const std::uint8_t first = depth[head] == 0 ? static_cast<std::uint8_t>(1u << d) : firstMoves[head];
             if (out == Outcome::Completed) {

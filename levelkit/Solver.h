@@ -19,11 +19,14 @@ struct SolveOptions {
     // Search the whole reachable space even when a win was found, to learn
     // its size.
     bool exhaustive = false;
+    // Solutions longer than this are not looked for (0: any length).
+    int maxDepth = 0;
 };
 
 struct SolveResult {
     bool solved = false;
     bool gaveUp = false;                   // maxStates was reached first
+    bool tooDeep = false;                  // boards at maxDepth were left unexpanded
     std::vector<int> moves;                // a shortest solution
     std::size_t explored = 0;              // boards expanded
     std::size_t distinct = 0;              // distinct boards seen
