@@ -2,11 +2,14 @@
 // phone kills apps at any moment, and a torn or empty file would cost the
 // player every bit of progress.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -76,31 +79,65 @@ TEST(DurableSave, AWriterKilledAtRandomLeavesTheOldOrTheNewTextNeverATornOne) {
         ASSERT_EQ(first.problem(), "");
     }
 
+    // Half the kills land anywhere within the writer's first three saves,
+    // however fast this machine writes (the delay is measured in saves, from
+    // the moment the writer is ready); the other half aim at a write.
+    const auto started = std::chrono::steady_clock::now();
+    {
+        FileSettings calibration(folder.path / "calibration.json");
+        for (int i = 0; i < 3; ++i) {
+            calibration.SetString("application", TextOf(i));
+            calibration.Save();
+        }
+    }
+    const auto oneSave = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started) / 3;
     std::mt19937 random(20240601);
-    std::uniform_int_distribution<int> delayMicroseconds(1000, 40000);
-    int lastSeen = 0, advanced = 0, killedMidWrite = 0;
+    std::uniform_int_distribution<long long> delayMicroseconds(0, 3 * std::max<long long>(oneSave.count(), 300));
+
+    int lastSeen = 0, advanced = 0, killedBeforeRename = 0, killedMidWrite = 0;
     for (int round = 0; round < 100; ++round) {
         const int from = lastSeen + 1;
+        fs::path temporary = file;
+        temporary += ".tmp";
+        fs::remove(temporary);  // what an earlier kill left is not this round's
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             // Saves new versions back to back until it is killed.
             FileSettings writer(file);
+            char go = 'r';
+            if (write(ready[1], &go, 1) != 1) _exit(3);
             for (int version = from;; ++version) {
                 writer.SetString("application", TextOf(version));
                 writer.Save();
             }
         }
-        usleep(static_cast<useconds_t>(delayMicroseconds(random)));
+        char go = 0;
+        ASSERT_EQ(read(ready[0], &go, 1), 1);
+        close(ready[0]);
+        close(ready[1]);
+        if (round % 2 == 1) {
+            // Every other kill aims at the write itself: it waits for the
+            // temporary file to appear, then a moment more.
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!fs::exists(temporary) && std::chrono::steady_clock::now() < giveUp) sched_yield();
+            usleep(static_cast<useconds_t>(random() % 2000));
+        } else {
+            usleep(static_cast<useconds_t>(delayMicroseconds(random)));
+        }
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the writer stopped by itself";
 
-        // What a kill during a write leaves beside the file: a partial copy.
-        fs::path temporary = file;
-        temporary += ".tmp";
-        if (fs::exists(temporary) && !HoldsACompleteText(ReadFile(temporary))) ++killedMidWrite;
+        // What a kill during a save leaves beside the file: a partial or a
+        // whole copy that was never renamed.
+        if (fs::exists(temporary)) {
+            ++killedBeforeRename;
+            if (!HoldsACompleteText(ReadFile(temporary))) ++killedMidWrite;
+        }
 
         FileSettings reader(file);
         ASSERT_EQ(reader.problem(), "") << "round " << round << ": the file does not load";
@@ -110,13 +147,14 @@ TEST(DurableSave, AWriterKilledAtRandomLeavesTheOldOrTheNewTextNeverATornOne) {
         if (version > lastSeen) ++advanced;
         lastSeen = version;
     }
-    // Otherwise the kills all missed the writes and nothing was shown.
-    EXPECT_GT(killedMidWrite, 0);
+    // Otherwise the kills all missed the saves and nothing was shown.
+    EXPECT_GT(killedBeforeRename, 0);
     EXPECT_GT(advanced, 0);
+    RecordProperty("killedBeforeRename", killedBeforeRename);
     RecordProperty("killedMidWrite", killedMidWrite);
     RecordProperty("roundsWithANewText", advanced);
-    std::printf("100 kills: %d inside a write, %d rounds found a newer text, last version %d\n", killedMidWrite,
-                advanced, lastSeen);
+    std::printf("100 kills: %d before a save's rename (%d of them inside the write), %d rounds found a newer text\n",
+                killedBeforeRename, killedMidWrite, advanced);
 }
 
 }  // namespace
