@@ -56,6 +56,13 @@ void ToggleLook::LateUpdate() {
     if (icon) icon->sprite = on ? iconOn : iconOff;
 }
 
+void ButtonLook::LateUpdate() {
+    if (!button) return;
+    const platform::Color color = button->interactable ? kEnabled : kDisabled;
+    for (auto& image : images)
+        if (image) image->color = color;
+}
+
 void SwipeGesture::OnTrigger(const std::string& trigger) {
     // The board's directions as they run on screen: one column step is
     // (+124, -72.7), one row step (-125.6, -72.7).
@@ -166,7 +173,18 @@ Ref<Button> MakeButton(platform::Scene& scene, const std::string& name, const Ob
     auto button = o->AddComponent<Button>();
     if (onClick) button->onClick.push_back(std::move(onClick));
     if (click) o->AddComponent<SoundManagerComponentUI>()->m_soundName = "Click";
+    auto look = o->AddComponent<ButtonLook>();
+    look->button = button;
+    look->images.push_back(o->GetComponent<Image>());
     return button;
+}
+
+// A picture on a button's face greys out with it.
+ObjectRef FacePicture(platform::Scene& scene, const Ref<Button>& button, Vec3 position, const std::string& sprite,
+                      Vec2 size) {
+    auto o = Picture(scene, "Icon", button->gameObjectRef(), position, sprite, size);
+    if (auto look = button->gameObject().GetComponent<ButtonLook>()) look->images.push_back(o->GetComponent<Image>());
+    return o;
 }
 
 // Round buttons (168 x 176, the face is the upper 160) carry a white icon on their face.
@@ -175,7 +193,7 @@ Ref<Button> RoundButton(platform::Scene& scene, const std::string& name, const O
                         bool click = true) {
     auto button =
         MakeButton(scene, name, parent, position, "ButtonRound" + colour, {168, 176}, std::move(onClick), click);
-    Picture(scene, "Icon", button->gameObjectRef(), {0, 7, 0}, icon, {112, 112});
+    FacePicture(scene, button, {0, 7, 0}, icon, {112, 112});
     return button;
 }
 
@@ -185,7 +203,7 @@ Ref<Button> WideButton(platform::Scene& scene, const std::string& name, const Ob
                        std::function<void()> onClick, bool click = true) {
     auto button = MakeButton(scene, name, parent, position, "ButtonWide" + colour, size, std::move(onClick), click);
     const float iconX = -size.x / 2 + 78;
-    Picture(scene, "Icon", button->gameObjectRef(), {iconX, 7, 0}, icon, {96, 96});
+    FacePicture(scene, button, {iconX, 7, 0}, icon, {96, 96});
     // The label fills the face to the right of the icon.
     const float left = iconX + 58, right = size.x / 2 - 26;
     Label(scene, "Label", button->gameObjectRef(), {(left + right) / 2, 7, 0}, key,
@@ -197,7 +215,7 @@ Ref<Button> WideButton(platform::Scene& scene, const std::string& name, const Ob
 Ref<Button> SmallButton(platform::Scene& scene, const std::string& name, const ObjectRef& parent, Vec3 position,
                         const std::string& icon, std::function<void()> onClick) {
     auto button = MakeButton(scene, name, parent, position, "ButtonSmallWhite", {146, 156}, std::move(onClick));
-    Picture(scene, "Icon", button->gameObjectRef(), {0, 5, 0}, icon, {96, 96});
+    FacePicture(scene, button, {0, 5, 0}, icon, {96, 96});
     return button;
 }
 

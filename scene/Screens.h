@@ -62,6 +62,19 @@ public:
     void LateUpdate() override;
 };
 
+// Shows a button that refuses presses (a solution playing, the tutorial, the
+// first or last page) as greyed out, so a press that does nothing is expected.
+class ButtonLook : public platform::ComponentOf<ButtonLook> {
+public:
+    platform::Ref<platform::Button> button;
+    std::vector<platform::Ref<platform::Image>> images;  // the face and its icon
+
+    static constexpr platform::Color kEnabled{1, 1, 1, 1};
+    static constexpr platform::Color kDisabled{0.62f, 0.62f, 0.62f, 0.9f};
+
+    void LateUpdate() override;
+};
+
 // The tutorial hand's gesture: it slides from the character in the asked
 // direction, again and again, fading in and out.
 class SwipeGesture : public platform::ComponentOf<SwipeGesture> {
