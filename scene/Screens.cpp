@@ -499,6 +499,9 @@ Ref<platform::Toggle> SettingToggle(platform::Scene& scene, const std::string& n
     toggle->onValueChanged.push_back([option](bool) {
         if (option) option->UpdateValue();
     });
+    // Clicks like every button; after the setting, so switching sound
+    // effects on is heard and switching them off is not.
+    toggle->onValueChanged.push_back([](bool) { SoundManager::PlaySound("Click", 0.3f); });
     auto iconImage = Picture(scene, "Icon", row, {-370, 0, 0}, icon + "Dark", {104, 104})->GetComponent<Image>();
     Label(scene, "Label", row, {-55, 0, 0}, key, {40, {480, 100}, kInk, true, Text::Align::Left});
     auto knob = Picture(scene, "Switch", row, {326, 0, 0}, "ToggleOn", {184, 104})->GetComponent<Image>();
