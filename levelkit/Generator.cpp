@@ -26,13 +26,20 @@ bool IsZombie(Kind k) { return k == Kind::ZombieUp || k == Kind::ZombieDown; }
 // The pieces a mechanic brings, for placing and for stripping.
 bool BelongsTo(Kind k, Mechanic m) {
     switch (m) {
-        case kLogs: return k == Kind::LogVertical || k == Kind::LogHorizontal;
-        case kPumpkins: return k == Kind::Pumkin;
-        case kSpikes: return k == Kind::Spikes;
-        case kBlocks: return k == Kind::Block;
-        case kHoles: return k == Kind::Hole;
-        case kSnakes: return IsSnake(k) || IsDeathPoint(k);
-        default: return false;
+        case kLogs:
+            return k == Kind::LogVertical || k == Kind::LogHorizontal;
+        case kPumpkins:
+            return k == Kind::Pumkin;
+        case kSpikes:
+            return k == Kind::Spikes;
+        case kBlocks:
+            return k == Kind::Block;
+        case kHoles:
+            return k == Kind::Hole;
+        case kSnakes:
+            return IsSnake(k) || IsDeathPoint(k);
+        default:
+            return false;
     }
 }
 
@@ -51,19 +58,31 @@ std::vector<int> EmptyCells(const Puzzle& p) {
 
 bool HasFenceOn(const Square& s, int side) {
     switch (side) {
-        case Up: return s.fenceTop;
-        case Right: return s.fenceRight;
-        case Down: return s.fenceBottom;
-        default: return s.fenceLeft;
+        case Up:
+            return s.fenceTop;
+        case Right:
+            return s.fenceRight;
+        case Down:
+            return s.fenceBottom;
+        default:
+            return s.fenceLeft;
     }
 }
 
 void SetFence(Square& s, int side, bool on) {
     switch (side) {
-        case Up: s.fenceTop = on; break;
-        case Right: s.fenceRight = on; break;
-        case Down: s.fenceBottom = on; break;
-        default: s.fenceLeft = on; break;
+        case Up:
+            s.fenceTop = on;
+            break;
+        case Right:
+            s.fenceRight = on;
+            break;
+        case Down:
+            s.fenceBottom = on;
+            break;
+        default:
+            s.fenceLeft = on;
+            break;
     }
 }
 
@@ -71,10 +90,14 @@ void SetFence(Square& s, int side, bool on) {
 int Across(const Puzzle& p, int cell, int d) {
     const int r = cell / p.cols, c = cell % p.cols;
     switch (d) {
-        case Up: return r > 0 ? cell - p.cols : -1;
-        case Right: return c < p.cols - 1 ? cell + 1 : -1;
-        case Down: return r < p.rows - 1 ? cell + p.cols : -1;
-        default: return c > 0 ? cell - 1 : -1;
+        case Up:
+            return r > 0 ? cell - p.cols : -1;
+        case Right:
+            return c < p.cols - 1 ? cell + 1 : -1;
+        case Down:
+            return r < p.rows - 1 ? cell + p.cols : -1;
+        default:
+            return c > 0 ? cell - 1 : -1;
     }
 }
 
@@ -86,10 +109,30 @@ void PlaceSnake(Puzzle& p, int snake, int d) {
     Square& dp = p.squares[point];
     s.snakeDeath = point;
     switch (d) {
-        case Right: s.type = Kind::SnakeDown; s.flip = false; dp.type = Kind::SnakeDeathUp; dp.flip = false; break;
-        case Down: s.type = Kind::SnakeDown; s.flip = true; dp.type = Kind::SnakeDeathUp; dp.flip = true; break;
-        case Up: s.type = Kind::SnakeUp; s.flip = false; dp.type = Kind::SnakeDeathDown; dp.flip = true; break;
-        default: s.type = Kind::SnakeUp; s.flip = true; dp.type = Kind::SnakeDeathDown; dp.flip = false; break;
+        case Right:
+            s.type = Kind::SnakeDown;
+            s.flip = false;
+            dp.type = Kind::SnakeDeathUp;
+            dp.flip = false;
+            break;
+        case Down:
+            s.type = Kind::SnakeDown;
+            s.flip = true;
+            dp.type = Kind::SnakeDeathUp;
+            dp.flip = true;
+            break;
+        case Up:
+            s.type = Kind::SnakeUp;
+            s.flip = false;
+            dp.type = Kind::SnakeDeathDown;
+            dp.flip = true;
+            break;
+        default:
+            s.type = Kind::SnakeUp;
+            s.flip = true;
+            dp.type = Kind::SnakeDeathDown;
+            dp.flip = false;
+            break;
     }
 }
 
@@ -126,17 +169,26 @@ public:
         Put(p, Kind::Final);
         const int zombies = m_o.minZombies + m_rng.Below(m_o.maxZombies - m_o.minZombies + 1);
         for (int i = 0; i < zombies; ++i) Put(p, Kind::ZombieUp);
-        auto some = [&](double share) { return static_cast<int>(std::lround(share * n * (0.5 + m_rng.Below(100) / 100.0))); };
+        auto some = [&](double share) {
+            return static_cast<int>(std::lround(share * n * (0.5 + m_rng.Below(100) / 100.0)));
+        };
         // Required pieces first, so that a cap on pieces never leaves them out.
         for (bool required : {true, false}) {
             auto wanted = [&](Mechanic m) { return (m_o.allowed & m) && ((m_o.required & m) != 0) == required; };
-            if (wanted(kLogs)) for (int i = std::max(required ? 1 : 0, some(0.06)); i > 0; --i) Put(p, Kind::LogVertical);
-            if (wanted(kPumpkins)) for (int i = std::max(1, some(0.06)); i > 0; --i) Put(p, Kind::Pumkin);
-            if (wanted(kSpikes)) for (int i = std::max(1, some(0.05)); i > 0; --i) Put(p, Kind::Spikes);
-            if (wanted(kBlocks)) for (int i = 1 + m_rng.Below(m_o.maxBlocks); i > 0; --i) Put(p, Kind::Block);
-            if (wanted(kHoles)) for (int i = std::max(1, some(0.04)); i > 0; --i) Put(p, Kind::Hole);
-            if (wanted(kSnakes)) for (int i = 1 + m_rng.Below(2); i > 0; --i) AddSnake(p);
-            if (wanted(kFences)) for (int i = std::max(1, some(0.12)); i > 0; --i) ToggleFence(p);
+            if (wanted(kLogs))
+                for (int i = std::max(required ? 1 : 0, some(0.06)); i > 0; --i) Put(p, Kind::LogVertical);
+            if (wanted(kPumpkins))
+                for (int i = std::max(1, some(0.06)); i > 0; --i) Put(p, Kind::Pumkin);
+            if (wanted(kSpikes))
+                for (int i = std::max(1, some(0.05)); i > 0; --i) Put(p, Kind::Spikes);
+            if (wanted(kBlocks))
+                for (int i = 1 + m_rng.Below(m_o.maxBlocks); i > 0; --i) Put(p, Kind::Block);
+            if (wanted(kHoles))
+                for (int i = std::max(1, some(0.04)); i > 0; --i) Put(p, Kind::Hole);
+            if (wanted(kSnakes))
+                for (int i = 1 + m_rng.Below(2); i > 0; --i) AddSnake(p);
+            if (wanted(kFences))
+                for (int i = std::max(1, some(0.12)); i > 0; --i) ToggleFence(p);
         }
         return p;
     }
@@ -299,22 +351,32 @@ private:
 Puzzle Strip(const Puzzle& p, Mechanic m) {
     Puzzle out = p;
     for (Square& s : out.squares) {
-        if (m == kFences) s.fenceTop = s.fenceBottom = s.fenceLeft = s.fenceRight = false;
-        else if (BelongsTo(s.type, m)) Clear(s);
+        if (m == kFences)
+            s.fenceTop = s.fenceBottom = s.fenceLeft = s.fenceRight = false;
+        else if (BelongsTo(s.type, m))
+            Clear(s);
     }
     return out;
 }
 
 bool UsedBy(const Usage& u, Mechanic m) {
     switch (m) {
-        case kFences: return u.fenceStops > 0;
-        case kLogs: return u.logStops > 0;
-        case kPumpkins: return u.pumpkinStops > 0;
-        case kSpikes: return u.spikesClosed > 0;
-        case kBlocks: return u.blockPushes > 0;
-        case kHoles: return u.holesFilled > 0;
-        case kSnakes: return u.snakes > 0;
-        default: return false;
+        case kFences:
+            return u.fenceStops > 0;
+        case kLogs:
+            return u.logStops > 0;
+        case kPumpkins:
+            return u.pumpkinStops > 0;
+        case kSpikes:
+            return u.spikesClosed > 0;
+        case kBlocks:
+            return u.blockPushes > 0;
+        case kHoles:
+            return u.holesFilled > 0;
+        case kSnakes:
+            return u.snakes > 0;
+        default:
+            return false;
     }
 }
 
@@ -489,8 +551,10 @@ Usage CountUsage(const Layout& layout, const std::vector<int>& moves) {
             if (became & isCloseSpikes) ++u.spikesClosed;
             if (became & isCloseHole) ++u.holesFilled;
             if (became & isDeadEnemy) {
-                if (layout.fixed(i).snakeCell) ++u.snakes;
-                else ++u.zombies;
+                if (layout.fixed(i).snakeCell)
+                    ++u.snakes;
+                else
+                    ++u.zombies;
             }
             if ((was ^ now) & isBlock) ++u.blockPushes;
         }
@@ -499,18 +563,25 @@ Usage CountUsage(const Layout& layout, const std::vector<int>& moves) {
             case Rule::Fence:
             case Rule::FenceBeyond:
             case Rule::BlockReleased:
-            case Rule::BlockFenceBeyond: ++u.fenceStops; break;
+            case Rule::BlockFenceBeyond:
+                ++u.fenceStops;
+                break;
             case Rule::Blocked:
-                if (layout.fixed(cause).log) ++u.logStops;
-                else ++u.pumpkinStops;
+                if (layout.fixed(cause).log)
+                    ++u.logStops;
+                else
+                    ++u.pumpkinStops;
                 break;
             case Rule::BlockStopped:
-                if (cause >= 0 && layout.fixed(cause).log) ++u.logStops;
-                else if (cause >= 0 && (before.cell(cause).f & isClosePumkin)) ++u.pumpkinStops;
+                if (cause >= 0 && layout.fixed(cause).log)
+                    ++u.logStops;
+                else if (cause >= 0 && (before.cell(cause).f & isClosePumkin))
+                    ++u.pumpkinStops;
                 else if (!blocked && !(before.cell(cause).f & (isBlock | isEnemy | isFinal | isCloseSpikes)))
                     ++u.fenceStops;
                 break;
-            default: break;
+            default:
+                break;
         }
         if (out != Outcome::Playing) break;
     }
@@ -582,19 +653,37 @@ Judgement Judge(const Puzzle& puzzle, const GenerateOptions& o) {
         return j;
     }
     const int len = static_cast<int>(j.solve.moves.size());
-    if (len < o.minMoves) { j.why = "solution too short"; return j; }
-    if (len > o.maxMoves) { j.why = "solution too long"; return j; }
-    if (j.solve.distinct < o.minStates) { j.why = "search tree too small"; return j; }
+    if (len < o.minMoves) {
+        j.why = "solution too short";
+        return j;
+    }
+    if (len > o.maxMoves) {
+        j.why = "solution too long";
+        return j;
+    }
+    if (j.solve.distinct < o.minStates) {
+        j.why = "search tree too small";
+        return j;
+    }
 
     const Route route = FollowRoute(layout, j.solve.moves);
     j.stops = route.stops;
-    if (j.stops < o.minStops) { j.why = "solution stops on too few cells"; return j; }
-    if (route.timing) { j.why = "solution depends on the end of a hole sequence"; return j; }
+    if (j.stops < o.minStops) {
+        j.why = "solution stops on too few cells";
+        return j;
+    }
+    if (route.timing) {
+        j.why = "solution depends on the end of a hole sequence";
+        return j;
+    }
 
     const Usage usage = CountUsage(layout, j.solve.moves);
     for (const auto& m : kMechanicNames) {
         if (!(o.required & m.bit)) continue;
-        if (!UsedBy(usage, m.bit)) { j.why = std::string("solution does not use ") + m.name; return j; }
+        if (!UsedBy(usage, m.bit)) {
+            j.why = std::string("solution does not use ") + m.name;
+            return j;
+        }
         const Puzzle stripped = Strip(puzzle, m.bit);
         if (!CheckPuzzle(stripped).empty()) continue;  // cannot stand without it
         const Layout bare(stripped);
@@ -609,9 +698,15 @@ Judgement Judge(const Puzzle& puzzle, const GenerateOptions& o) {
     }
 
     j.greedyWins = GreedyWins(layout, 3 * len);
-    if (j.greedyWins && !o.allowGreedyWin) { j.why = "the obvious play wins"; return j; }
+    if (j.greedyWins && !o.allowGreedyWin) {
+        j.why = "the obvious play wins";
+        return j;
+    }
     j.randomWins = RandomWins(layout, 2 * len, o.seed ^ 0x5eed, 200);
-    if (j.randomWins > o.maxRandomWins) { j.why = "random play wins too often"; return j; }
+    if (j.randomWins > o.maxRandomWins) {
+        j.why = "random play wins too often";
+        return j;
+    }
     j.ok = true;
     return j;
 }

@@ -40,15 +40,15 @@ struct GenerateOptions {
     unsigned required = 0;  // pieces that must appear and matter to the solution
     int minZombies = 1, maxZombies = 3;
     int maxBlocks = 1;
-    int maxPieces = 0;  // logs, pumpkins, spikes, blocks, holes, snakes and fences together; 0: no cap
-    int minMoves = 3, maxMoves = 6;    // shortest solution length
-    std::size_t minStates = 0;         // boards seen by the search before its first win
-    int minStops = 2;                  // distinct cells the solution stops on
-    double maxRandomWins = 1.0;        // share of random players that win
-    bool allowGreedyWin = true;        // may the obvious greedy play win it?
-    int attempts = 60;                 // fresh boards to start from
-    int candidates = 1;                // boards to find before keeping the best of them
-    int improveSteps = 250;            // changes tried on each
+    int maxPieces = 0;               // logs, pumpkins, spikes, blocks, holes, snakes and fences together; 0: no cap
+    int minMoves = 3, maxMoves = 6;  // shortest solution length
+    std::size_t minStates = 0;       // boards seen by the search before its first win
+    int minStops = 2;                // distinct cells the solution stops on
+    double maxRandomWins = 1.0;      // share of random players that win
+    bool allowGreedyWin = true;      // may the obvious greedy play win it?
+    int attempts = 60;               // fresh boards to start from
+    int candidates = 1;              // boards to find before keeping the best of them
+    int improveSteps = 250;          // changes tried on each
     std::size_t maxSearchStates = 2'000'000;
     // Extra test of a finished record (the real components' replay).
     std::function<std::string(const Level&)> check;

@@ -14,8 +14,7 @@ bool IsDeathPointSquare(const Square& s) {
 }
 
 bool IsFinalSquare(const Square& s) {
-    return s.type == Kind::Final ||
-           ((s.type == Kind::Player || s.type == Kind::Block) && s.wasFinalWithBlock);
+    return s.type == Kind::Final || ((s.type == Kind::Player || s.type == Kind::Block) && s.wasFinalWithBlock);
 }
 
 // The side a death point's snake lies on, as the cell set-up picks it.
@@ -26,8 +25,10 @@ Side DeathPointSide(bool up, bool flip, Side point) {
 
 bool Bit(const std::uint64_t* words, int i) { return (words[i >> 6] >> (i & 63)) & 1; }
 void SetBit(std::uint64_t* words, int i, bool on) {
-    if (on) words[i >> 6] |= std::uint64_t{1} << (i & 63);
-    else words[i >> 6] &= ~(std::uint64_t{1} << (i & 63));
+    if (on)
+        words[i >> 6] |= std::uint64_t{1} << (i & 63);
+    else
+        words[i >> 6] &= ~(std::uint64_t{1} << (i & 63));
 }
 
 std::uint64_t Mix(std::uint64_t x) {
@@ -46,11 +47,16 @@ char DirLetter(int d) {
 
 int DirFromLetter(char c) {
     switch (c) {
-        case 'U': return Up;
-        case 'R': return Right;
-        case 'D': return Down;
-        case 'L': return Left;
-        default: return -1;
+        case 'U':
+            return Up;
+        case 'R':
+            return Right;
+        case 'D':
+            return Down;
+        case 'L':
+            return Left;
+        default:
+            return -1;
     }
 }
 
@@ -81,7 +87,8 @@ std::string CheckPuzzle(const Puzzle& p) {
                        " does not name a death point";
         }
         const bool carrier = s.type == Kind::Player || s.type == Kind::Block;
-        slots += (s.type == Kind::Pumkin || (carrier && s.wasOnPumkin)) + (s.type == Kind::Spikes || (carrier && s.wasOnSpikes)) +
+        slots += (s.type == Kind::Pumkin || (carrier && s.wasOnPumkin)) +
+                 (s.type == Kind::Spikes || (carrier && s.wasOnSpikes)) +
                  (s.type == Kind::Hole || (carrier && s.wasOnHole)) + IsDeathPointSquare(s) + IsFinalSquare(s) +
                  (s.type == Kind::ZombieUp || s.type == Kind::ZombieDown || s.type == Kind::SnakeUp ||
                   s.type == Kind::SnakeDown);
@@ -104,21 +111,38 @@ Layout::Layout(const Puzzle& p) : m_rows(p.rows), m_cols(p.cols) {
         const Square& s = p.squares[k];
         Fixed& f = m_fixed[k];
         const int c = k % m_cols;
-        f.fence = static_cast<std::uint8_t>((s.fenceTop << Up) | (s.fenceRight << Right) |
-                                            (s.fenceBottom << Down) | (s.fenceLeft << Left));
+        f.fence = static_cast<std::uint8_t>((s.fenceTop << Up) | (s.fenceRight << Right) | (s.fenceBottom << Down) |
+                                            (s.fenceLeft << Left));
         f.edge = static_cast<std::uint8_t>(((k < m_cols) << Up) | ((c == m_cols - 1) << Right) |
                                            ((k >= n - m_cols) << Down) | ((c == 0) << Left));
         f.flip = s.flip;
         auto underSteps = [&] {
-            if (s.wasOnPumkin) { slot(f.pumkin, false); f.objects = Kind::Pumkin; }
-            if (s.wasOnSpikes) { slot(f.spikes, false); f.objects = Kind::Spikes; }
-            if (s.wasOnHole) { slot(f.hole, true); f.objects = Kind::Hole; }
-            if (s.wasFinalWithBlock) { slot(f.goal, false); f.objects = Kind::Final; m_finalCell = k; }
+            if (s.wasOnPumkin) {
+                slot(f.pumkin, false);
+                f.objects = Kind::Pumkin;
+            }
+            if (s.wasOnSpikes) {
+                slot(f.spikes, false);
+                f.objects = Kind::Spikes;
+            }
+            if (s.wasOnHole) {
+                slot(f.hole, true);
+                f.objects = Kind::Hole;
+            }
+            if (s.wasFinalWithBlock) {
+                slot(f.goal, false);
+                f.objects = Kind::Final;
+                m_finalCell = k;
+            }
         };
         switch (s.type) {
             case Kind::None:
-            case Kind::Dirt: break;
-            case Kind::Hole: slot(f.hole, false); f.objects = Kind::Hole; break;
+            case Kind::Dirt:
+                break;
+            case Kind::Hole:
+                slot(f.hole, false);
+                f.objects = Kind::Hole;
+                break;
             case Kind::ZombieUp:
             case Kind::ZombieDown:
                 slot(f.enemy, false);
@@ -127,7 +151,10 @@ Layout::Layout(const Puzzle& p) : m_rows(p.rows), m_cols(p.cols) {
                 ++m_zombies;
                 break;
             case Kind::LogVertical:
-            case Kind::LogHorizontal: f.log = true; f.objects = s.type; break;
+            case Kind::LogHorizontal:
+                f.log = true;
+                f.objects = s.type;
+                break;
             case Kind::Final:
                 slot(f.goal, s.wasFinalCell);
                 f.objects = Kind::Final;
@@ -138,8 +165,14 @@ Layout::Layout(const Puzzle& p) : m_rows(p.rows), m_cols(p.cols) {
                 m_start.player = static_cast<std::uint8_t>(k);
                 m_startDirection = s.direction;
                 break;
-            case Kind::Pumkin: slot(f.pumkin, false); f.objects = Kind::Pumkin; break;
-            case Kind::Spikes: slot(f.spikes, false); f.objects = Kind::Spikes; break;
+            case Kind::Pumkin:
+                slot(f.pumkin, false);
+                f.objects = Kind::Pumkin;
+                break;
+            case Kind::Spikes:
+                slot(f.spikes, false);
+                f.objects = Kind::Spikes;
+                break;
             case Kind::SnakeUp:
             case Kind::SnakeDown:
                 slot(f.enemy, false);
@@ -201,10 +234,14 @@ void Layout::MakeRules() {
 
 int Layout::Offset(int d) const {
     switch (d) {
-        case Up: return -m_cols;
-        case Right: return 1;
-        case Down: return m_cols;
-        default: return -1;
+        case Up:
+            return -m_cols;
+        case Right:
+            return 1;
+        case Down:
+            return m_cols;
+        default:
+            return -1;
     }
 }
 
@@ -315,12 +352,13 @@ Outcome Sim::Move(int d) {
         const auto before = m_cells;
         const bool diedBefore = m_died;
         ClosingChecks();
-        for (int c = 0; c < m_layout->size() && !m_holeEndChanged; ++c)
-            m_holeEndChanged = before[c].f != m_cells[c].f;
+        for (int c = 0; c < m_layout->size() && !m_holeEndChanged; ++c) m_holeEndChanged = before[c].f != m_cells[c].f;
         m_holeEndChanged = m_holeEndChanged || m_died != diedBefore;
     }
-    if (m_died) m_outcome = Outcome::Died;
-    else if (m_winDue) m_outcome = Outcome::Completed;
+    if (m_died)
+        m_outcome = Outcome::Died;
+    else if (m_winDue)
+        m_outcome = Outcome::Completed;
     return m_outcome;
 }
 
@@ -347,22 +385,33 @@ bool Sim::Step(int multiply) {
     }
     const int cols = m_layout->cols();
     int d;
-    if (multiply == -1) d = Left;
-    else if (multiply == 1) d = Right;
-    else if (multiply == -cols) d = Up;
-    else if (multiply == cols) d = Down;
-    else return false;
+    if (multiply == -1)
+        d = Left;
+    else if (multiply == 1)
+        d = Right;
+    else if (multiply == -cols)
+        d = Up;
+    else if (multiply == cols)
+        d = Down;
+    else
+        return false;
     return m_blockConnected ? BlockRules(d, multiply) : CharacterRules(d, multiply);
 }
 
 bool Sim::CharacterRules(int d, int multiply) {
     const int cur = m_currentCell, next = m_nextCell, opposite = (d + 2) % 4;
-    if (Fence(cur, d) || Fence(next, opposite)) Ended(Rule::Fence, next), PlayerFencesStop();
-    else if (Has(next, isDeadly) || Has(next, isCloseSpikes)) Ended(Rule::Dead, next), DeadMove();
-    else if (Has(next, isFinal)) Ended(Rule::Final, next), FinalVinMove();
-    else if (Has(next, isEnemy)) Ended(Rule::Enemy, next), NextPlayerEnemyMove();
-    else if (Fence(next, d)) Ended(Rule::FenceBeyond, next), NextPlayerStopMove(multiply);
-    else if (Edge(next, d)) Ended(Rule::Edge, next), EdgePlayerMove(multiply);
+    if (Fence(cur, d) || Fence(next, opposite))
+        Ended(Rule::Fence, next), PlayerFencesStop();
+    else if (Has(next, isDeadly) || Has(next, isCloseSpikes))
+        Ended(Rule::Dead, next), DeadMove();
+    else if (Has(next, isFinal))
+        Ended(Rule::Final, next), FinalVinMove();
+    else if (Has(next, isEnemy))
+        Ended(Rule::Enemy, next), NextPlayerEnemyMove();
+    else if (Fence(next, d))
+        Ended(Rule::FenceBeyond, next), NextPlayerStopMove(multiply);
+    else if (Edge(next, d))
+        Ended(Rule::Edge, next), EdgePlayerMove(multiply);
     else {
         NotEdgePlayerMove(multiply);
         return true;
@@ -402,8 +451,10 @@ bool Sim::BlockRules(int d, int multiply) {
     if (Has(beyond, isFinal) || Has(beyond, isCloseSpikes | isClosePumkin | isBlock | isBlocked) ||
         (d == Down && Fence(conn, d)) || Fence(beyond, opposite) || Has(beyond, isEnemy))
         Ended(Rule::BlockStopped, beyond), SettleBlockInPlace();
-    else if (Fence(beyond, d)) Ended(Rule::BlockFenceBeyond, beyond), NextBlockStopMove(multiply);
-    else if (Edge(beyond, d)) Ended(Rule::BlockToEdge, beyond), EdgeBlockMove(multiply);
+    else if (Fence(beyond, d))
+        Ended(Rule::BlockFenceBeyond, beyond), NextBlockStopMove(multiply);
+    else if (Edge(beyond, d))
+        Ended(Rule::BlockToEdge, beyond), EdgeBlockMove(multiply);
     else {
         NotEdgeBlockMove(multiply);
         return true;

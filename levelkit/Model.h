@@ -26,9 +26,22 @@ constexpr int kMaxCells = 100;
 
 // Object kinds with the values of the level records.
 enum class Kind : std::uint8_t {
-    None = 0, ZombieUp = 1, ZombieDown = 2, LogVertical = 3, LogHorizontal = 4, Final = 5,
-    Player = 6, Dirt = 7, Pumkin = 8, Spikes = 9, Hole = 10, SnakeUp = 11, SnakeDown = 12,
-    SnakeDeathUp = 13, SnakeDeathDown = 14, Block = 15,
+    None = 0,
+    ZombieUp = 1,
+    ZombieDown = 2,
+    LogVertical = 3,
+    LogHorizontal = 4,
+    Final = 5,
+    Player = 6,
+    Dirt = 7,
+    Pumkin = 8,
+    Spikes = 9,
+    Hole = 10,
+    SnakeUp = 11,
+    SnakeDown = 12,
+    SnakeDeathUp = 13,
+    SnakeDeathDown = 14,
+    Block = 15,
 };
 // The side on which a death point's snake lies.
 enum class Side : std::uint8_t { LeftSnake = 0, TopSnake = 1, RightSnake = 2, DownSnake = 3, None = 4 };
@@ -63,11 +76,22 @@ std::string CheckPuzzle(const Puzzle& puzzle);
 
 // Cell flags, named after the game's Cell fields.
 enum Flag : std::uint32_t {
-    isPlayer = 1u << 0, isEnemy = 1u << 1, isFinal = 1u << 2, isBlocked = 1u << 3,
-    isClosePumkin = 1u << 4, isOpenPumkin = 1u << 5, isOpenSpikes = 1u << 6,
-    isCloseSpikes = 1u << 7, isHole = 1u << 8, isCloseHole = 1u << 9, isDeadly = 1u << 10,
-    isSnakeDeathNext = 1u << 11, isSnakeDeathPoint = 1u << 12, isSnake = 1u << 13,
-    isBlock = 1u << 14, isDeadEnemy = 1u << 15,
+    isPlayer = 1u << 0,
+    isEnemy = 1u << 1,
+    isFinal = 1u << 2,
+    isBlocked = 1u << 3,
+    isClosePumkin = 1u << 4,
+    isOpenPumkin = 1u << 5,
+    isOpenSpikes = 1u << 6,
+    isCloseSpikes = 1u << 7,
+    isHole = 1u << 8,
+    isCloseHole = 1u << 9,
+    isDeadly = 1u << 10,
+    isSnakeDeathNext = 1u << 11,
+    isSnakeDeathPoint = 1u << 12,
+    isSnake = 1u << 13,
+    isBlock = 1u << 14,
+    isDeadEnemy = 1u << 15,
 };
 
 // Per-cell facts that never change on a built board.
@@ -84,7 +108,6 @@ struct Fixed {
     bool snakeCell = false, zombieCell = false;
 };
 
-
 struct MCell {
     std::uint32_t f = 0;
     Kind cellObjects = Kind::None;
@@ -97,8 +120,8 @@ struct State {
     std::uint8_t player = 0;
     std::uint8_t moving = 0;  // the character is not standing (IsStopMove false)
     bool operator==(const State& o) const {
-        return blocks[0] == o.blocks[0] && blocks[1] == o.blocks[1] && bits[0] == o.bits[0] &&
-               bits[1] == o.bits[1] && player == o.player && moving == o.moving;
+        return blocks[0] == o.blocks[0] && blocks[1] == o.blocks[1] && bits[0] == o.bits[0] && bits[1] == o.bits[1] &&
+               player == o.player && moving == o.moving;
     }
 };
 
@@ -110,8 +133,22 @@ enum class Outcome { Playing, Died, Completed };
 
 // The rule that ended the last move, for the generator's judgement.
 enum class Rule : std::uint8_t {
-    None, Turn, Blocked, Fence, Dead, Final, Enemy, FenceBeyond, Edge, SnakeBite,
-    BlockReleased, BlockAtEdge, BlockInHole, BlockStopped, BlockFenceBeyond, BlockToEdge,
+    None,
+    Turn,
+    Blocked,
+    Fence,
+    Dead,
+    Final,
+    Enemy,
+    FenceBeyond,
+    Edge,
+    SnakeBite,
+    BlockReleased,
+    BlockAtEdge,
+    BlockInHole,
+    BlockStopped,
+    BlockFenceBeyond,
+    BlockToEdge,
 };
 
 // The fixed part of a board, shared by every state of a search.
@@ -265,8 +302,7 @@ private:
     int m_interactibleCount = 0;
     int m_indexZombie = 0, m_death = -1;
     // Delayed calls of the move in progress.
-    bool m_unsetEnemyDue = false, m_destroyDeathPointDue = false, m_winDue = false,
-         m_holeEndDue = false;
+    bool m_unsetEnemyDue = false, m_destroyDeathPointDue = false, m_winDue = false, m_holeEndDue = false;
     bool m_died = false, m_holeEndChanged = false;
     Outcome m_outcome = Outcome::Playing;
     int m_vibrations = 0;

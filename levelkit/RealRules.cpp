@@ -29,7 +29,8 @@ std::string CheckAtRest(const Level& level, const std::vector<Direction>& moves,
     const scene::PlayReport report = game.Play(moves);
     if (report.timedOut) return "move " + std::to_string(report.movesPlayed) + " never comes to rest";
     if (report.outcome == "died") return "the character dies on move " + Of(report.movesPlayed, moves.size());
-    if (report.outcome == "playing") return "the level is not completed after all " + std::to_string(moves.size()) + " moves";
+    if (report.outcome == "playing")
+        return "the level is not completed after all " + std::to_string(moves.size()) + " moves";
     if (report.movesUnplayed > 0)
         return "the level is completed already by move " + Of(report.movesPlayed, moves.size());
     return {};

@@ -18,7 +18,7 @@ public:
     std::int64_t FindOrAdd(const State& s, std::uint32_t candidate) {
         if ((m_count + 1) * 2 > m_slots.size()) Grow();
         const std::size_t mask = m_slots.size() - 1;
-        std::size_t i = StateHash{}(s) & mask;
+        std::size_t i = StateHash{}(s)&mask;
         while (m_slots[i] != kEmpty) {
             if (m_nodes[m_slots[i]] == s) return m_slots[i];
             i = (i + 1) & mask;

@@ -25,14 +25,14 @@ struct SolveOptions {
 
 struct SolveResult {
     bool solved = false;
-    bool gaveUp = false;                   // maxStates was reached first
-    bool tooDeep = false;                  // boards at maxDepth were left unexpanded
-    std::vector<int> moves;                // a shortest solution
-    std::size_t explored = 0;              // boards expanded
-    std::size_t distinct = 0;              // distinct boards seen
-    std::uint64_t shortestSolutions = 0;   // with countSolutions: how many (saturating)
-    std::uint64_t winningFirstMoves = 0;   // with countSolutions: bit d for every first move d that starts one
-    int deepest = 0;                       // depth of the last layer reached
+    bool gaveUp = false;                  // maxStates was reached first
+    bool tooDeep = false;                 // boards at maxDepth were left unexpanded
+    std::vector<int> moves;               // a shortest solution
+    std::size_t explored = 0;             // boards expanded
+    std::size_t distinct = 0;             // distinct boards seen
+    std::uint64_t shortestSolutions = 0;  // with countSolutions: how many (saturating)
+    std::uint64_t winningFirstMoves = 0;  // with countSolutions: bit d for every first move d that starts one
+    int deepest = 0;                      // depth of the last layer reached
     double seconds = 0;
 };
 

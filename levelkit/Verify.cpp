@@ -44,7 +44,8 @@ bool IsDeathPoint(const InteractableObject& o) {
 }
 bool IsFinalEntry(const InteractableObject& o) {
     return o.Type == InteractableObjectType::Final ||
-           ((o.Type == InteractableObjectType::Player || o.Type == InteractableObjectType::Block) && o.wasFinalWithBlock);
+           ((o.Type == InteractableObjectType::Player || o.Type == InteractableObjectType::Block) &&
+            o.wasFinalWithBlock);
 }
 
 }  // namespace
@@ -57,9 +58,12 @@ std::vector<std::string> CheckRecord(const Level& level, const std::string& file
     };
 
     const std::optional<RecordName> name = ParseName(level.name);
-    const char* wanted = folder == "_Levels" ? "Level N" : folder == "_Challenges" ? "Challenge N" : "Level N or Challenge N";
+    const char* wanted = folder == "_Levels"       ? "Level N"
+                         : folder == "_Challenges" ? "Challenge N"
+                                                   : "Level N or Challenge N";
     if (!name || (folder == "_Levels" && name->challenge) || (folder == "_Challenges" && !name->challenge))
-        problem(-1, "", "the record's name \"" + level.name + "\" is not \"" + wanted + "\" (N from 1, no leading zeros)");
+        problem(-1, "",
+                "the record's name \"" + level.name + "\" is not \"" + wanted + "\" (N from 1, no leading zeros)");
 
     const int cells = level.LevelWidth * level.LevelHeight;
     const int entries = static_cast<int>(level.InteractableObjects.size());
@@ -74,12 +78,16 @@ std::vector<std::string> CheckRecord(const Level& level, const std::string& file
     for (int i = 0; i < read; ++i) {
         const InteractableObject& o = level.InteractableObjects[static_cast<std::size_t>(i)];
         if (o.Type == InteractableObjectType::Player) {
-            if (firstPlayer < 0) firstPlayer = i;
-            else problem(i, "Type", "a second Player (the first is entry " + std::to_string(firstPlayer) + ")");
+            if (firstPlayer < 0)
+                firstPlayer = i;
+            else
+                problem(i, "Type", "a second Player (the first is entry " + std::to_string(firstPlayer) + ")");
         }
         if (IsFinalEntry(o)) {
-            if (firstFinal < 0) firstFinal = i;
-            else problem(i, "Type", "a second goal (the first is entry " + std::to_string(firstFinal) + ")");
+            if (firstFinal < 0)
+                firstFinal = i;
+            else
+                problem(i, "Type", "a second goal (the first is entry " + std::to_string(firstFinal) + ")");
         }
         zombies += IsZombie(o.Type);
         if (o.Type == InteractableObjectType::SnakeUp || o.Type == InteractableObjectType::SnakeDown) {
@@ -93,9 +101,12 @@ std::vector<std::string> CheckRecord(const Level& level, const std::string& file
     if (zombies == 0) problem(-1, "InteractableObjects", "no zombie, so the goal never opens");
 
     const LevelKeys keys = ParseLevelKey(level.LevelKey);
-    if (level.LevelKey.empty()) problem(-1, "LevelKey", "empty: the record has no solution");
-    else if (const auto bad = ValidateLevelKey(level.LevelKey)) problem(-1, "LevelKey", *bad);
-    else if (keys.moves.empty()) problem(-1, "LevelKey", "no moves: the record has no solution");
+    if (level.LevelKey.empty())
+        problem(-1, "LevelKey", "empty: the record has no solution");
+    else if (const auto bad = ValidateLevelKey(level.LevelKey))
+        problem(-1, "LevelKey", *bad);
+    else if (keys.moves.empty())
+        problem(-1, "LevelKey", "no moves: the record has no solution");
     if (!lines.empty()) return lines;
 
     // Through the game's own components.
@@ -150,7 +161,8 @@ VerifyResult Verify(const std::vector<std::filesystem::path>& dirs, const Verify
                 const auto n = ParseName(p.stem().string());
                 return std::tuple{n ? (n->challenge ? 1 : 0) : 2, n ? n->number : 0, p.stem().string()};
             };
-            std::sort(files.begin(), files.end(), [&](const fs::path& a, const fs::path& b) { return order(a) < order(b); });
+            std::sort(files.begin(), files.end(),
+                      [&](const fs::path& a, const fs::path& b) { return order(a) < order(b); });
 
             std::map<bool, std::set<int>> numbers;
             for (const fs::path& file : files) {

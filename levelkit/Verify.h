@@ -26,7 +26,7 @@ struct VerifyOptions {
 struct VerifyResult {
     std::vector<std::string> lines;  // one per failure, each naming its file
     int passed = 0, failed = 0;
-    std::string unreadable;          // a folder that could not be read, if any
+    std::string unreadable;  // a folder that could not be read, if any
 };
 
 // Problems of one record that reads; empty when it passes. `file` names it

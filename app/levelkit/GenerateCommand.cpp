@@ -56,7 +56,8 @@ void RunGenerate(GenerateArgs& args) {
     std::vector<int> wanted;
     if (!args.key.empty() && !LettersToMoves(args.key, wanted)) Fail(kBadInput, "--key takes the letters U, R, D, L");
 
-    const std::string name = args.out.empty() ? std::string("Generated") : std::filesystem::path(args.out).stem().string();
+    const std::string name =
+        args.out.empty() ? std::string("Generated") : std::filesystem::path(args.out).stem().string();
     o.check = [&](const Level& candidate) -> std::string {
         if (!wanted.empty()) {
             LevelKeys keys = ParseLevelKey(candidate.LevelKey);
@@ -103,16 +104,19 @@ void AddGenerateCommand(CLI::App& app) {
     auto args = std::make_shared<GenerateArgs>();
     GenerateOptions& o = args->options;
     auto* cmd = app.add_subcommand("generate", "Make a level record from a seed, a board size, pieces and a target");
-    cmd->add_option("--seed", o.seed, "random seed; the same settings and seed make the same level")->capture_default_str();
+    cmd->add_option("--seed", o.seed, "random seed; the same settings and seed make the same level")
+        ->capture_default_str();
     cmd->add_option("--rows", o.rows, "rows (LevelWidth), 1..10")->capture_default_str();
     cmd->add_option("--cols", o.cols, "cells per row (LevelHeight), 1..10")->capture_default_str();
     cmd->add_option("--allow", args->allow, "pieces besides zombies: fences,logs,pumpkins,spikes,blocks,holes,snakes")
         ->capture_default_str();
-    cmd->add_option("--require", args->require, "pieces that must appear and matter to the solution")->capture_default_str();
+    cmd->add_option("--require", args->require, "pieces that must appear and matter to the solution")
+        ->capture_default_str();
     cmd->add_option("--min-zombies", o.minZombies)->capture_default_str();
     cmd->add_option("--max-zombies", o.maxZombies)->capture_default_str();
     cmd->add_option("--max-blocks", o.maxBlocks)->capture_default_str();
-    cmd->add_option("--max-pieces", o.maxPieces, "logs, pumpkins, spikes, blocks, holes, snakes and fences together; 0: any")
+    cmd->add_option("--max-pieces", o.maxPieces,
+                    "logs, pumpkins, spikes, blocks, holes, snakes and fences together; 0: any")
         ->capture_default_str();
     cmd->add_option("--min-moves", o.minMoves, "shortest solution at least")->capture_default_str();
     cmd->add_option("--max-moves", o.maxMoves, "shortest solution at most")->capture_default_str();

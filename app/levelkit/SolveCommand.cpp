@@ -1,9 +1,8 @@
 // levelkit solve FILE [--json]: the shortest solution of a record.
 #include <iostream>
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "app/levelkit/Commands.h"
 #include "board/LevelFile.h"
@@ -66,8 +65,7 @@ void AddSolveCommand(CLI::App& app) {
     auto* cmd = app.add_subcommand("solve", "Find the shortest solution (fewest swipes) of a level record");
     cmd->add_option("FILE", args->file, "the level record (.json)")->required();
     cmd->add_flag("--json", args->json, "print the solution, the states explored and the time as JSON");
-    cmd->add_option("--max-states", args->maxStates, "give up after this many distinct boards")
-        ->capture_default_str();
+    cmd->add_option("--max-states", args->maxStates, "give up after this many distinct boards")->capture_default_str();
     cmd->callback([args] { RunSolve(*args); });
 }
 

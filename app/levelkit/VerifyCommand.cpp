@@ -40,8 +40,7 @@ void RunVerify(const VerifyArgs& args) {
 void AddVerifyCommand(CLI::App& app) {
     auto args = std::make_shared<VerifyArgs>();
     auto* cmd = app.add_subcommand("verify", "Check that every record is well formed and won by its key");
-    cmd->add_option("DIR", args->dirs, "data folders (with _Levels and _Challenges) or folders of records")
-        ->required();
+    cmd->add_option("DIR", args->dirs, "data folders (with _Levels and _Challenges) or folders of records")->required();
     cmd->add_flag("--shipped", args->shipped,
                   "also check the set as shipped: keys are shortest solutions and the folders hold the game's "
                   "LevelsCount levels and ChallengesCount challenges");

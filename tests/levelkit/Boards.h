@@ -19,17 +19,39 @@ inline Puzzle Draw(const std::vector<std::string>& rows) {
         for (int c = 0; c < p.cols; ++c) {
             Square s;
             switch (rows[r][c]) {
-                case 'P': s.type = Kind::Player; break;
-                case 'F': s.type = Kind::Final; break;
-                case 'Z': s.type = Kind::ZombieUp; break;
-                case 'L': s.type = Kind::LogVertical; break;
-                case 'O': s.type = Kind::Pumkin; break;
-                case 'S': s.type = Kind::Spikes; break;
-                case 'H': s.type = Kind::Hole; break;
-                case 'B': s.type = Kind::Block; break;
-                case 'N': s.type = Kind::SnakeDown; s.snakeDeath = r * p.cols + c + 1; break;
-                case '>': s.type = Kind::SnakeDeathUp; break;
-                default: break;
+                case 'P':
+                    s.type = Kind::Player;
+                    break;
+                case 'F':
+                    s.type = Kind::Final;
+                    break;
+                case 'Z':
+                    s.type = Kind::ZombieUp;
+                    break;
+                case 'L':
+                    s.type = Kind::LogVertical;
+                    break;
+                case 'O':
+                    s.type = Kind::Pumkin;
+                    break;
+                case 'S':
+                    s.type = Kind::Spikes;
+                    break;
+                case 'H':
+                    s.type = Kind::Hole;
+                    break;
+                case 'B':
+                    s.type = Kind::Block;
+                    break;
+                case 'N':
+                    s.type = Kind::SnakeDown;
+                    s.snakeDeath = r * p.cols + c + 1;
+                    break;
+                case '>':
+                    s.type = Kind::SnakeDeathUp;
+                    break;
+                default:
+                    break;
             }
             p.squares.push_back(s);
         }

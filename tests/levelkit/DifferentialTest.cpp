@@ -22,9 +22,12 @@ namespace {
 
 const char* OutcomeName(Outcome o) {
     switch (o) {
-        case Outcome::Died: return "died";
-        case Outcome::Completed: return "completed";
-        default: return "playing";
+        case Outcome::Died:
+            return "died";
+        case Outcome::Completed:
+            return "completed";
+        default:
+            return "playing";
     }
 }
 
@@ -58,8 +61,10 @@ std::filesystem::path AssetsOnly() {
     for (const auto& entry : fs::directory_iterator(SLIDECOOP_DATA_DIR)) {
         const std::string name = entry.path().filename().string();
         if (name == "_Levels" || name == "_Challenges") continue;
-        if (entry.is_directory()) fs::create_directory_symlink(entry.path(), dir / name);
-        else fs::create_symlink(entry.path(), dir / name);
+        if (entry.is_directory())
+            fs::create_directory_symlink(entry.path(), dir / name);
+        else
+            fs::create_symlink(entry.path(), dir / name);
     }
     return dir;
 }

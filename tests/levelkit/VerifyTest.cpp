@@ -1,13 +1,12 @@
 // levelkit verify on a folder of broken records, and the solve command's
 // exit status.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <sys/wait.h>
 
 #include "board/LevelFile.h"
 #include "levelkit/Verify.h"
@@ -29,8 +28,9 @@ TEST(Verify, OneLinePerFailureNamingFileEntryAndField) {
         levels + "Level 5.json: entry 1: field \"Type\": a second Player (the first is entry 0)",
         levels + "Level 5.json: entry 3: field \"SnakeDeath\": 4 is not a snake death point's cell",
         levels + "Level 5.json: field \"InteractableObjects\": no zombie, so the goal never opens",
-        levels + "Level 6.json: not JSON: [json.exception.parse_error.101] parse error at line 2, column 1: syntax "
-                 "error while parsing object key - unexpected end of input; expected string literal",
+        levels +
+            "Level 6.json: not JSON: [json.exception.parse_error.101] parse error at line 2, column 1: syntax "
+            "error while parsing object key - unexpected end of input; expected string literal",
         levels + "Level 7.json: field \"LevelKey\": the hint count 5 is more than the 2 moves",
         dir + "/_Levels: Level 4 is missing",
         challenges + "Level 9.json: the record's name \"Level 9\" is not \"Challenge N\" (N from 1, no leading zeros)",
