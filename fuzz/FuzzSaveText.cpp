@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Loaded first = LoadAndSave(text, true);
     // Waking on the saved text must give the same store and save the same text.
     const Loaded second = LoadAndSave(first.written, false);
-    if (second.keys != first.keys || second.values != first.values) Broken("the saved text loads to another store", text);
+    if (second.keys != first.keys || second.values != first.values)
+        Broken("the saved text loads to another store", text);
     if (second.written != first.written) Broken("saving twice wrote different texts", text);
     return 0;
 }

@@ -66,9 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto y = static_cast<std::int16_t>(data[at + 3] | data[at + 4] << 8);
         input.touches.clear();
         for (int f = 0; f < fingers; ++f)
-            input.touches.push_back({f, static_cast<platform::TouchPhase>(phase),
-                                     {540.f + static_cast<float>(x) + 100.f * static_cast<float>(f),
-                                      960.f + static_cast<float>(y)}});
+            input.touches.push_back(
+                {f,
+                 static_cast<platform::TouchPhase>(phase),
+                 {540.f + static_cast<float>(x) + 100.f * static_cast<float>(f), 960.f + static_cast<float>(y)}});
         for (int i = 0; i < frames; ++i) game.scene().Step(platform::headless::kFrame);
     }
     input.touches.clear();

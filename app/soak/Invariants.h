@@ -35,8 +35,7 @@ inline int CountType(const Level& record, InteractableObjectType type) {
 inline std::string BoardProblem(const Manager& game, const Level& record) {
     const int cells = record.CellCount();
     if (static_cast<int>(game.PlayCells.size()) != cells)
-        return "the board has " + std::to_string(game.PlayCells.size()) + " cells, its record " +
-               std::to_string(cells);
+        return "the board has " + std::to_string(game.PlayCells.size()) + " cells, its record " + std::to_string(cells);
     int players = 0, blocks = 0, filled = 0;
     for (int i = 0; i < cells; ++i) {
         const auto& cell = game.PlayCells[static_cast<size_t>(i)];
@@ -107,7 +106,8 @@ inline StoreEntries ReadStoredText(const std::string& text) {
         if (hat != std::string::npos) {
             size_t second = piece.find('^', hat + 1);
             out.keys.push_back(piece.substr(0, hat));
-            out.values.push_back(piece.substr(hat + 1, second == std::string::npos ? std::string::npos : second - hat - 1));
+            out.values.push_back(
+                piece.substr(hat + 1, second == std::string::npos ? std::string::npos : second - hat - 1));
         }
         if (end == std::string::npos) return out;
         start = end + 1;

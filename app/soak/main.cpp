@@ -148,9 +148,8 @@ private:
         auto services = m_platform.services();
         services.resources = &m_resources;
         m_platform.audio.clock = nullptr;
-        m_host = std::make_unique<scene::GameHost>(services, m_game, [this](platform::Scene& s) {
-            m_platform.audio.clock = &s.clock();
-        });
+        m_host = std::make_unique<scene::GameHost>(services, m_game,
+                                                   [this](platform::Scene& s) { m_platform.audio.clock = &s.clock(); });
         m_boardCell = {};
         m_autoPlayStart.reset();
         Frames(2);
@@ -483,7 +482,7 @@ private:
     Figures m_figures;
     std::deque<std::string> m_trail;
 
-    platform::Ref<Cell> m_boardCell;  // first cell of the board being watched
+    platform::Ref<Cell> m_boardCell;                                 // first cell of the board being watched
     std::optional<std::vector<InteractableObject>> m_autoPlayStart;  // while a hint or solution plays
     bool m_autoPlayWhileDead = false;
     bool m_deathCounted = false;
@@ -550,11 +549,12 @@ int Run(int argc, char** argv) {
                 static_cast<double>(f.actions) / seconds, f.frames, static_cast<double>(f.frames) * kFrame / 3600);
     std::printf("swipes %lld, moves %lld, presses %lld, solves %lld, completions %lld, deaths %lld\n", f.swipes,
                 f.movesStarted, f.presses, f.solves, f.completions, f.deaths);
-    std::printf("checked: %lld rests, %lld move snapshots, %lld undos, %lld automatic plays, %lld pauses, "
-                "%lld restarts (%lld reloads)\n",
-                f.checks, f.snapshotsChecked, f.undosChecked, f.autoPlaysChecked, f.pauses, f.restarts, f.reloads);
-    std::printf("boards played: %zu of %d levels, %zu of %d challenges\n", f.levels.size(), levels,
-                f.challenges.size(), challenges);
+    std::printf(
+        "checked: %lld rests, %lld move snapshots, %lld undos, %lld automatic plays, %lld pauses, "
+        "%lld restarts (%lld reloads)\n",
+        f.checks, f.snapshotsChecked, f.undosChecked, f.autoPlaysChecked, f.pauses, f.restarts, f.reloads);
+    std::printf("boards played: %zu of %d levels, %zu of %d challenges\n", f.levels.size(), levels, f.challenges.size(),
+                challenges);
     std::string controls;
     for (const auto& [name, count] : f.pressed) controls += " " + name + " " + std::to_string(count);
     std::printf("controls pressed (%zu kinds):%s\n", f.pressed.size(), controls.c_str());

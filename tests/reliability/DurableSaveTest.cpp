@@ -13,11 +13,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/FileSettings.h"
 
@@ -90,7 +89,8 @@ TEST(DurableSave, AWriterKilledAtRandomLeavesTheOldOrTheNewTextNeverATornOne) {
             calibration.Save();
         }
     }
-    const auto oneSave = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started) / 3;
+    const auto oneSave =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started) / 3;
     std::mt19937 random(20240601);
     std::uniform_int_distribution<long long> delayMicroseconds(0, 3 * std::max<long long>(oneSave.count(), 300));
 

@@ -48,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Interruption{"LevelChosen",
                                    [] {
                                        UIController::Use->OnShowLevelsButtonClick(true);
-                                       auto buttons = UIController::Use->m_levelsScreen->GetComponentsInChildren<LevelButton>();
+                                       auto buttons =
+                                           UIController::Use->m_levelsScreen->GetComponentsInChildren<LevelButton>();
                                        for (auto& button : buttons)
                                            if (button->Number() == 1) return button->PlayThisLevel();
                                        FAIL() << "no button for level 1";

@@ -84,9 +84,9 @@ TEST_F(Invariants, StoreCheckSeesATextThatWouldNotReadBack) {
 // The soak program itself, briefly, over the fixture levels: it must run
 // clean and report what it checked.
 TEST(Soak, AShortRunOverTheFixtureLevelsHoldsEveryInvariant) {
-    const std::string command = std::string("'") + SLIDECOOP_BUILD_DIR + "/soak' 3000 --seed 7 --challenge-frequency 2 " +
-                                "--levels '" + SLIDECOOP_TEST_FIXTURES + "/reliability' --data '" + SLIDECOOP_DATA_DIR +
-                                "' 2>&1";
+    const std::string command = std::string("'") + SLIDECOOP_BUILD_DIR +
+                                "/soak' 3000 --seed 7 --challenge-frequency 2 " + "--levels '" +
+                                SLIDECOOP_TEST_FIXTURES + "/reliability' --data '" + SLIDECOOP_DATA_DIR + "' 2>&1";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     ASSERT_TRUE(pipe);
     std::string output;

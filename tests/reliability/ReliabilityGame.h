@@ -47,9 +47,10 @@ protected:
 
     // A player who has done the tutorial, on the given level.
     void Launch(int lastLevel) {
-        platform.settings.SetString("application", "mute-sfx^false@mute-music^false@vibration^true@"
-                                                   "skin-available-1^true@language^en@tutorial^True@last-level^" +
-                                                       std::to_string(lastLevel));
+        platform.settings.SetString("application",
+                                    "mute-sfx^false@mute-music^false@vibration^true@"
+                                    "skin-available-1^true@language^en@tutorial^True@last-level^" +
+                                        std::to_string(lastLevel));
         scene::GameSceneOptions options;
         options.LevelsCount = 4;
         options.ChallengesCount = 1;

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "input/DirectionSwipe.h"
 #include "flow/Manager.h"
+#include "input/DirectionSwipe.h"
 #include "localization/Localization.h"
 #include "platform/FolderResources.h"
 #include "platform/headless/Headless.h"
@@ -130,8 +130,8 @@ TEST(Security, EveryAcceptedLanguageCodeNamesAFileInsideTheTranslations) {
 
 TEST(Security, AStoredCharacterOnlyNamesCharacterPictures) {
     HostileData folder("Level^Level");
-    for (const std::string& hostile :
-         {std::string("../../secret"), std::string("-2147483648"), std::string("99999999999"), std::string("1/../..")}) {
+    for (const std::string& hostile : {std::string("../../secret"), std::string("-2147483648"),
+                                       std::string("99999999999"), std::string("1/../..")}) {
         Game game(folder, "current-skin^" + hostile + "@tutorial^True@language^en");
         const std::string front = Manager::Use->DirectionSwipe->playerFront();
         EXPECT_TRUE(IsSafeResourcePath(front)) << front;
@@ -143,7 +143,8 @@ TEST(Security, AStoredCharacterOnlyNamesCharacterPictures) {
 // A translator's (or a damaged file's) mail subject must not add fields of its
 // own to the feedback mail: a mail client may honour "attach=" or "cc=".
 TEST(Security, AFeedbackTextCannotAddFieldsToTheMail) {
-    HostileData folder("Feedback^Hi&attach=/etc/passwd&cc=thief@example.org?x=1#frag\r\nBcc: thief@example.org {0} {1}");
+    HostileData folder(
+        "Feedback^Hi&attach=/etc/passwd&cc=thief@example.org?x=1#frag\r\nBcc: thief@example.org {0} {1}");
     Game game(folder, "language^en@tutorial^True");
     game.platform.app.settings["support-mail"] = "support@slidecoop.org";
     ASSERT_NE(UIController::Use, nullptr);
