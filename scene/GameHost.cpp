@@ -60,6 +60,8 @@ void GameHost::Step(float dt) {
     plain.level = plain.challenge = 0;
     plain.moves.clear();
     plain.screen.clear();
+    // The player may have chosen another language since.
+    plain.language.clear();
     Build(plain);
 }
 

@@ -13,7 +13,7 @@ namespace slidecoop::scene {
 
 class GameHost {
 public:
-    // The situation options (level, moves, screen) apply to the first build only.
+    // The situation options (level, moves, screen, language) apply to the first build only.
     // onBuilt runs on every scene built, the first and each rebuilt one (a
     // backend sets its draw hook there).
     GameHost(platform::Services services, GameSceneOptions options, std::function<void(platform::Scene&)> onBuilt = {});

@@ -83,12 +83,14 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     WireScreens(screens, generator.get(), tutorial.get());
     screens.root->AddComponent<GameKeys>()->screens = screens;
 
-    if (options.level > 0 || options.challenge > 0 || !options.moves.empty() || !options.screen.empty()) {
+    if (options.level > 0 || options.challenge > 0 || !options.moves.empty() || !options.screen.empty() ||
+        !options.language.empty()) {
         auto plan = scene.CreateObject("StartPlan")->AddComponent<StartPlan>();
         plan->level = options.level;
         plan->challenge = options.challenge;
         plan->moves = options.moves;
         plan->screen = options.screen;
+        plan->language = options.language;
         plan->levelsButton = screens.levels;
         plan->charactersButton = screens.characters;
         plan->hintsButton = screens.hints;

@@ -28,6 +28,9 @@ struct GameSceneOptions {
     int challenge = 0;
     std::string moves;
     std::string screen;
+    // The interface language to start in, as if chosen with the language
+    // button ("" keeps the stored choice).
+    std::string language;
 };
 
 // Builds the scene on an empty platform scene; nothing wakes until the

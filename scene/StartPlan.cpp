@@ -21,7 +21,9 @@ bool BoardReady() {
 }  // namespace
 
 void StartPlan::Awake() {
-    if (level > 0 && challenge <= 0 && SaveData::Use) SaveData::Use->SetString("last-level", std::to_string(level));
+    if (!SaveData::Use) return;
+    if (!language.empty()) SaveData::Use->SetValue("language", language);
+    if (level > 0 && challenge <= 0) SaveData::Use->SetString("last-level", std::to_string(level));
 }
 
 void StartPlan::Start() { StartCoroutine(Run()); }

@@ -17,12 +17,14 @@ public:
     int challenge = 0;  // takes precedence over level
     std::string moves;  // letters U, R, D, L
     std::string screen;
+    std::string language;  // "" keeps the stored one
 
     // The board buttons that open the screens the player opens by pressing.
     platform::Ref<platform::Button> levelsButton, charactersButton, hintsButton, settingsButton;
 
     // A chosen level becomes the last played one before the game starts up,
-    // so the game starts on it as it would for a player who left it there.
+    // so the game starts on it as it would for a player who left it there;
+    // a chosen language is stored the same way, so every label starts in it.
     void Awake() override;
     void Start() override;
     bool done() const { return m_done; }

@@ -5,7 +5,6 @@
 #include <regex>
 
 #include "platform/sdl/Desktop.h"
-#include "save/SaveData.h"
 #include "scene/GameHost.h"
 #include "scene/GameScene.h"
 #include "scene/StartPlan.h"
@@ -25,16 +24,6 @@ public:
 
 private:
     scene::GameHost& m_host;
-};
-
-// Chooses the interface language as the language button would, before the
-// first frame. It is made after the save store, so it wakes after it.
-class LanguageChoice : public platform::ComponentOf<LanguageChoice> {
-public:
-    std::string language;
-    void Awake() override {
-        if (SaveData::Use && !language.empty()) SaveData::Use->SetValue("language", language);
-    }
 };
 
 }  // namespace
@@ -120,14 +109,8 @@ int main(int argc, char** argv) {
     game.challenge = challenge;
     game.moves = moves;
     game.screen = screen;
-    // The language applies to the first build only; a later reload keeps
-    // whatever the player has chosen since.
-    bool firstBuild = true;
-    scene::GameHost host{desktop.services(), game, [&](platform::Scene& s) {
-                             if (!firstBuild || language.empty()) return;
-                             firstBuild = false;
-                             s.CreateObject("LanguageChoice")->AddComponent<LanguageChoice>()->language = language;
-                         }};
+    game.language = language;
+    scene::GameHost host{desktop.services(), game};
     HostAdapter adapter{host};
     desktop.Attach(adapter);
     desktop.onKey = [&host](platform::Key key) { scene::HandleGameKey(host.scene(), key); };
