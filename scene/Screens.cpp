@@ -63,6 +63,18 @@ void ButtonLook::LateUpdate() {
         if (image) image->color = color;
 }
 
+void Pop::OnEnable() {
+    if (onEnable) Play();
+}
+
+void Pop::Play() {
+    auto self = gameObjectRef();
+    auto& tweens = scene().tweens();
+    tweens.Kill(gameObject());
+    gameObject().localScale = {from, from, 1};
+    tweens.Scale(self, {1, 1, 1}, duration);
+}
+
 void SwipeGesture::OnTrigger(const std::string& trigger) {
     // The board's directions as they run on screen: one column step is
     // (+124, -72.7), one row step (-125.6, -72.7).
@@ -176,6 +188,13 @@ Ref<Button> MakeButton(platform::Scene& scene, const std::string& name, const Ob
     auto look = o->AddComponent<ButtonLook>();
     look->button = button;
     look->images.push_back(o->GetComponent<Image>());
+    // A press squeezes the button for a moment (only a press it takes).
+    auto pop = o->AddComponent<Pop>();
+    pop->from = 0.9f;
+    pop->duration = 0.15f;
+    button->onClick.push_back([pop] {
+        if (pop) pop->Play();
+    });
     return button;
 }
 
@@ -245,6 +264,7 @@ constexpr float kPagingX = 300;
 
 ObjectRef BigWindow(platform::Scene& scene, const ObjectRef& screen, const std::string& titleKey) {
     auto window = Obj(scene, "Window", screen);
+    window->AddComponent<Pop>()->onEnable = true;
     Picture(scene, "Panel", window, kBigPanel, "Panel", kBigPanelSize);
     Ribbon(scene, window, kBigRibbonY, titleKey);
     return window;
@@ -254,8 +274,9 @@ ObjectRef BigWindow(platform::Scene& scene, const ObjectRef& screen, const std::
 constexpr Vec2 kSmallPanelSize{900, 860};
 constexpr float kSmallRibbonY = 440;
 
-ObjectRef SmallWindow(platform::Scene& scene, const ObjectRef& screen, const std::string& titleKey) {
+ObjectRef SmallWindow(platform::Scene& scene, const ObjectRef& screen, const std::string& titleKey, bool pop = true) {
     auto window = Obj(scene, "Window", screen);
+    if (pop) window->AddComponent<Pop>()->onEnable = true;
     Picture(scene, "Panel", window, {}, "PanelSmall", kSmallPanelSize);
     Ribbon(scene, window, kSmallRibbonY, titleKey);
     return window;
@@ -572,7 +593,7 @@ void BuildFailed(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
     // The screen fades in as a whole and takes presses only once it is there.
     auto group = out.failedScreen->AddComponent<CanvasGroup>();
     group->alphaValue = 0;
-    auto window = SmallWindow(scene, out.failedScreen, "Failed-Title");
+    auto window = SmallWindow(scene, out.failedScreen, "Failed-Title", false);  // it fades in instead
     Picture(scene, "Chick", window, {0, 200, 0}, "ChickSad", {256, 256});
     Label(scene, "Body", window, {0, kSmallBodyY, 0}, "Failed-Body", {36, {800, 110}, kInk});
     out.failedUndo = WideButton(scene, "Undo", window, {-kHalfButtonX, kSmallButtonsY, 0}, kHalfButton, "Blue",

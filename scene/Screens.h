@@ -75,6 +75,18 @@ public:
     void LateUpdate() override;
 };
 
+// A pop that makes a press or a window opening felt: the object starts a
+// little off its size and springs back to it.
+class Pop : public platform::ComponentOf<Pop> {
+public:
+    float from = 1.05f;  // the scale it starts at
+    float duration = 0.18f;
+    bool onEnable = false;  // a window pops when it is shown
+
+    void OnEnable() override;
+    void Play();
+};
+
 // The tutorial hand's gesture: it slides from the character in the asked
 // direction, again and again, fading in and out.
 class SwipeGesture : public platform::ComponentOf<SwipeGesture> {
