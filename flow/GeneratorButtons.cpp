@@ -59,7 +59,10 @@ void LevelGenerator::OnReplayLastLevelButtonClick() {
 
 void LevelGenerator::OnGetHintButtonClick() {
     Manager* manager = Manager::Use;
-    if (!manager || manager->isForcePlay) return;
+    // Not while the character dies either: its moves would end the death
+    // before the failure screen comes up, leaving a dead character on a
+    // board that refuses undo and replay.
+    if (!manager || manager->isForcePlay || manager->IsPlayerDead) return;
     StopAllCoroutines();
     manager->isForcePlay = true;
     manager->LoadMap(true);
@@ -68,7 +71,7 @@ void LevelGenerator::OnGetHintButtonClick() {
 
 void LevelGenerator::OnGetSolutionButtonClick() {
     Manager* manager = Manager::Use;
-    if (!manager || manager->isForcePlay) return;
+    if (!manager || manager->isForcePlay || manager->IsPlayerDead) return;  // as the hint
     StopAllCoroutines();
     manager->isForcePlay = true;
     manager->LoadMap(true);
