@@ -5,15 +5,45 @@
 #include "board/Cell.h"
 #include "board/LevelGenerator.h"
 #include "flow/Manager.h"
+#include "platform/FolderResources.h"
 #include "rules/PlayerController.h"
 
 namespace slidecoop::levelkit {
 
 namespace {
 
-scene::HeadlessGameOptions GameOptions(const std::filesystem::path& dataDir, bool tutorial = false) {
+// The data folder as a check's game sees it: its level folders hold only
+// the records the game looks up while it plays one record, level 1 (the
+// board it starts on) and that record's name. Nothing else in a check looks
+// a record up, and reading the whole set for every game made checking the
+// set grow with the square of its size.
+class OneRecordResources : public platform::IResources {
+public:
+    OneRecordResources(const std::filesystem::path& dataDir, const std::string& record)
+        : m_folder(dataDir), m_record(record) {}
+    std::optional<std::string> LoadText(const std::string& path) override { return m_folder.LoadText(path); }
+    std::vector<std::string> List(const std::string& folder) override {
+        std::vector<std::string> names = m_folder.List(folder);
+        if (folder != "_Levels" && folder != "_Challenges") return names;
+        std::erase_if(names, [&](const std::string& n) { return n != m_record && n != "Level 1"; });
+        return names;
+    }
+    bool Exists(const std::string& path) override { return m_folder.Exists(path); }
+    std::shared_ptr<platform::AsyncOperation> LoadClipAsync(const std::string& path) override {
+        return m_folder.LoadClipAsync(path);
+    }
+    float ClipLength(const std::string& path) override { return m_folder.ClipLength(path); }
+
+private:
+    platform::FolderResources m_folder;
+    std::string m_record;
+};
+
+scene::HeadlessGameOptions GameOptions(OneRecordResources& resources, const std::filesystem::path& dataDir,
+                                       bool tutorial = false) {
     scene::HeadlessGameOptions options;
     options.dataDir = dataDir;
+    options.resources = &resources;
     options.tutorial = tutorial;
     return options;
 }
@@ -24,7 +54,8 @@ std::string Of(int done, std::size_t all) { return std::to_string(done) + " of "
 
 std::string CheckAtRest(const Level& level, const std::vector<Direction>& moves, const std::filesystem::path& dataDir,
                         bool tutorial) {
-    scene::HeadlessGame game(GameOptions(dataDir, tutorial));
+    OneRecordResources resources(dataDir, level.name);
+    scene::HeadlessGame game(GameOptions(resources, dataDir, tutorial));
     game.Load(level);
     const scene::PlayReport report = game.Play(moves);
     if (report.timedOut) return "move " + std::to_string(report.movesPlayed) + " never comes to rest";
@@ -37,7 +68,8 @@ std::string CheckAtRest(const Level& level, const std::vector<Direction>& moves,
 }
 
 std::string CheckSolutionButton(const Level& level, const std::filesystem::path& dataDir) {
-    scene::HeadlessGame game(GameOptions(dataDir));
+    OneRecordResources resources(dataDir, level.name);
+    scene::HeadlessGame game(GameOptions(resources, dataDir));
     game.Load(level);
     Manager& manager = *Manager::Use;
     PlayerController& rules = *manager.PlayerController;

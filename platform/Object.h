@@ -209,9 +209,15 @@ private:
     template <class T>
     void CollectInChildren(std::vector<Ref<T>>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
+        CollectBelow<T>(out, includeInactive);
+    }
+    // Below an object that counts, a child counts when its own flag is on.
+    template <class T>
+    void CollectBelow(std::vector<Ref<T>>& out, bool includeInactive) const {
         for (auto& c : m_components)
             if (auto t = std::dynamic_pointer_cast<T>(c)) out.emplace_back(std::weak_ptr<T>(t));
-        for (auto& ch : m_children) ch->template CollectInChildren<T>(out, includeInactive);
+        for (auto& ch : m_children)
+            if (includeInactive || ch->m_active) ch->template CollectBelow<T>(out, includeInactive);
     }
     void AttachComponent(const std::shared_ptr<Component>& c);
     void DetachFromParent();

@@ -122,25 +122,25 @@ void Scene::DestroySubtreeComponents(GameObject& obj) {
     }
 }
 
-std::vector<std::weak_ptr<Component>> Scene::LiveComponents() {
-    std::vector<std::weak_ptr<Component>> out;
-    std::function<void(GameObject&)> walk = [&](GameObject& o) {
+std::vector<std::shared_ptr<Component>> Scene::LiveComponents() {
+    std::vector<std::shared_ptr<Component>> out;
+    auto walk = [&out](auto& self, const GameObject& o) -> void {
         if (!o.m_active) return;
-        for (auto& c : o.m_components) out.push_back(c);
-        for (auto& ch : o.m_children) walk(*ch);
+        out.insert(out.end(), o.m_components.begin(), o.m_components.end());
+        for (auto& ch : o.m_children) self(self, *ch);
     };
-    if (m_activated) walk(*m_root);
+    if (m_activated) walk(walk, *m_root);
     return out;
 }
 
 void Scene::BroadcastPause(bool paused) {
-    for (auto& w : LiveComponents())
-        if (auto c = w.lock(); c && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+    for (auto& c : LiveComponents())
+        if (c->isActiveAndEnabled()) c->OnApplicationPause(paused);
 }
 
 void Scene::BroadcastQuit() {
-    for (auto& w : LiveComponents())
-        if (auto c = w.lock(); c && c->isActiveAndEnabled()) c->OnApplicationQuit();
+    for (auto& c : LiveComponents())
+        if (c->isActiveAndEnabled()) c->OnApplicationQuit();
 }
 
 void Scene::Unload() {
@@ -303,15 +303,14 @@ void Scene::Step(float dt) {
     ++m_frame;
     auto live = LiveComponents();
     // 2. start
-    for (auto& w : live)
-        if (auto c = w.lock(); c && !c->m_started && c->m_awoken && c->isActiveAndEnabled() &&
-                               !LeavingScene(c->gameObject())) {
+    for (auto& c : live)
+        if (!c->m_started && c->m_awoken && c->isActiveAndEnabled() && !LeavingScene(c->gameObject())) {
             c->m_started = true;
             c->Start();
         }
     // 3. update
-    for (auto& w : live)
-        if (auto c = w.lock(); c && c->m_started && c->isActiveAndEnabled()) c->Update();
+    for (auto& c : live)
+        if (c->m_started && c->isActiveAndEnabled()) c->Update();
     // 4. delayed calls
     RunDueInvokes();
     // 5. routines
@@ -324,8 +323,8 @@ void Scene::Step(float dt) {
         }
     });
     // 6. late update
-    for (auto& w : LiveComponents())
-        if (auto c = w.lock(); c && c->m_started && c->isActiveAndEnabled()) c->LateUpdate();
+    for (auto& c : LiveComponents())
+        if (c->m_started && c->isActiveAndEnabled()) c->LateUpdate();
     // 7. tweens and frame animations
     m_tweens.Advance(dt);
     for (auto& anim : m_root->GetComponentsInChildren<FrameAnimation>())

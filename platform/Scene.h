@@ -124,7 +124,7 @@ private:
     void WakeComponent(Component& c);
     void SleepComponent(Component& c);
     void DestroySubtreeComponents(GameObject& obj);
-    std::vector<std::weak_ptr<Component>> LiveComponents();
+    std::vector<std::shared_ptr<Component>> LiveComponents();
     void RemoveDestroyed();
     std::shared_ptr<GameObject> CloneTree(const GameObject& original);
 

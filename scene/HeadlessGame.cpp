@@ -105,7 +105,9 @@ nlohmann::ordered_json ReportJson(const PlayReport& report) {
 
 HeadlessGame::HeadlessGame(HeadlessGameOptions options) : m_options(std::move(options)) {
     m_platform = std::make_unique<platform::headless::Platform>(m_options.dataDir);
-    m_scene = std::make_unique<platform::Scene>(m_platform->services());
+    platform::Services services = m_platform->services();
+    if (m_options.resources) services.resources = m_options.resources;
+    m_scene = std::make_unique<platform::Scene>(services);
     BuildGameScene(*m_scene, m_options.game);
     m_driver = m_scene->CreateObject("PlayDriver")->AddComponent<Driver>().get();
     m_driver->owner = this;

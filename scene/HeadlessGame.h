@@ -22,8 +22,10 @@ namespace slidecoop::scene {
 
 struct HeadlessGameOptions {
     std::filesystem::path dataDir = SLIDECOOP_DATA_DIR;  // sprites, sounds, translations
-    GameSceneOptions game;                               // the same tuning as the game
-    bool tutorial = false;                               // a board numbered 1 starts its tutorial as on a first run
+    // Read in place of the data folder when given (it must outlive the game).
+    platform::IResources* resources = nullptr;
+    GameSceneOptions game;  // the same tuning as the game
+    bool tutorial = false;  // a board numbered 1 starts its tutorial as on a first run
     // How long one move may take to come to rest, and the end of a level to
     // play out, before the run gives up waiting (game seconds).
     float patience = 60;
