@@ -60,11 +60,12 @@ bool Component::IsInvoking(const std::string& name) const { return scene().HasIn
 // ---- GameObject ----
 
 bool GameObject::activeInHierarchy() const {
+    // Reaching the top without passing the templates' root means this is no template.
     for (const GameObject* o = this; o; o = o->m_parent) {
         if (!o->m_active) return false;
         if (o == &m_scene->templates()) return false;
     }
-    return m_scene->activated() && isTemplate() == false;
+    return m_scene->activated();
 }
 
 bool GameObject::isTemplate() const {
@@ -188,6 +189,7 @@ void GameObject::SetWorldPosition(const Vec3& p) {
 void GameObject::AttachComponent(const std::shared_ptr<Component>& c) {
     c->m_owner = this;
     m_components.push_back(c);
+    m_scene->NoteComponent(c);
     if (activeInHierarchy()) m_scene->WakeComponent(*c);
 }
 

@@ -37,6 +37,7 @@ std::shared_ptr<GameObject> Scene::CloneTree(const GameObject& original) {
         auto cc = c->Clone();
         cc->m_owner = copy.get();
         copy->m_components.push_back(cc);
+        NoteComponent(cc);
     }
     for (auto& ch : original.m_children) {
         if (ch->m_destroyed) continue;
@@ -120,6 +121,10 @@ void Scene::DestroySubtreeComponents(GameObject& obj) {
         StopRoutines(*c);
         CancelInvokes(*c, nullptr);
     }
+}
+
+void Scene::NoteComponent(const std::shared_ptr<Component>& c) {
+    if (auto a = std::dynamic_pointer_cast<FrameAnimation>(c)) m_frameAnimations.push_back(a);
 }
 
 std::vector<std::shared_ptr<Component>> Scene::LiveComponents() {
@@ -327,8 +332,20 @@ void Scene::Step(float dt) {
         if (c->m_started && c->isActiveAndEnabled()) c->LateUpdate();
     // 7. tweens and frame animations
     m_tweens.Advance(dt);
-    for (auto& anim : m_root->GetComponentsInChildren<FrameAnimation>())
-        if (auto a = anim.get()) a->Advance(dt);
+    // Every frame animation on an active object below the root. Each one only
+    // changes its own object, and those sharing an object keep their order, so
+    // the order they were added in serves as well as the hierarchy's; it saves
+    // looking through every component of the scene for them.
+    std::erase_if(m_frameAnimations, [](const std::weak_ptr<FrameAnimation>& a) { return a.expired(); });
+    const auto animations = m_frameAnimations;
+    for (auto& weak : animations) {
+        auto a = weak.lock();
+        if (!a || !a->IsAlive()) continue;
+        const GameObject* top = &a->gameObject();
+        bool active = true;
+        for (; active && top->m_parent; top = top->m_parent) active = top->m_active;
+        if (active && top == m_root.get() && m_root->activeInHierarchy()) a->Advance(dt);
+    }
     // 8. draw
     if (drawHook) drawHook(*this);
     // 9. end of frame

@@ -24,6 +24,8 @@
 
 namespace slidecoop::platform {
 
+class FrameAnimation;
+
 // Everything the widgets and tweens did, for tests and tools to read.
 struct Record {
     double time = 0;
@@ -125,6 +127,8 @@ private:
     void SleepComponent(Component& c);
     void DestroySubtreeComponents(GameObject& obj);
     std::vector<std::shared_ptr<Component>> LiveComponents();
+    // Keeps track of the frame animations, which advance every frame.
+    void NoteComponent(const std::shared_ptr<Component>& c);
     void RemoveDestroyed();
     std::shared_ptr<GameObject> CloneTree(const GameObject& original);
 
@@ -136,6 +140,7 @@ private:
     float m_deltaTime = 0;
     long long m_frame = 0;
     std::vector<RoutineEntry> m_routines;
+    std::vector<std::weak_ptr<FrameAnimation>> m_frameAnimations;  // in the order they were added
     std::vector<InvokeEntry> m_invokes;
     long long m_invokeSeq = 0;
     std::vector<std::weak_ptr<GameObject>> m_pendingDestroy;
