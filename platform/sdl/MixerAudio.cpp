@@ -78,6 +78,14 @@ Mix_Chunk* MixerAudio::Chunk(const std::string& clip) {
     }
     if (auto it = m_chunks.find(clip); it != m_chunks.end()) return it->second;
     if (m_failed.count(clip)) return nullptr;
+    // The mixer's decoders are not safe to run on two threads at once (a
+    // sound effect decoded here while the music decodes in the background
+    // made one of them fail now and then): let the background ones end first.
+    while (!m_decoding.empty()) {
+        auto it = m_decoding.begin();
+        Finish(it->first, *it->second);
+        m_decoding.erase(it);
+    }
     Mix_Chunk* chunk = nullptr;
     if (auto file = m_resources.Resolve(clip)) chunk = Mix_LoadWAV(file->string().c_str());
     if (!chunk) {

@@ -72,4 +72,17 @@ TEST_F(ClipLoadTest, PlayingAClipStillBeingDecodedWaitsForIt) {
     EXPECT_TRUE(music->error.empty());
 }
 
+TEST_F(ClipLoadTest, AnEffectDecodedWhileTheMusicDecodesWaitsForTheMusicFirst) {
+    // The mixer's decoders must not run on two threads at once.
+    resources.audio = &audio;
+    auto music = resources.LoadClipAsync("_Audio/Music/Soundtrack");
+    ASSERT_FALSE(music->done);
+    auto effect = resources.LoadClipAsync("_Audio/Sfx/Click");
+    EXPECT_TRUE(effect->done);
+    EXPECT_TRUE(effect->error.empty()) << effect->error;
+    EXPECT_TRUE(music->done) << "the background decoding ended before the effect was decoded";
+    EXPECT_TRUE(music->error.empty()) << music->error;
+    EXPECT_TRUE(log.lines.empty());
+}
+
 }  // namespace
