@@ -16,7 +16,11 @@ std::string CharacterSprite(int id, int picture) {
 
 bool DirectionSwipe::InputAccepted() {
     const Manager* m = Manager::Use;
-    return m && m->IsCanSwipe && !m->IsPlayerDead && !m->isForcePlay;
+    if (!m || !m->IsCanSwipe || m->IsPlayerDead || m->isForcePlay) return false;
+    // Swiping also comes back on other timers (a screen closing, the tutorial
+    // showing) that may fall inside a move; the move's own lock decides, or a
+    // swipe would cut the slide short and take the character off the board.
+    return !(m->PlayerController && m->PlayerController->IsInvoking("SetCanSwipe"));
 }
 
 void DirectionSwipe::Start() {
