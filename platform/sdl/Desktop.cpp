@@ -7,6 +7,9 @@
 #include <climits>
 #include <cmath>
 #include <fstream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <nlohmann/json.hpp>
 
 #include "platform/FileAnalytics.h"
@@ -83,6 +86,13 @@ std::filesystem::path FindDataDir(const std::filesystem::path& fallback) {
 
 Desktop::Desktop(DesktopOptions options)
     : resources(options.dataDir), app(resources, log), m_options(std::move(options)) {
+#ifdef __GLIBC__
+    // Pictures are rasterised into buffers of several megabytes that live for
+    // a moment. glibc's sliding threshold would soon take those from the heap,
+    // where they stay once freed, and the game would keep its largest moment
+    // for good; with a fixed threshold each is mapped and given back.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     if (m_options.offscreen) {
         // Set before SDL starts: the run needs no display and no sound card.
         SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);

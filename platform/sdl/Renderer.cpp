@@ -86,7 +86,8 @@ Renderer::~Renderer() {
 
 void Renderer::Forget() {
     for (auto& [name, src] : m_sprites)
-        for (auto& [size, c] : src.sizes) SDL_DestroyTexture(c.texture);
+        for (auto& [size, c] : src.sizes)
+            if (c.texture) SDL_DestroyTexture(c.texture);
     m_sprites.clear();
     for (auto& [key, c] : m_texts) SDL_DestroyTexture(c.texture);
     m_texts.clear();
@@ -129,7 +130,7 @@ void Renderer::Draw(Scene& scene, int pixelWidth, int pixelHeight) {
     for (auto& [name, src] : m_sprites) {
         for (auto it = src.sizes.begin(); it != src.sizes.end();) {
             if (m_frame - it->second.lastUsed > kSpriteKeepFrames) {
-                SDL_DestroyTexture(it->second.texture);
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
                 it = src.sizes.erase(it);
             } else {
                 ++it;
@@ -247,38 +248,16 @@ Renderer::Cached* Renderer::SpriteTexture(const std::string& sprite, float w, fl
     }
     auto it = src.sizes.find(key);
     if (it == src.sizes.end()) {
-        SDL_RWops* rw = SDL_RWFromConstMem(src.bytes.data(), static_cast<int>(src.bytes.size()));
-        SDL_Surface* surface = src.svg ? IMG_LoadSizedSVG_RW(rw, key.first, key.second) : IMG_Load_RW(rw, 0);
-        SDL_RWclose(rw);
-        // The rasteriser keeps the picture's proportions. A sprite drawn
-        // stretched (the veil behind the windows) is stretched here, once,
-        // rather than by the renderer on every frame.
-        if (surface && ownSize && (std::abs(surface->w - key.first) > 1 || std::abs(surface->h - key.second) > 1)) {
-            SDL_Surface* stretched =
-                SDL_CreateRGBSurfaceWithFormat(0, key.first, key.second, 32, surface->format->format);
-            if (stretched && SDL_SoftStretchLinear(surface, nullptr, stretched, nullptr) == 0)
-                std::swap(surface, stretched);
-            if (stretched) SDL_FreeSurface(stretched);
-        }
-        SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(m_renderer, surface) : nullptr;
         Cached c;
-        if (texture) {
-            c.texture = texture;
-            c.width = surface->w;
-            c.height = surface->h;
-            c.opaque = Opaque(surface);
-            if (auto flat = FlatColor(surface)) {
-                c.flat = true;
-                c.flatColor = *flat;
-            }
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        }
-        if (surface) SDL_FreeSurface(surface);
-        if (!texture) {
-            src.missing = true;
-            src.bytes.clear();
-            m_log.Error("sprite cannot be read: " + sprite + " (" + IMG_GetError() + ")");
+        if (src.flat) {
+            // A picture of one colour is drawn as a filled rectangle: no need
+            // to rasterise it again, at any size.
+            c = Cached{};
+            c.width = key.first;
+            c.height = key.second;
+            c.flat = true;
+            c.flatColor = *src.flat;
+        } else if (!Rasterise(sprite, src, key, ownSize, c)) {
             return nullptr;
         }
         c.created = m_frame;
@@ -288,7 +267,7 @@ Renderer::Cached* Renderer::SpriteTexture(const std::string& sprite, float w, fl
         for (auto other = src.sizes.begin(); other != src.sizes.end();) {
             const Cached& o = other->second;
             if (ownSize && other != it && o.created == m_frame - 1 && o.lastUsed == m_frame - 1) {
-                SDL_DestroyTexture(o.texture);
+                if (o.texture) SDL_DestroyTexture(o.texture);
                 other = src.sizes.erase(other);
             } else {
                 ++other;
@@ -297,6 +276,54 @@ Renderer::Cached* Renderer::SpriteTexture(const std::string& sprite, float w, fl
     }
     it->second.lastUsed = m_frame;
     return &it->second;
+}
+
+bool Renderer::Rasterise(const std::string& sprite, SpriteSource& src, std::pair<int, int> key, bool ownSize,
+                         Cached& c) {
+    SDL_RWops* rw = SDL_RWFromConstMem(src.bytes.data(), static_cast<int>(src.bytes.size()));
+    SDL_Surface* surface = src.svg ? IMG_LoadSizedSVG_RW(rw, key.first, key.second) : IMG_Load_RW(rw, 0);
+    SDL_RWclose(rw);
+    if (!surface) {
+        src.missing = true;
+        src.bytes.clear();
+        m_log.Error("sprite cannot be read: " + sprite + " (" + IMG_GetError() + ")");
+        return false;
+    }
+    if (auto flat = FlatColor(surface)) {
+        SDL_FreeSurface(surface);
+        src.flat = *flat;
+        c = Cached{};
+        c.width = key.first;
+        c.height = key.second;
+        c.flat = true;
+        c.flatColor = *flat;
+        return true;
+    }
+    // The rasteriser keeps the picture's proportions. A sprite drawn stretched
+    // is stretched here, once, rather than by the renderer on every frame.
+    if (ownSize && (std::abs(surface->w - key.first) > 1 || std::abs(surface->h - key.second) > 1)) {
+        SDL_Surface* stretched = SDL_CreateRGBSurfaceWithFormat(0, key.first, key.second, 32, surface->format->format);
+        if (stretched && SDL_SoftStretchLinear(surface, nullptr, stretched, nullptr) == 0)
+            std::swap(surface, stretched);
+        if (stretched) SDL_FreeSurface(stretched);
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, surface);
+    if (texture) {
+        c.texture = texture;
+        c.width = surface->w;
+        c.height = surface->h;
+        c.opaque = Opaque(surface);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+    SDL_FreeSurface(surface);
+    if (!texture) {
+        src.missing = true;
+        src.bytes.clear();
+        m_log.Error("sprite cannot be read: " + sprite + " (" + SDL_GetError() + ")");
+        return false;
+    }
+    return true;
 }
 
 TTF_Font* Renderer::Font(bool bold, int px) {

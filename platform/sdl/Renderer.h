@@ -4,6 +4,7 @@
 // the letterboxed reference canvas.
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -48,7 +49,7 @@ private:
         int width = 0, height = 0;
         long long lastUsed = 0, created = 0;
         bool opaque = false;  // every pixel fully covers what lies below
-        bool flat = false;    // every pixel the same: drawn as a filled rectangle of flatColor
+        bool flat = false;    // every pixel the same: no texture, drawn as a filled rectangle of flatColor
         Color flatColor;
     };
     struct SpriteSource {
@@ -57,6 +58,7 @@ private:
         std::string bytes;
         std::map<std::pair<int, int>, Cached> sizes;
         std::map<std::pair<int, int>, long long> asked;  // drawn pixel sizes, and the frame each was last drawn
+        std::optional<Color> flat;                       // the picture's one colour, once found to have one
     };
     using TextKey = std::tuple<std::string, bool, int, int, int>;  // text, bold, px, wrap, align
 
@@ -67,6 +69,7 @@ private:
     void DrawSprite(const std::string& sprite, float cx, float cy, float w, float h, bool flipX, bool flipY,
                     Color color);
     Cached* SpriteTexture(const std::string& sprite, float w, float h);
+    bool Rasterise(const std::string& sprite, SpriteSource& src, std::pair<int, int> key, bool ownSize, Cached& c);
     TTF_Font* Font(bool bold, int px);
     void Forget();
 
