@@ -19,6 +19,15 @@ void LogRestart(const Manager& manager, int board) {
                                        board);
 }
 
+// Besides a play already running: not while the character dies, whose death
+// the moves would cut short before the failure screen (leaving a dead
+// character on a board that refuses undo and replay), and not while a won
+// level waits for the next board, which would be built under the moves.
+bool AutomaticPlayRefused(const Manager& manager) {
+    return manager.isForcePlay || manager.IsPlayerDead ||
+           (manager.PlayerController && manager.PlayerController->IsInvoking("GoToNextLevel"));
+}
+
 }  // namespace
 
 void LevelGenerator::OnUndoButtonClick() {
@@ -59,10 +68,7 @@ void LevelGenerator::OnReplayLastLevelButtonClick() {
 
 void LevelGenerator::OnGetHintButtonClick() {
     Manager* manager = Manager::Use;
-    // Not while the character dies either: its moves would end the death
-    // before the failure screen comes up, leaving a dead character on a
-    // board that refuses undo and replay.
-    if (!manager || manager->isForcePlay || manager->IsPlayerDead) return;
+    if (!manager || AutomaticPlayRefused(*manager)) return;
     StopAllCoroutines();
     manager->isForcePlay = true;
     manager->LoadMap(true);
@@ -71,7 +77,7 @@ void LevelGenerator::OnGetHintButtonClick() {
 
 void LevelGenerator::OnGetSolutionButtonClick() {
     Manager* manager = Manager::Use;
-    if (!manager || manager->isForcePlay || manager->IsPlayerDead) return;  // as the hint
+    if (!manager || AutomaticPlayRefused(*manager)) return;
     StopAllCoroutines();
     manager->isForcePlay = true;
     manager->LoadMap(true);
