@@ -17,6 +17,8 @@ namespace {
 // Textures nobody drew for this many frames are let go.
 constexpr long long kSpriteKeepFrames = 600;
 constexpr long long kTextKeepFrames = 120;
+// Pixels across from which a sprite is rasterised at its drawn size from its first frame on.
+constexpr int kOwnSizeAtOnce = 256;
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); }
 
@@ -243,7 +245,11 @@ Renderer::Cached* Renderer::SpriteTexture(const std::string& sprite, float w, fl
         long long& asked = src.asked[exact];
         const bool steady = asked > 0 && asked >= m_frame - 1;
         asked = m_frame;
-        ownSize = steady || src.sizes.count(exact);
+        // A large picture seen for the first time (a backdrop, a window) gets
+        // its own size at once: those do not change size, and a size step of
+        // them costs the first frame up to twice the rasterising.
+        const bool firstLarge = src.sizes.empty() && std::max(exact.first, exact.second) >= kOwnSizeAtOnce;
+        ownSize = steady || firstLarge || src.sizes.count(exact);
         key = ownSize ? exact : std::pair{SizeStep(w), SizeStep(h)};
     }
     auto it = src.sizes.find(key);
