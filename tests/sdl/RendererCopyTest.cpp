@@ -10,32 +10,15 @@
 #include "platform/headless/Headless.h"
 #include "platform/sdl/Renderer.h"
 #include "tests/sdl/SdlTestSupport.h"
+#include "tests/sdl/SoftwareRendererFixture.h"
 
 using namespace slidecoop::platform;
 using namespace sdltest;
 
 namespace {
 
-// The canvas at half size, with 60-pixel bars above and below.
-constexpr int kW = 540, kH = 1080;
-
-class RendererCopyTest : public ::testing::Test {
+class RendererCopyTest : public SoftwareRendererTest {
 protected:
-    void SetUp() override {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
-        soft = SDL_CreateSoftwareRenderer(surface);
-        ASSERT_TRUE(soft) << SDL_GetError();
-        drawer = std::make_unique<sdl::Renderer>(soft, platform.resources, platform.log);
-    }
-    void TearDown() override {
-        drawer.reset();
-        SDL_DestroyRenderer(soft);
-        SDL_FreeSurface(surface);
-    }
-    void Draw() {
-        drawer->Draw(scene, kW, kH);
-        SDL_RenderPresent(soft);
-    }
     Ref<GameObject> Sprite(const std::string& name, Vec2 size, Color color, const std::string& sprite) {
         auto o = scene.CreateObject(name);
         auto img = o->AddComponent<Image>();
@@ -50,13 +33,6 @@ protected:
         for (int x = 0; x < kW; ++x) n += !Close(PixelAt(surface, x, kH / 2), 237, 242, 227, 40);
         return n;
     }
-
-    DataDir data;
-    headless::Platform platform{data.path};
-    Scene scene{platform.services()};
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* soft = nullptr;
-    std::unique_ptr<sdl::Renderer> drawer;
 };
 
 TEST_F(RendererCopyTest, ASpriteThatKeepsItsSizeGetsARasterisationOfExactlyThatSize) {

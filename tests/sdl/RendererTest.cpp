@@ -5,32 +5,15 @@
 #include "platform/headless/Headless.h"
 #include "platform/sdl/Renderer.h"
 #include "tests/sdl/SdlTestSupport.h"
+#include "tests/sdl/SoftwareRendererFixture.h"
 
 using namespace slidecoop::platform;
 using namespace sdltest;
 
 namespace {
 
-// 540 x 1080 holds the canvas at half size with 60-pixel bars above and below.
-constexpr int kW = 540, kH = 1080;
-
-class RendererTest : public ::testing::Test {
+class RendererTest : public SoftwareRendererTest {
 protected:
-    void SetUp() override {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
-        soft = SDL_CreateSoftwareRenderer(surface);
-        ASSERT_TRUE(soft) << SDL_GetError();
-        drawer = std::make_unique<sdl::Renderer>(soft, platform.resources, platform.log);
-    }
-    void TearDown() override {
-        drawer.reset();
-        SDL_DestroyRenderer(soft);
-        SDL_FreeSurface(surface);
-    }
-    void Draw() {
-        drawer->Draw(scene, kW, kH);
-        SDL_RenderPresent(soft);
-    }
     Ref<GameObject> Panel(const std::string& name, Vec3 pos, Vec2 size, Color color, Ref<GameObject> parent = nullptr) {
         auto o = scene.CreateObject(name, parent);
         o->localPosition = pos;
@@ -57,13 +40,6 @@ protected:
                 }
         return ink;
     }
-
-    DataDir data;
-    headless::Platform platform{data.path};
-    Scene scene{platform.services()};
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* soft = nullptr;
-    std::unique_ptr<sdl::Renderer> drawer;
 };
 
 TEST_F(RendererTest, ImagesLandWhereTheirWorldTransformPutsThemInsideTheLetterbox) {
