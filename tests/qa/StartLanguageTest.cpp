@@ -16,12 +16,7 @@ protected:
     void LaunchIn(const std::string& language) {
         scene::GameSceneOptions options;
         options.language = language;
-        platform.audio.clock = nullptr;
-        auto services = platform.services();
-        services.resources = &resources;
-        host = std::make_unique<scene::GameHost>(services, options,
-                                                 [this](platform::Scene& s) { platform.audio.clock = &s.clock(); });
-        Frames(2);
+        Start(options);
     }
     std::string Title() { return Screens().title->gameObject().GetComponent<platform::Text>()->text; }
 };
