@@ -78,6 +78,25 @@ Level BoardFrom(Bytes& bytes) {
         }
         level.InteractableObjects.push_back(entry);
     }
+    if (shaped) {
+        // A snake points at a death point: the first one from its drawn
+        // index on, or it is no snake.
+        using T = InteractableObjectType;
+        auto& entries = level.InteractableObjects;
+        for (auto& entry : entries) {
+            if (entry.Type != T::SnakeUp && entry.Type != T::SnakeDown) continue;
+            int found = -1;
+            for (int step = 0; step < cells && found < 0; ++step) {
+                const int k = (entry.SnakeDeath + step) % cells;
+                const T type = entries[static_cast<size_t>(k)].Type;
+                if (type == T::SnakeDeathUp || type == T::SnakeDeathDown) found = k;
+            }
+            if (found < 0)
+                entry = InteractableObject{};
+            else
+                entry.SnakeDeath = found;
+        }
+    }
     return level;
 }
 
@@ -99,9 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!(level == built)) Broken("the record read back differs from the one written", built);
 
-    using T = InteractableObjectType;
-    const bool playable = soak::CountType(level, T::Player) == 1 && soak::CountType(level, T::Final) == 1 &&
-                          soak::CountType(level, T::Block) <= 1;
+    const bool playable = soak::Shippable(level);
 
     scene::HeadlessGameOptions options;
     options.dataDir = DataDir();

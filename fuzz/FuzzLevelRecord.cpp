@@ -48,11 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (Direction d : {Direction::Up, Direction::Right, Direction::Down, Direction::Left}) moves.push_back(d);
 
     // Any record the reader takes must play without crashing or freezing;
-    // the board's rules are only promised for records a level could ship:
-    // one character, one goal, at most one block.
-    using T = InteractableObjectType;
-    const bool playable = soak::CountType(level, T::Player) == 1 && soak::CountType(level, T::Final) == 1 &&
-                          soak::CountType(level, T::Block) <= 1;
+    // the board's rules are only promised for records a level could ship.
+    const bool playable = soak::Shippable(level);
 
     scene::HeadlessGameOptions options;
     options.dataDir = DataDir();

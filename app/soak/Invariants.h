@@ -26,6 +26,24 @@ inline int CountType(const Level& record, InteractableObjectType type) {
     return n;
 }
 
+// Whether a record is shaped like a level that could ship, the only kind the
+// rules promise anything for: one character, one goal, at most one block, and
+// every snake's death point on a death-point square.
+inline bool Shippable(const Level& record) {
+    using T = InteractableObjectType;
+    if (CountType(record, T::Player) != 1 || CountType(record, T::Final) != 1 || CountType(record, T::Block) > 1)
+        return false;
+    const auto& entries = record.InteractableObjects;
+    for (int k = 0; k < record.CellCount(); ++k) {
+        const auto& e = entries[static_cast<size_t>(k)];
+        if (e.Type != T::SnakeUp && e.Type != T::SnakeDown) continue;
+        if (e.SnakeDeath < 0 || e.SnakeDeath >= record.CellCount()) return false;
+        const T point = entries[static_cast<size_t>(e.SnakeDeath)].Type;
+        if (point != T::SnakeDeathUp && point != T::SnakeDeathDown) return false;
+    }
+    return true;
+}
+
 // The board built from `record`, at rest: every cell there and in its place,
 // the character on exactly one cell (the one PlayerCell names) unless it is
 // dead, and the block on exactly one cell unless it went into a hole (or the
