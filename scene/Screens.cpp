@@ -307,6 +307,58 @@ constexpr float kControlsY = -668;
 constexpr float kMenusY = -862;
 constexpr float kButtonColumnX = 330;
 
+// A header bar across the board with a line of text on it, hidden until needed.
+ObjectRef HeaderBar(platform::Scene& scene, const std::string& name, const std::string& textName,
+                    const ObjectRef& parent, float y, float fontSize, Ref<Text>& text) {
+    auto header = Picture(scene, name, parent, {0, y, 0}, "HeaderBar", kHeaderSize);
+    text = AddText(Obj(scene, textName, header), {fontSize, {950, 112}, kInk, true});
+    header->SetActive(false);
+    return header;
+}
+
+// The grid a paged window lays its buttons out on.
+ObjectRef PageGrid(platform::Scene& scene, const ObjectRef& window, float y, int columns, int rows, Vec2 cell,
+                   Vec2 spacing) {
+    auto grid = Obj(scene, "Grid", window, {0, y, 0});
+    auto layout = grid->AddComponent<GridLayout>();
+    layout->columns = columns;
+    layout->rows = rows;
+    layout->cell = cell;
+    layout->spacing = spacing;
+    return grid;
+}
+
+// The template of a page's button: its picture, pressable and clicking.
+struct PageButton {
+    ObjectRef object;
+    Ref<Image> picture;
+    Ref<Button> press;
+};
+
+PageButton PageButtonTemplate(platform::Scene& scene, const std::string& name, const std::string& sprite, Vec2 size) {
+    PageButton out;
+    out.object = scene.CreateTemplate(name);
+    out.picture = AddImage(out.object, sprite, size);
+    out.press = out.object->AddComponent<Button>();
+    out.object->AddComponent<SoundManagerComponentUI>()->m_soundName = "Click";
+    return out;
+}
+
+// The bottom row of a paged window (previous page, close, next page), and
+// the generator told where its pages go and which arrows turn them.
+template <class Generator>
+void PagingRow(platform::Scene& scene, const ObjectRef& window, const ObjectRef& grid, const Ref<Generator>& generator,
+               std::function<void()> onClose, Ref<Button>& previous, Ref<Button>& close, Ref<Button>& next) {
+    previous = SmallButton(scene, "Previous", window, {-kPagingX, kBigBottomRowY, 0}, "IconArrowLeftDark",
+                           [generator] { generator->Move(-1); });
+    close = SmallButton(scene, "Close", window, {0, kBigBottomRowY, 0}, "IconCloseDark", std::move(onClose));
+    next = SmallButton(scene, "Next", window, {kPagingX, kBigBottomRowY, 0}, "IconArrowRightDark",
+                       [generator] { generator->Move(1); });
+    generator->m_generationParent = grid;
+    generator->m_nextSectionButton = next;
+    generator->m_previousSectionButton = previous;
+}
+
 }  // namespace
 
 // ---- the screens ----
@@ -325,9 +377,7 @@ void BuildHud(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
     out.title = Label(scene, "Title", plate, {0, 4, 0}, "Level", {56, {470, 100}, kWhite, true});
     out.title->IsLeftAdditional = false;  // "Level 12"
 
-    out.hintHeader = Picture(scene, "HintHeader", out.hud, {0, kHintHeaderY, 0}, "HeaderBar", kHeaderSize);
-    out.hintText = AddText(Obj(scene, "HintText", out.hintHeader), {34, {950, 112}, kInk, true});
-    out.hintHeader->SetActive(false);
+    out.hintHeader = HeaderBar(scene, "HintHeader", "HintText", out.hud, kHintHeaderY, 34, out.hintText);
 
     auto controls = Obj(scene, "Controls", out.hud);
     out.undo = RoundButton(scene, "Undo", controls, {-kButtonColumnX, kControlsY, 0}, "Blue", "IconUndo", [] {
@@ -359,9 +409,8 @@ void BuildHud(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
 
 void BuildTutorial(platform::Scene& scene, ScreenObjects& out) {
     auto layer = Obj(scene, "Tutorial", out.root);
-    out.tutorialHeader = Picture(scene, "TutorialHeader", layer, {0, kTutorialHeaderY, 0}, "HeaderBar", kHeaderSize);
-    out.tutorialText = AddText(Obj(scene, "TutorialText", out.tutorialHeader), {38, {950, 112}, kInk, true});
-    out.tutorialHeader->SetActive(false);
+    out.tutorialHeader =
+        HeaderBar(scene, "TutorialHeader", "TutorialText", layer, kTutorialHeaderY, 38, out.tutorialText);
 
     out.tutorialHand = Obj(scene, "TutorialHand", layer, {0, 150, 0});
     Picture(scene, "TouchRing", out.tutorialHand, {-8, 108, 0}, "TouchRing", {120, 120});
@@ -419,19 +468,12 @@ void BuildLevels(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
     out.levelsScreen = Screen(scene, "LevelsScreen", out.root);
     auto window = BigWindow(scene, out.levelsScreen, "Levels-Title");
 
-    auto grid = Obj(scene, "Grid", window, {0, -10, 0});
-    auto layout = grid->AddComponent<GridLayout>();
-    layout->columns = 3;
-    layout->rows = 7;
-    layout->cell = {184, 192};
-    layout->spacing = {80, 6};
+    auto grid = PageGrid(scene, window, -10, 3, 7, {184, 192}, {80, 6});
 
     // One level button: its number on the open or locked picture, and a star
     // in the corner once the level has been completed.
-    out.levelButtonTemplate = scene.CreateTemplate("LevelButton");
-    auto icon = AddImage(out.levelButtonTemplate, "LevelButtonOpen", {184, 192});
-    auto press = out.levelButtonTemplate->AddComponent<Button>();
-    out.levelButtonTemplate->AddComponent<SoundManagerComponentUI>()->m_soundName = "Click";
+    auto [levelButton, icon, press] = PageButtonTemplate(scene, "LevelButton", "LevelButtonOpen", {184, 192});
+    out.levelButtonTemplate = levelButton;
     auto number = AddText(Obj(scene, "Number", out.levelButtonTemplate, {0, 8, 0}), {64, {160, 90}, kWhite, true});
     auto completed = Picture(scene, "Completed", out.levelButtonTemplate, {66, 70, 0}, "CompletedMark", {84, 84});
     auto button = out.levelButtonTemplate->AddComponent<LevelButton>();
@@ -443,17 +485,10 @@ void BuildLevels(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
 
     // The pages build themselves when the screen opens, so the generator sits on the screen.
     out.levelsGenerator = out.levelsScreen->AddComponent<LevelsGenerator>();
-    auto generator = out.levelsGenerator;
-    out.levelsPrevious = SmallButton(scene, "Previous", window, {-kPagingX, kBigBottomRowY, 0}, "IconArrowLeftDark",
-                                     [generator] { generator->Move(-1); });
-    out.levelsClose = SmallButton(scene, "Close", window, {0, kBigBottomRowY, 0}, "IconCloseDark",
-                                  [uiRef] { uiRef->OnShowLevelsButtonClick(false); });
-    out.levelsNext = SmallButton(scene, "Next", window, {kPagingX, kBigBottomRowY, 0}, "IconArrowRightDark",
-                                 [generator] { generator->Move(1); });
-    generator->m_levelButton = out.levelButtonTemplate;
-    generator->m_generationParent = grid;
-    generator->m_nextSectionButton = out.levelsNext;
-    generator->m_previousSectionButton = out.levelsPrevious;
+    PagingRow(
+        scene, window, grid, out.levelsGenerator, [uiRef] { uiRef->OnShowLevelsButtonClick(false); },
+        out.levelsPrevious, out.levelsClose, out.levelsNext);
+    out.levelsGenerator->m_levelButton = out.levelButtonTemplate;
 
     ui.m_levelsScreen = out.levelsScreen;
     ui.LevelsGenerator = out.levelsGenerator;
@@ -464,19 +499,12 @@ void BuildCharacters(platform::Scene& scene, ScreenObjects& out, UIController& u
     out.charactersScreen = Screen(scene, "CharactersScreen", out.root);
     auto window = BigWindow(scene, out.charactersScreen, "Characters-Title");
 
-    auto grid = Obj(scene, "Grid", window, {0, -20, 0});
-    auto layout = grid->AddComponent<GridLayout>();
-    layout->columns = 2;
-    layout->rows = 4;
-    layout->cell = {248, 288};
-    layout->spacing = {60, 20};
+    auto grid = PageGrid(scene, window, -20, 2, 4, {248, 288}, {60, 20});
 
     // One character card: the picture, the status line at the bottom and a
     // tick badge on the chosen one.
-    out.skinButtonTemplate = scene.CreateTemplate("SkinButton");
-    auto background = AddImage(out.skinButtonTemplate, "SkinBg_1", {248, 288});
-    auto press = out.skinButtonTemplate->AddComponent<Button>();
-    out.skinButtonTemplate->AddComponent<SoundManagerComponentUI>()->m_soundName = "Click";
+    auto [skinButton, background, press] = PageButtonTemplate(scene, "SkinButton", "SkinBg_1", {248, 288});
+    out.skinButtonTemplate = skinButton;
     auto icon = CharacterPicture(scene, "Icon", out.skinButtonTemplate, {0, 34, 0}, 0.78f);
     auto status = AddText(Obj(scene, "Status", out.skinButtonTemplate, {0, -106, 0}), {28, {232, 64}, kWhite, true});
     auto selected = Picture(scene, "Selected", out.skinButtonTemplate, {90, 110, 0}, "SelectedMark", {96, 96});
@@ -490,17 +518,10 @@ void BuildCharacters(platform::Scene& scene, ScreenObjects& out, UIController& u
         button->m_images[static_cast<std::size_t>(i)] = Sprite("SkinBg_" + std::to_string(i + 1));
 
     out.skinsGenerator = out.charactersScreen->AddComponent<SkinsGenerator>();
-    auto generator = out.skinsGenerator;
-    out.charactersPrevious = SmallButton(scene, "Previous", window, {-kPagingX, kBigBottomRowY, 0}, "IconArrowLeftDark",
-                                         [generator] { generator->Move(-1); });
-    out.charactersClose = SmallButton(scene, "Close", window, {0, kBigBottomRowY, 0}, "IconCloseDark",
-                                      [uiRef] { uiRef->OnShowCharactersButtonClick(false); });
-    out.charactersNext = SmallButton(scene, "Next", window, {kPagingX, kBigBottomRowY, 0}, "IconArrowRightDark",
-                                     [generator] { generator->Move(1); });
-    generator->m_skinButton = out.skinButtonTemplate;
-    generator->m_generationParent = grid;
-    generator->m_nextSectionButton = out.charactersNext;
-    generator->m_previousSectionButton = out.charactersPrevious;
+    PagingRow(
+        scene, window, grid, out.skinsGenerator, [uiRef] { uiRef->OnShowCharactersButtonClick(false); },
+        out.charactersPrevious, out.charactersClose, out.charactersNext);
+    out.skinsGenerator->m_skinButton = out.skinButtonTemplate;
 
     ui.m_charactersScreen = out.charactersScreen;
     ui.SkinsGenerator = out.skinsGenerator;
