@@ -53,12 +53,16 @@ public:
         return it == m_object.end() ? nullptr : &*it;
     }
 
-    void Bool(const char* field, bool& out) const {
+    // A field of one plain JSON type, taken as it is when present.
+    template <class T>
+    void Plain(const char* field, T& out, bool (json::*is)() const noexcept, const char* expected) const {
         if (auto v = Find(field)) {
-            if (!v->is_boolean()) Fail(field, "expected true or false, got " + TypeName(*v));
-            out = v->get<bool>();
+            if (!(v->*is)()) Fail(field, std::string("expected ") + expected + ", got " + TypeName(*v));
+            out = v->get<T>();
         }
     }
+
+    void Bool(const char* field, bool& out) const { Plain(field, out, &json::is_boolean, "true or false"); }
     void Int(const char* field, std::int32_t& out) const {
         if (auto v = Find(field)) {
             if (!v->is_number_integer()) Fail(field, "expected a whole number, got " + TypeName(*v));
@@ -70,18 +74,8 @@ public:
             out = static_cast<std::int32_t>(wide);
         }
     }
-    void Float(const char* field, float& out) const {
-        if (auto v = Find(field)) {
-            if (!v->is_number()) Fail(field, "expected a number, got " + TypeName(*v));
-            out = v->get<float>();
-        }
-    }
-    void String(const char* field, std::string& out) const {
-        if (auto v = Find(field)) {
-            if (!v->is_string()) Fail(field, "expected a string, got " + TypeName(*v));
-            out = v->get<std::string>();
-        }
-    }
+    void Float(const char* field, float& out) const { Plain(field, out, &json::is_number, "a number"); }
+    void String(const char* field, std::string& out) const { Plain(field, out, &json::is_string, "a string"); }
     template <class E>
     void Enum(const char* field, E& out, std::optional<E> (*byName)(std::string_view), const char* typeName) const {
         if (auto v = Find(field)) {
