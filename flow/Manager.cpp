@@ -263,7 +263,10 @@ platform::Routine Manager::StartForceLevel(bool isEdge) {
     for (int i = 0;; ++i) {
         const int moves = static_cast<int>(levelKeys.size());
         const int count = std::min(isEdge ? MoveCount : moves, moves);
-        if (i >= count) break;
+        // A character that died on the way (a play started where the player
+        // left the board) gets no more moves: each would cut the death short
+        // before the failure screen and record boards without the character.
+        if (i >= count || IsPlayerDead) break;
         if (DirectionSwipe) DirectionSwipe->SwipeDirection(levelKeys[static_cast<std::size_t>(i)]);
         co_await platform::Wait::Seconds(spacing);
     }
