@@ -31,6 +31,25 @@ TEST_P(HintWhileDying, TheDeathPlaysOutAndUndoBringsTheCharacterBack) {
     EXPECT_EQ(manager().PlayerCell, 4) << "back above the hole";
 }
 
+// An automatic play may start where the player left the board (the rules
+// refuse to take it back while an enemy's removal plays out) and walk into
+// a hole; the death must then play out as any other.
+TEST_P(HintWhileDying, ADeathInTheMiddleOfThePlayPlaysOut) {
+    Launch(1, "deadly-key", 1);  // its key walks into the hole next to the character
+    ASSERT_TRUE(AtRest());
+    manager().SetCurrentReward(static_cast<int>(GetParam()));
+    manager().GetReward();
+    Frames(600);
+
+    EXPECT_FALSE(manager().isForcePlay);
+    ASSERT_TRUE(UIController::Use->m_failedScreen->activeSelf()) << "the failure screen comes up";
+    UIController::Use->OnFailedUndoButtonClick();
+    Frames(2);
+    ASSERT_FALSE(manager().IsPlayerDead);
+    EXPECT_EQ(soak::BoardProblem(manager(), *generator().LastLevel()), "");
+    EXPECT_EQ(manager().PlayerCell, 0) << "back beside the hole";
+}
+
 INSTANTIATE_TEST_SUITE_P(Rewards, HintWhileDying, ::testing::Values(Reward::Hint, Reward::Solution),
                          [](const auto& info) { return info.param == Reward::Hint ? "Hint" : "Solution"; });
 

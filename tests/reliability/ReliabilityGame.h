@@ -1,7 +1,7 @@
 #pragma once
 // The whole game on the headless backend over the small level set of
-// tests/fixtures/reliability (levels 1 to 4, challenge 1), with every other
-// resource from the data folder.
+// tests/fixtures/reliability (levels 1 to 4, challenge 1) or one of its
+// folders, with every other resource from the data folder.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -41,22 +41,27 @@ private:
 class ReliabilityGame : public ::testing::Test {
 protected:
     platform::headless::Platform platform{SLIDECOOP_DATA_DIR};
-    platform::FolderResources levels{SLIDECOOP_TEST_FIXTURES "/reliability"};
-    LevelOverlay resources{levels, platform.resources};
+    std::unique_ptr<platform::FolderResources> levels;
+    std::unique_ptr<LevelOverlay> resources;
     std::unique_ptr<scene::GameHost> host;
 
-    // A player who has done the tutorial, on the given level.
-    void Launch(int lastLevel) {
+    // A player who has done the tutorial, on the given level of the fixture
+    // set, or of a folder of its own below tests/fixtures/reliability.
+    void Launch(int lastLevel, const std::string& folder = "", int levelsCount = 4) {
+        host.reset();
+        levels =
+            std::make_unique<platform::FolderResources>(std::string(SLIDECOOP_TEST_FIXTURES "/reliability/") + folder);
+        resources = std::make_unique<LevelOverlay>(*levels, platform.resources);
         platform.settings.SetString("application",
                                     "mute-sfx^false@mute-music^false@vibration^true@"
                                     "skin-available-1^true@language^en@tutorial^True@last-level^" +
                                         std::to_string(lastLevel));
         scene::GameSceneOptions options;
-        options.LevelsCount = 4;
+        options.LevelsCount = levelsCount;
         options.ChallengesCount = 1;
         options.ChallengeFrequency = 2;
         auto services = platform.services();
-        services.resources = &resources;
+        services.resources = resources.get();
         host = std::make_unique<scene::GameHost>(services, options);
         Frames(2);
     }
