@@ -28,6 +28,17 @@ bool AutomaticPlayRefused(const Manager& manager) {
            (manager.PlayerController && manager.PlayerController->IsInvoking("GoToNextLevel"));
 }
 
+// A hint (the solution's first moves) or the whole solution, played from the
+// level's start as the generator's routine, which its other buttons stop.
+void StartAutomaticPlay(LevelGenerator& generator, bool hint) {
+    Manager* manager = Manager::Use;
+    if (!manager || AutomaticPlayRefused(*manager)) return;
+    generator.StopAllCoroutines();
+    manager->isForcePlay = true;
+    manager->LoadMap(true);
+    generator.StartCoroutine(manager->StartForceLevel(hint));
+}
+
 }  // namespace
 
 void LevelGenerator::OnUndoButtonClick() {
@@ -66,23 +77,9 @@ void LevelGenerator::OnReplayLastLevelButtonClick() {
     if (m_lastLevel) StartCoroutine(GenerateLevel(*m_lastLevel, m_currentLevelIndex));
 }
 
-void LevelGenerator::OnGetHintButtonClick() {
-    Manager* manager = Manager::Use;
-    if (!manager || AutomaticPlayRefused(*manager)) return;
-    StopAllCoroutines();
-    manager->isForcePlay = true;
-    manager->LoadMap(true);
-    StartCoroutine(manager->StartForceLevel(true));
-}
+void LevelGenerator::OnGetHintButtonClick() { StartAutomaticPlay(*this, true); }
 
-void LevelGenerator::OnGetSolutionButtonClick() {
-    Manager* manager = Manager::Use;
-    if (!manager || AutomaticPlayRefused(*manager)) return;
-    StopAllCoroutines();
-    manager->isForcePlay = true;
-    manager->LoadMap(true);
-    StartCoroutine(manager->StartForceLevel(false));
-}
+void LevelGenerator::OnGetSolutionButtonClick() { StartAutomaticPlay(*this, false); }
 
 void LevelGenerator::OnPlayNextLevelButtonClick() {
     Manager* manager = Manager::Use;
