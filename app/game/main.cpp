@@ -15,6 +15,15 @@ using namespace slidecoop;
 
 constexpr int kBadUsage = 2;
 
+// A check that the whole value matches the pattern; otherwise the message.
+CLI::Validator Matching(const char* pattern, std::string message, std::string name) {
+    return CLI::Validator(
+        [pattern, message](std::string& s) {
+            return std::regex_match(s, std::regex(pattern)) ? std::string() : message;
+        },
+        std::move(name));
+}
+
 // Hands the game's host to the desktop backend.
 class HostAdapter : public platform::sdl::SceneHost {
 public:
@@ -41,19 +50,11 @@ int main(int argc, char** argv) {
     auto* levelOption = cli.add_option("--level", level, "Build this level")->check(CLI::PositiveNumber);
     cli.add_option("--challenge", challenge, "Build this challenge")->check(CLI::PositiveNumber)->excludes(levelOption);
     cli.add_option("--moves", moves, "Play these moves first (letters U, R, D, L)")
-        ->check(CLI::Validator(
-            [](std::string& s) {
-                return std::regex_match(s, std::regex("[URDL]*")) ? "" : "moves are letters U, R, D and L";
-            },
-            "KEYS"));
+        ->check(Matching("[URDL]*", "moves are letters U, R, D and L", "KEYS"));
     cli.add_option("--screen", screen, "Then open this screen")
         ->check(CLI::IsMember({"levels", "characters", "hints", "settings", "failed", "final", "challenge", "unlock"}));
     cli.add_option("--lang", language, "Play in this language (two-letter code of a translation)")
-        ->check(CLI::Validator(
-            [](std::string& s) {
-                return std::regex_match(s, std::regex("[a-z]{2}")) ? "" : "a language is a two-letter code";
-            },
-            "CODE"));
+        ->check(Matching("[a-z]{2}", "a language is a two-letter code", "CODE"));
     cli.add_option("--size", size, "Window or picture size in pixels (default 540x960)")
         ->check(CLI::Validator(
             [](std::string& s) {
