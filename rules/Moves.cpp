@@ -17,6 +17,11 @@ void PlayerController::ActionMove(Direction direction) {
     Manager* game = Manager::Use;
     if (!game) return;
     // A slide or a death still running ends here; its delayed calls stay.
+    // A slide cut between two cells puts its pieces down where its last step
+    // left them, or the snapshot below (the board an undo gives back) would
+    // hold neither the character nor a block being pushed, and this move
+    // would carry on the old push in its own direction.
+    if (m_stepPending) AbandonMove();
     StopAllCoroutines();
     game->CurrentDirection = game->WasPlayerDirection;
     game->WasPlayerDirection = direction;
@@ -62,7 +67,9 @@ platform::Routine PlayerController::MovePlayer(int multiply) {
     }
 
     // One cell per frame.
+    m_stepPending = true;
     co_await platform::Wait::EndOfFrame();
+    m_stepPending = false;
 
     // ---- phase B ----
     if (nextCell->isBlock) BlockConnectionMove();

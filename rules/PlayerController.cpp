@@ -30,6 +30,7 @@ void PlayerController::ResetVariables() {
     // A push cut short (a skip or another level chosen mid-slide) must not
     // carry over: the next board's first move would be read as a push.
     BlockConnected = false;
+    m_stepPending = false;
     WasBlockConnected = false;
     isFinalMove = false;
     IsStopMove = false;
@@ -89,6 +90,7 @@ void PlayerController::PlayFirstChildEffect(const ObjectRef& object) {
 
 void PlayerController::AbandonMove() {
     StopAllCoroutines();
+    m_stepPending = false;
     Manager* game = Manager::Use;
     if (!game) return;
     // Leave the pieces standing where the logic last put them, so the board

@@ -134,8 +134,12 @@ private:
     bool DirectionOf(int multiply, Direction& out) const;
     void Tween(const ObjectRef& piece, const platform::Vec3& target, float duration);
     void Sound(const std::string& name, float volume);
-    // Ends the move when a board index leaves the board.
+    // Ends the move with the pieces put down where the logic last left them:
+    // when a board index leaves the board, or a new move cuts the slide short.
     void AbandonMove();
+    // A step of the slide waits for its frame: a move started now cuts the
+    // slide short between two cells.
+    bool m_stepPending = false;
     static platform::Ref<platform::Image> ImageOf(const ObjectRef& object);
     // Enemies and the character carry their burst of particles as first child.
     static void PlayFirstChildEffect(const ObjectRef& object);
