@@ -87,6 +87,7 @@ public:
     Tweens& tweens() { return m_tweens; }
     std::vector<Record>& records() { return m_records; }
     void Record_(Record r) {
+        if (!m_services.keepRecords) return;
         r.time = m_time;
         m_records.push_back(std::move(r));
     }

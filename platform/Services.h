@@ -140,6 +140,9 @@ struct Services {
     IApp* app = nullptr;
     IAnalytics* analytics = nullptr;
     IReview* review = nullptr;
+    // Whether the scene keeps its records of what widgets and tweens did; tests
+    // and tools read them, a long desktop session has no use for them.
+    bool keepRecords = true;
 };
 
 // Only these address schemes may leave the game.

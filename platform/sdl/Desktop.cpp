@@ -134,7 +134,7 @@ Desktop::~Desktop() {
 }
 
 Services Desktop::services() {
-    return {&log, &input, &resources, settings.get(), audio.get(), &haptics, &app, analytics.get(), &review};
+    return {&log, &input, &resources, settings.get(), audio.get(), &haptics, &app, analytics.get(), &review, false};
 }
 
 // A scene the desktop builds itself, rebuilt from scratch when the game asks.
