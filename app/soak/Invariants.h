@@ -27,8 +27,9 @@ inline int CountType(const Level& record, InteractableObjectType type) {
 }
 
 // Whether a record is shaped like a level that could ship, the only kind the
-// rules promise anything for: one character, one goal, at most one block, and
-// every snake's death point on a death-point square.
+// rules promise anything for: one character, one goal, at most one block,
+// every snake's death point on a death-point square, and none of the fields
+// only an undo snapshot fills.
 inline bool Shippable(const Level& record) {
     using T = InteractableObjectType;
     if (CountType(record, T::Player) != 1 || CountType(record, T::Final) != 1 || CountType(record, T::Block) > 1)
@@ -36,6 +37,9 @@ inline bool Shippable(const Level& record) {
     const auto& entries = record.InteractableObjects;
     for (int k = 0; k < record.CellCount(); ++k) {
         const auto& e = entries[static_cast<size_t>(k)];
+        if (e.SnakePoint != SnakeEnum::None || e.wasOnSpikes || e.wasOnPumkin || e.wasOnHole || e.wasFinalCell ||
+            e.wasFinalWithBlock)
+            return false;
         if (e.Type != T::SnakeUp && e.Type != T::SnakeDown) continue;
         if (e.SnakeDeath < 0 || e.SnakeDeath >= record.CellCount()) return false;
         const T point = entries[static_cast<size_t>(e.SnakeDeath)].Type;

@@ -81,6 +81,32 @@ TEST_F(Invariants, StoreCheckSeesATextThatWouldNotReadBack) {
     EXPECT_EQ(soak::StoreProblem({"a"}, {"1^2"}, "a^1^2"), "entry 0 reads back as a^1, stored as a^1^2");
 }
 
+// The board checks hold only for records shaped like a shippable level; the
+// fuzz targets ask this of the records they make.
+TEST_F(Invariants, OnlyRecordsLikeAShippableLevelCount) {
+    EXPECT_TRUE(soak::Shippable(Record()));
+    auto changed = [&](const std::function<void(Level&)>& change) {
+        Level level = Record();
+        change(level);
+        return soak::Shippable(level);
+    };
+    using T = InteractableObjectType;
+    EXPECT_FALSE(changed([](Level& l) { l.InteractableObjects[1].Type = T::Player; }));
+    EXPECT_FALSE(changed([](Level& l) { l.InteractableObjects[12].Type = T::None; }));
+    EXPECT_FALSE(changed([](Level& l) { l.InteractableObjects[1].Type = T::Block; }));
+    EXPECT_FALSE(changed([](Level& l) { l.InteractableObjects[0].wasOnHole = true; }));
+    EXPECT_FALSE(changed([](Level& l) { l.InteractableObjects[3].SnakePoint = SnakeEnum::TopSnake; }));
+    EXPECT_FALSE(changed([](Level& l) {
+        l.InteractableObjects[1].Type = T::SnakeUp;
+        l.InteractableObjects[1].SnakeDeath = 3;  // a plain square
+    }));
+    EXPECT_TRUE(changed([](Level& l) {
+        l.InteractableObjects[1].Type = T::SnakeUp;
+        l.InteractableObjects[1].SnakeDeath = 3;
+        l.InteractableObjects[3].Type = T::SnakeDeathUp;
+    }));
+}
+
 // The soak program itself, briefly, over the fixture levels: it must run
 // clean and report what it checked.
 TEST(Soak, AShortRunOverTheFixtureLevelsHoldsEveryInvariant) {
