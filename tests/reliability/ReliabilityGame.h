@@ -16,27 +16,11 @@
 #include "rules/PlayerController.h"
 #include "save/SaveData.h"
 #include "scene/GameHost.h"
+#include "tests/support/GameSceneFixture.h"
 
 namespace slidecoop::reliability {
 
-// Level records from one folder, everything else from another.
-class LevelOverlay : public platform::IResources {
-public:
-    LevelOverlay(platform::IResources& levels, platform::IResources& rest) : m_levels(levels), m_rest(rest) {}
-    std::optional<std::string> LoadText(const std::string& path) override { return Pick(path).LoadText(path); }
-    std::vector<std::string> List(const std::string& folder) override { return Pick(folder).List(folder); }
-    bool Exists(const std::string& path) override { return Pick(path).Exists(path); }
-    std::shared_ptr<platform::AsyncOperation> LoadClipAsync(const std::string& path) override {
-        return Pick(path).LoadClipAsync(path);
-    }
-
-private:
-    platform::IResources& Pick(const std::string& path) {
-        return path.rfind("_Levels", 0) == 0 || path.rfind("_Challenges", 0) == 0 ? m_levels : m_rest;
-    }
-    platform::IResources& m_levels;
-    platform::IResources& m_rest;
-};
+using LevelOverlay = testing::OverlayResources;
 
 class ReliabilityGame : public ::testing::Test {
 protected:
