@@ -31,6 +31,7 @@
 #include "app/soak/Invariants.h"
 #include "board/LevelGenerator.h"
 #include "flow/Manager.h"
+#include "platform/OverlayResources.h"
 #include "input/DirectionSwipe.h"
 #include "input/Tutorial.h"
 #include "platform/Widgets.h"
@@ -55,25 +56,7 @@ struct Options {
     int challengeFrequency = 10;
 };
 
-// Level records from one folder, everything else from another.
-class OverlayResources : public platform::IResources {
-public:
-    OverlayResources(platform::IResources& levels, platform::IResources& rest) : m_levels(levels), m_rest(rest) {}
-    std::optional<std::string> LoadText(const std::string& path) override { return Pick(path).LoadText(path); }
-    std::vector<std::string> List(const std::string& folder) override { return Pick(folder).List(folder); }
-    bool Exists(const std::string& path) override { return Pick(path).Exists(path); }
-    std::shared_ptr<platform::AsyncOperation> LoadClipAsync(const std::string& path) override {
-        return Pick(path).LoadClipAsync(path);
-    }
-    float ClipLength(const std::string& path) override { return Pick(path).ClipLength(path); }
-
-private:
-    platform::IResources& Pick(const std::string& path) {
-        return path.rfind("_Levels", 0) == 0 || path.rfind("_Challenges", 0) == 0 ? m_levels : m_rest;
-    }
-    platform::IResources& m_levels;
-    platform::IResources& m_rest;
-};
+using platform::OverlayResources;
 
 // How many records "<prefix>1", "<prefix>2", ... a folder holds without a gap.
 int CountNumbered(platform::IResources& resources, const std::string& folder, const std::string& prefix,

@@ -16,31 +16,14 @@
 #include "flow/Manager.h"
 #include "input/DirectionSwipe.h"
 #include "platform/headless/Headless.h"
+#include "platform/OverlayResources.h"
 #include "rules/PlayerController.h"
 #include "save/SaveData.h"
 #include "scene/GameHost.h"
 
 namespace slidecoop::testing {
 
-// Level records from one folder, everything else from another.
-class OverlayResources : public platform::IResources {
-public:
-    OverlayResources(platform::IResources& levels, platform::IResources& rest) : m_levels(levels), m_rest(rest) {}
-    std::optional<std::string> LoadText(const std::string& path) override { return Pick(path).LoadText(path); }
-    std::vector<std::string> List(const std::string& folder) override { return Pick(folder).List(folder); }
-    bool Exists(const std::string& path) override { return Pick(path).Exists(path); }
-    std::shared_ptr<platform::AsyncOperation> LoadClipAsync(const std::string& path) override {
-        return Pick(path).LoadClipAsync(path);
-    }
-
-private:
-    platform::IResources& Pick(const std::string& path) {
-        auto starts = [&](const char* p) { return path.rfind(p, 0) == 0; };
-        return starts("_Levels") || starts("_Challenges") ? m_levels : m_rest;
-    }
-    platform::IResources& m_levels;
-    platform::IResources& m_rest;
-};
+using platform::OverlayResources;
 
 // A stored text of a player who has finished the tutorial before, in English.
 inline std::string TutorialDone(const std::string& more = "") {
