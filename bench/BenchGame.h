@@ -96,6 +96,18 @@ public:
         state.counters[prefix + "frames"] = static_cast<double>(m_ms.size());
     }
 
+    // Times each iteration's frame() and reports the figures.
+    template <class F>
+    static void Measure(benchmark::State& state, F&& frame) {
+        FrameTimes times;
+        for (auto _ : state) {
+            const auto t0 = Clock::now();
+            frame();
+            times.Add(Clock::now() - t0);
+        }
+        times.Report(state);
+    }
+
 private:
     std::vector<double> m_ms;
 };

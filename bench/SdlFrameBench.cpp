@@ -40,13 +40,7 @@ std::unique_ptr<DrawnGame> StartOrSkip(benchmark::State& state) {
 void SdlFrameAtRest(benchmark::State& state) {
     auto game = StartOrSkip(state);
     if (!game) return;
-    FrameTimes times;
-    for (auto _ : state) {
-        const auto t0 = FrameTimes::Clock::now();
-        game->Step();
-        times.Add(FrameTimes::Clock::now() - t0);
-    }
-    times.Report(state);
+    FrameTimes::Measure(state, [&] { game->Step(); });
     state.counters["pieces"] = Busiest()->pieces;
 }
 BENCHMARK(SdlFrameAtRest)->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -64,9 +58,7 @@ void SdlFrameWhilePlaying(benchmark::State& state) {
         return;
     }
     size_t next = 0;
-    FrameTimes times;
-    for (auto _ : state) {
-        const auto t0 = FrameTimes::Clock::now();
+    FrameTimes::Measure(state, [&] {
         if (bench::AtRest(game->scene())) {
             if (next + 1 >= keys.size()) {
                 m.LevelGenerator->OnReplayLastLevelButtonClick();
@@ -76,9 +68,7 @@ void SdlFrameWhilePlaying(benchmark::State& state) {
             }
         }
         game->Step();
-        times.Add(FrameTimes::Clock::now() - t0);
-    }
-    times.Report(state);
+    });
 }
 BENCHMARK(SdlFrameWhilePlaying)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -93,13 +83,7 @@ void SdlFrameWindowOpen(benchmark::State& state) {
         state.SkipWithError("the hints screen did not open");
         return;
     }
-    FrameTimes times;
-    for (auto _ : state) {
-        const auto t0 = FrameTimes::Clock::now();
-        game->Step();
-        times.Add(FrameTimes::Clock::now() - t0);
-    }
-    times.Report(state);
+    FrameTimes::Measure(state, [&] { game->Step(); });
 }
 BENCHMARK(SdlFrameWindowOpen)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -107,13 +91,7 @@ BENCHMARK(SdlFrameWindowOpen)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 void SdlDrawOnly(benchmark::State& state) {
     auto game = StartOrSkip(state);
     if (!game) return;
-    FrameTimes times;
-    for (auto _ : state) {
-        const auto t0 = FrameTimes::Clock::now();
-        game->DrawOnly();
-        times.Add(FrameTimes::Clock::now() - t0);
-    }
-    times.Report(state);
+    FrameTimes::Measure(state, [&] { game->DrawOnly(); });
     state.counters["sprite_textures"] = game->drawer().cachedSpriteTextures();
     state.counters["text_textures"] = game->drawer().cachedTextTextures();
 }
