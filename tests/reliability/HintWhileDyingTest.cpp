@@ -9,7 +9,24 @@
 namespace slidecoop::reliability {
 namespace {
 
-class HintWhileDying : public ReliabilityGame, public ::testing::WithParamInterface<Reward> {};
+class HintWhileDying : public ReliabilityGame, public ::testing::WithParamInterface<Reward> {
+protected:
+    // Asks for the reward under test, lets the death play out to the failure
+    // screen, and undoes it from there: the character is back on `cell`.
+    void AskAndUndoTheDeath(int cell, const char* where) {
+        manager().SetCurrentReward(static_cast<int>(GetParam()));
+        manager().GetReward();
+        Frames(600);
+
+        EXPECT_FALSE(manager().isForcePlay);
+        ASSERT_TRUE(UIController::Use->m_failedScreen->activeSelf()) << "the failure screen comes up";
+        UIController::Use->OnFailedUndoButtonClick();
+        Frames(2);
+        ASSERT_FALSE(manager().IsPlayerDead);
+        EXPECT_EQ(soak::BoardProblem(manager(), *generator().LastLevel()), "");
+        EXPECT_EQ(manager().PlayerCell, cell) << where;
+    }
+};
 
 TEST_P(HintWhileDying, TheDeathPlaysOutAndUndoBringsTheCharacterBack) {
     Launch(4);  // the character above an open hole
@@ -18,17 +35,7 @@ TEST_P(HintWhileDying, TheDeathPlaysOutAndUndoBringsTheCharacterBack) {
     for (int i = 0; i < 30 && !manager().IsPlayerDead; ++i) Frames(1);
     ASSERT_TRUE(manager().IsPlayerDead);
 
-    manager().SetCurrentReward(static_cast<int>(GetParam()));
-    manager().GetReward();
-    Frames(600);
-
-    EXPECT_FALSE(manager().isForcePlay);
-    ASSERT_TRUE(UIController::Use->m_failedScreen->activeSelf()) << "the failure screen comes up";
-    UIController::Use->OnFailedUndoButtonClick();
-    Frames(2);
-    ASSERT_FALSE(manager().IsPlayerDead);
-    EXPECT_EQ(soak::BoardProblem(manager(), *generator().LastLevel()), "");
-    EXPECT_EQ(manager().PlayerCell, 4) << "back above the hole";
+    AskAndUndoTheDeath(4, "back above the hole");
 }
 
 // An automatic play may start where the player left the board (the rules
@@ -37,17 +44,7 @@ TEST_P(HintWhileDying, TheDeathPlaysOutAndUndoBringsTheCharacterBack) {
 TEST_P(HintWhileDying, ADeathInTheMiddleOfThePlayPlaysOut) {
     Launch(1, "deadly-key", 1);  // its key walks into the hole next to the character
     ASSERT_TRUE(AtRest());
-    manager().SetCurrentReward(static_cast<int>(GetParam()));
-    manager().GetReward();
-    Frames(600);
-
-    EXPECT_FALSE(manager().isForcePlay);
-    ASSERT_TRUE(UIController::Use->m_failedScreen->activeSelf()) << "the failure screen comes up";
-    UIController::Use->OnFailedUndoButtonClick();
-    Frames(2);
-    ASSERT_FALSE(manager().IsPlayerDead);
-    EXPECT_EQ(soak::BoardProblem(manager(), *generator().LastLevel()), "");
-    EXPECT_EQ(manager().PlayerCell, 0) << "back beside the hole";
+    AskAndUndoTheDeath(0, "back beside the hole");
 }
 
 INSTANTIATE_TEST_SUITE_P(Rewards, HintWhileDying, ::testing::Values(Reward::Hint, Reward::Solution),
