@@ -1,5 +1,6 @@
 #include "board/LevelFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -297,22 +298,25 @@ std::string WriteLevel(const Level& level) {
     return out + "\n}\n";
 }
 
-LevelFolder ReadLevelFolder(platform::IResources& resources, const std::string& folder) {
-    LevelFolder out;
-    for (auto& name : resources.List(folder)) {
-        const std::string path = folder + "/" + name;
-        auto text = resources.LoadText(path);
-        if (!text) {
-            out.errors.emplace_back(path, -1, "", "cannot be read");
-            continue;
-        }
+LevelShelf::LevelShelf(platform::IResources& resources, std::string folder, Report report)
+    : m_resources(&resources), m_folder(std::move(folder)), m_report(std::move(report)) {
+    m_names = resources.List(m_folder);
+}
+
+const Level* LevelShelf::Find(const std::string& name) {
+    if (!m_resources || std::find(m_names.begin(), m_names.end(), name) == m_names.end()) return nullptr;
+    auto [it, fresh] = m_read.try_emplace(name);
+    if (fresh) {
+        const std::string path = m_folder + "/" + name;
         try {
-            out.levels.push_back(ReadLevel(*text, path, name));
+            auto text = m_resources->LoadText(path);
+            if (!text) throw LevelFileError(path, -1, "", "cannot be read");
+            it->second = ReadLevel(*text, path, name);
         } catch (const LevelFileError& e) {
-            out.errors.push_back(e);
+            if (m_report) m_report(e);
         }
     }
-    return out;
+    return it->second ? &*it->second : nullptr;
 }
 
 }  // namespace slidecoop

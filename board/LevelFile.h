@@ -5,7 +5,10 @@
 // same entry schema, so a snapshot can be written out and read back as a
 // board.
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -45,13 +48,28 @@ nlohmann::ordered_json ToJson(const Level& level);
 // The text of a record file: one field per line, one entry per line.
 std::string WriteLevel(const Level& level);
 
-// Every record of a resource folder ("_Levels", "_Challenges"), in the order
-// the folder lists them. A file that does not read is left out and its
-// problem is added to `errors`.
-struct LevelFolder {
-    std::vector<Level> levels;
-    std::vector<LevelFileError> errors;
+// The records of a resource folder ("_Levels", "_Challenges"), each read the
+// first time it is asked for: the game needs one board at a time, and reading
+// every record at start-up would hold up the first frame. A record that does
+// not read is reported once, to `report`, and is then not found.
+class LevelShelf {
+public:
+    using Report = std::function<void(const LevelFileError&)>;
+    LevelShelf() = default;
+    LevelShelf(platform::IResources& resources, std::string folder, Report report = {});
+
+    // The record of this name ("Level 12"), or null when there is none or it does not read.
+    const Level* Find(const std::string& name);
+    // The names the folder holds, read or not.
+    const std::vector<std::string>& names() const { return m_names; }
+
+private:
+    platform::IResources* m_resources = nullptr;
+    std::string m_folder;
+    Report m_report;
+    std::vector<std::string> m_names;
+    // Read records by name; an empty entry for one that did not read.
+    std::map<std::string, std::optional<Level>> m_read;
 };
-LevelFolder ReadLevelFolder(platform::IResources& resources, const std::string& folder);
 
 }  // namespace slidecoop

@@ -33,16 +33,6 @@ std::string Trimmed(const std::string& text) {
     return begin < end ? std::string(begin, end) : std::string();
 }
 
-// Every record of a folder; a file that does not read is reported with what
-// is wrong and where, and left out.
-std::vector<Level> LoadFolder(platform::Scene& scene, const std::string& folder) {
-    auto* resources = scene.services().resources;
-    if (!resources) return {};
-    LevelFolder read = ReadLevelFolder(*resources, folder);
-    for (const auto& error : read.errors) scene.LogError(error.what());
-    return std::move(read.levels);
-}
-
 }  // namespace
 
 Manager* Manager::Use = nullptr;
@@ -83,8 +73,13 @@ void Manager::Start() {
     if (services.haptics) services.haptics->Init();
     if (services.app) services.app->SetTargetFrameRate(60);
 
-    for (auto& level : LoadFolder(scene(), "_Levels")) m_levels.push_back(std::move(level));
-    for (auto& challenge : LoadFolder(scene(), "_Challenges")) m_challenges.push_back(std::move(challenge));
+    if (auto* resources = services.resources) {
+        // A record that does not read is reported with what is wrong and where
+        // when the game first asks for it, and counts as missing.
+        auto report = [this](const LevelFileError& e) { scene().LogError(e.what()); };
+        m_levels = LevelShelf(*resources, "_Levels", report);
+        m_challenges = LevelShelf(*resources, "_Challenges", report);
+    }
 
     SaveData* save = SaveData::Use;
     if (save) {
@@ -134,7 +129,7 @@ const Level* Manager::GetLevel(int n) {
     m_currentLevelIndex = n;
     SaveData* save = SaveData::Use;
     if (save) save->SetString("last-level", std::to_string(n));
-    const Level* found = FindLevel(m_levels, LevelName(n));
+    const Level* found = m_levels.Find(LevelName(n));
     if (found && m_currentLevelIndex == 1 && save && !save->GetBool("tutorial") && Tutorial::Use)
         Tutorial::Use->StartTutorial();
     return found;
@@ -162,7 +157,7 @@ void Manager::PlayNextLevel() {
 }
 
 void Manager::GenerateChallenge(int n) {
-    const Level* challenge = FindLevel(m_challenges, ChallengeName(n));
+    const Level* challenge = m_challenges.Find(ChallengeName(n));
     if (!challenge) {
         scene().LogError("Challenge is not found!");
         return;

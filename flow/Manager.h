@@ -9,6 +9,7 @@
 
 #include "board/Cell.h"
 #include "board/Level.h"
+#include "board/LevelFile.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
 
@@ -109,12 +110,9 @@ public:
     // velocity apart, then returns the board to its start. The caller starts it.
     platform::Routine StartForceLevel(bool isEdge = false);
 
-    const std::vector<Level>& levels() const { return m_levels; }
-    const std::vector<Level>& challenges() const { return m_challenges; }
-
 private:
-    std::vector<Level> m_levels;
-    std::vector<Level> m_challenges;
+    LevelShelf m_levels;
+    LevelShelf m_challenges;
     int m_currentLevelIndex = 0;
 };
 

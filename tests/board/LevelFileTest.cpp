@@ -145,18 +145,27 @@ TEST(LevelFile, EveryEnumerationNameReadsBack) {
     EXPECT_FALSE(ObjectTypeNamed("Pumpkin"));
 }
 
-TEST(LevelFile, FolderKeepsTheGoodRecordsAndReportsTheBadOne) {
+TEST(LevelFile, ShelfReadsARecordWhenAskedAndReportsABadOneOnce) {
     platform::FolderResources resources(SLIDECOOP_TEST_FIXTURES "/board/data");
-    auto folder = ReadLevelFolder(resources, "_Levels");
-    ASSERT_EQ(folder.levels.size(), 2u);
-    EXPECT_EQ(folder.levels[0].name, "Level 1");
-    EXPECT_EQ(folder.levels[0].LevelKey, "R1");
-    EXPECT_EQ(folder.levels[1].name, "Level 3");
-    ASSERT_EQ(folder.errors.size(), 1u);
-    EXPECT_EQ(folder.errors[0].file, "_Levels/Level 2");
-    EXPECT_EQ(folder.errors[0].entry, 1);
-    EXPECT_EQ(folder.errors[0].field, "Type");
-    EXPECT_TRUE(ReadLevelFolder(resources, "_Challenges").levels.empty());
+    std::vector<LevelFileError> errors;
+    LevelShelf shelf(resources, "_Levels", [&](const LevelFileError& e) { errors.push_back(e); });
+    EXPECT_EQ(shelf.names(), (std::vector<std::string>{"Level 1", "Level 2", "Level 3"}));
+    const Level* first = shelf.Find("Level 1");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->name, "Level 1");
+    EXPECT_EQ(first->LevelKey, "R1");
+    EXPECT_EQ(shelf.Find("Level 1"), first) << "read once, then kept";
+    EXPECT_TRUE(errors.empty()) << "nothing else was read yet";
+    EXPECT_EQ(shelf.Find("Level 2"), nullptr);
+    EXPECT_EQ(shelf.Find("Level 2"), nullptr);
+    ASSERT_EQ(errors.size(), 1u) << "a bad record is reported once";
+    EXPECT_EQ(errors[0].file, "_Levels/Level 2");
+    EXPECT_EQ(errors[0].entry, 1);
+    EXPECT_EQ(errors[0].field, "Type");
+    ASSERT_NE(shelf.Find("Level 3"), nullptr);
+    EXPECT_EQ(shelf.Find("Level 4"), nullptr);
+    EXPECT_EQ(shelf.Find("../Level 1"), nullptr) << "only names the folder lists";
+    EXPECT_EQ(LevelShelf(resources, "_Challenges").Find("Challenge 1"), nullptr);
 }
 
 TEST(LevelFile, MissingFileIsAnError) {

@@ -52,17 +52,19 @@ TEST_F(Startup, PauseSavesAndResumeDoesNot) {
 
 TEST_F(Startup, BrokenRecordsAreReportedAndLeftOutWhileTheOthersPlay) {
     Launch(TutorialDone("@last-level^2"), FixtureOptions(), &brokenLevels);
-    EXPECT_EQ(manager().levels().size(), 1u);
-    EXPECT_TRUE(manager().challenges().empty());
     auto reported = [&](const std::string& file) {
         return std::any_of(platform.log.lines.begin(), platform.log.lines.end(), [&](const std::string& line) {
             return line.rfind("error: ", 0) == 0 && line.find(file) != std::string::npos;
         });
     };
     EXPECT_TRUE(reported("Level 2")) << "the unknown object type is named with its file";
-    EXPECT_TRUE(reported("Challenge 1")) << "a file that is not JSON";
     EXPECT_EQ(generator().CurrentLevelIndex(), 1) << "the stored level 2 did not read: level 1 instead";
     EXPECT_EQ(manager().PlayCells.size(), 6u);
+    // Records are read when they are first asked for.
+    EXPECT_FALSE(reported("Challenge 1"));
+    manager().GenerateChallenge(1);
+    EXPECT_TRUE(reported("Challenge 1")) << "a file that is not JSON";
+    EXPECT_EQ(generator().CurrentLevelIndex(), 1) << "the broken challenge leaves the board as it was";
 }
 
 }  // namespace

@@ -61,8 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
         HostileRecord{"Empty", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The start-up reads a whole folder: one hostile file is reported and left
-// out, and the others still load.
+// One hostile file in the folder is reported and left out, and the others
+// still load.
 TEST(HostileLevelFolder, AHostileFileIsReportedAndTheRestLoad) {
     std::string pattern = (fs::temp_directory_path() / "slidecoop-levels-XXXXXX").string();
     const fs::path base = mkdtemp(pattern.data());
@@ -70,11 +70,12 @@ TEST(HostileLevelFolder, AHostileFileIsReportedAndTheRestLoad) {
     std::ofstream(base / "_Levels" / "Level 1.json") << "{" << kOneCell << "}";
     std::ofstream(base / "_Levels" / "Level 2.json") << R"({"Scale": 1e400000})";
     platform::FolderResources resources(base);
-    const LevelFolder folder = ReadLevelFolder(resources, "_Levels");
-    ASSERT_EQ(folder.levels.size(), 1u);
-    EXPECT_EQ(folder.levels[0].name, "Level 1");
-    ASSERT_EQ(folder.errors.size(), 1u);
-    EXPECT_EQ(folder.errors[0].file, "_Levels/Level 2");
+    std::vector<LevelFileError> errors;
+    LevelShelf shelf(resources, "_Levels", [&](const LevelFileError& e) { errors.push_back(e); });
+    EXPECT_EQ(shelf.Find("Level 2"), nullptr);
+    ASSERT_NE(shelf.Find("Level 1"), nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].file, "_Levels/Level 2");
     std::error_code ec;
     fs::remove_all(base, ec);
 }
