@@ -5,10 +5,18 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
+#include <locale>
 #include <optional>
 #include <sstream>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
 
 namespace slidecoop::platform::sdl {
 
@@ -74,10 +82,26 @@ std::optional<Color> FlatColor(SDL_Surface* surface) {
 
 }  // namespace
 
+// One rasterisation this frame asked for; large pictures are split into
+// bands of rows, rasterised side by side.
+struct Renderer::Job {
+    std::string sprite;
+    SpriteSource* src = nullptr;
+    std::pair<int, int> key;
+    bool ownSize = false;
+    Cached* into = nullptr;
+    SDL_Surface* surface = nullptr;  // the result, until it becomes a texture
+    std::string error;
+};
+
 Renderer::Renderer(SDL_Renderer* renderer, FolderResources& resources, ILog& log)
     : m_renderer(renderer), m_resources(resources), m_log(log) {
     m_ttf = TTF_Init() == 0;
     if (!m_ttf) m_log.Error(std::string("labels cannot be drawn: ") + TTF_GetError());
+    // SDL's software renderer paints into a surface that keeps its pixels
+    // after presenting; a graphics card's back buffer is undefined then.
+    SDL_RendererInfo info;
+    m_keepsPixels = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 Renderer::~Renderer() {
@@ -93,6 +117,8 @@ void Renderer::Forget() {
     m_sprites.clear();
     for (auto& [key, c] : m_texts) SDL_DestroyTexture(c.texture);
     m_texts.clear();
+    m_items.clear();
+    m_previous.clear();
 }
 
 int Renderer::SizeStep(float pixels) {
@@ -108,25 +134,57 @@ int Renderer::cachedSpriteTextures() const {
     return n;
 }
 
+bool Renderer::Item::SameLook(const Item& o) const {
+    return textureId == o.textureId && dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w &&
+           dst.h == o.dst.h && r == o.r && g == o.g && b == o.b && a == o.a && blend == o.blend && flip == o.flip;
+}
+
 void Renderer::Draw(Scene& scene, int pixelWidth, int pixelHeight) {
     ++m_frame;
     m_viewport = Viewport::Fit(pixelWidth, pixelHeight);
-    SDL_RenderSetClipRect(m_renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    std::swap(m_items, m_previous);
+    m_items.clear();
+    CollectObject(scene, scene.root(), 1);
+    RasteriseQueued();
+    ResolveItems();
+
     SDL_Rect canvas{static_cast<int>(std::lround(m_viewport.left)), static_cast<int>(std::lround(m_viewport.top)),
                     static_cast<int>(std::lround(m_viewport.width)), static_cast<int>(std::lround(m_viewport.height))};
-    // Bars only where the canvas leaves some: each full pass over a large
-    // output costs the software renderer a good part of a millisecond.
-    if (canvas.x > 0 || canvas.y > 0 || canvas.w < pixelWidth || canvas.h < pixelHeight) {
-        SDL_SetRenderDrawColor(m_renderer, Channel(letterboxColor.r), Channel(letterboxColor.g),
-                               Channel(letterboxColor.b), 255);
-        SDL_RenderClear(m_renderer);
+    const bool sameOutput = pixelWidth == m_drawnWidth && pixelHeight == m_drawnHeight;
+    m_drawnWidth = pixelWidth;
+    m_drawnHeight = pixelHeight;
+    std::vector<SDL_Rect> regions;
+    if (m_keepsPixels && sameOutput) {
+        regions = Damage(canvas);
+        long long area = 0;
+        for (const SDL_Rect& r : regions) area += 1LL * r.w * r.h;
+        // Mostly changed (a window springing open): one pass over everything is cheaper.
+        if (area * 10 > 1LL * canvas.w * canvas.h * 6) regions = {canvas};
+    } else {
+        // Bars only where the canvas leaves some: each full pass over a large
+        // output costs the software renderer a good part of a millisecond.
+        SDL_RenderSetClipRect(m_renderer, nullptr);
+        if (canvas.x > 0 || canvas.y > 0 || canvas.w < pixelWidth || canvas.h < pixelHeight) {
+            SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(m_renderer, Channel(letterboxColor.r), Channel(letterboxColor.g),
+                                   Channel(letterboxColor.b), 255);
+            SDL_RenderClear(m_renderer);
+        }
+        regions = {canvas};
     }
-    SDL_SetRenderDrawColor(m_renderer, Channel(canvasColor.r), Channel(canvasColor.g), Channel(canvasColor.b), 255);
-    SDL_RenderFillRect(m_renderer, &canvas);
-    // Nothing spills into the bars.
-    SDL_RenderSetClipRect(m_renderer, &canvas);
-    DrawObject(scene, scene.root(), 1);
+
+    m_repainted = 0;
+    for (const SDL_Rect& region : regions) {
+        m_repainted += 1LL * region.w * region.h;
+        // Nothing spills into the bars, nor out of the region painted again.
+        SDL_RenderSetClipRect(m_renderer, &region);
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(m_renderer, Channel(canvasColor.r), Channel(canvasColor.g), Channel(canvasColor.b),
+                               255);
+        SDL_RenderFillRect(m_renderer, &region);
+        for (const Item& item : m_items)
+            if (SDL_HasIntersection(&item.bounds, &region)) Paint(item);
+    }
     SDL_RenderSetClipRect(m_renderer, nullptr);
 
     for (auto& [name, src] : m_sprites) {
@@ -150,20 +208,150 @@ void Renderer::Draw(Scene& scene, int pixelWidth, int pixelHeight) {
     }
 }
 
-void Renderer::DrawObject(Scene& scene, GameObject& object, float alpha) {
+// The regions of the output whose pixels may differ from the last frame's.
+// A pixel keeps its colour when the same things cover it, looking the same
+// and in the same order; so what changed, appeared, went, or moved past
+// something in the drawing order is painted again, over the area it covers
+// now and the area it covered before.
+std::vector<SDL_Rect> Renderer::Damage(const SDL_Rect& canvas) const {
+    std::vector<SDL_Rect> damaged;
+    auto add = [&](const SDL_Rect& r) {
+        SDL_Rect clipped;
+        if (SDL_IntersectRect(&r, &canvas, &clipped)) damaged.push_back(clipped);
+    };
+    struct OwnerHash {
+        std::size_t operator()(const std::pair<const void*, int>& k) const {
+            return std::hash<const void*>()(k.first) ^ (std::size_t(k.second) * 0x9e3779b97f4a7c15ull);
+        }
+    };
+    std::unordered_map<std::pair<const void*, int>, int, OwnerHash> before;
+    before.reserve(m_previous.size());
+    for (int i = 0; i < static_cast<int>(m_previous.size()); ++i)
+        before.emplace(std::pair{m_previous[i].owner, m_previous[i].part}, i);
+    std::vector<char> taken(m_previous.size(), 0);
+    std::vector<std::pair<int, int>> kept;  // (index before, index now), in today's order
+    for (int j = 0; j < static_cast<int>(m_items.size()); ++j) {
+        const Item& now = m_items[j];
+        auto it = before.find({now.owner, now.part});
+        if (it == before.end() || taken[it->second]) {
+            add(now.bounds);
+            continue;
+        }
+        taken[it->second] = 1;
+        const Item& old = m_previous[it->second];
+        if (old.SameLook(now)) {
+            kept.emplace_back(it->second, j);
+        } else {
+            add(old.bounds);
+            add(now.bounds);
+        }
+    }
+    for (int i = 0; i < static_cast<int>(m_previous.size()); ++i)
+        if (!taken[i]) add(m_previous[i].bounds);
+    // Of the unchanged items, the longest run that kept its order stays;
+    // the others moved past something.
+    std::vector<int> tails, tailAt, parent(kept.size(), -1);
+    for (int k = 0; k < static_cast<int>(kept.size()); ++k) {
+        auto pos = std::lower_bound(tails.begin(), tails.end(), kept[k].first) - tails.begin();
+        if (pos == static_cast<long>(tails.size())) {
+            tails.push_back(kept[k].first);
+            tailAt.push_back(k);
+        } else {
+            tails[pos] = kept[k].first;
+            tailAt[pos] = k;
+        }
+        parent[k] = pos > 0 ? tailAt[pos - 1] : -1;
+    }
+    std::vector<char> inOrder(kept.size(), 0);
+    for (int k = tailAt.empty() ? -1 : tailAt.back(); k >= 0; k = parent[k]) inOrder[k] = 1;
+    for (int k = 0; k < static_cast<int>(kept.size()); ++k)
+        if (!inOrder[k]) add(m_items[kept[k].second].bounds);
+
+    // Overlapping or nearly touching regions become one; a handful at most.
+    auto area = [](const SDL_Rect& r) { return 1LL * r.w * r.h; };
+    auto unite = [](const SDL_Rect& a, const SDL_Rect& b) {
+        SDL_Rect u;
+        SDL_UnionRect(&a, &b, &u);
+        return u;
+    };
+    constexpr std::size_t kMostRegions = 8;
+    for (bool merged = true; merged && damaged.size() > 1;) {
+        merged = false;
+        std::size_t bestA = 0, bestB = 0;
+        long long bestWaste = LLONG_MAX;
+        for (std::size_t a = 0; a < damaged.size(); ++a)
+            for (std::size_t b = a + 1; b < damaged.size(); ++b) {
+                const long long waste =
+                    area(unite(damaged[a], damaged[b])) - area(damaged[a]) - area(damaged[b]);
+                if (waste < bestWaste) {
+                    bestWaste = waste;
+                    bestA = a;
+                    bestB = b;
+                }
+            }
+        if (bestWaste <= 0 || damaged.size() > kMostRegions) {
+            damaged[bestA] = unite(damaged[bestA], damaged[bestB]);
+            damaged.erase(damaged.begin() + static_cast<long>(bestB));
+            merged = true;
+        }
+    }
+    return damaged;
+}
+
+void Renderer::Paint(const Item& item) {
+    SDL_SetRenderDrawBlendMode(m_renderer, item.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    if (!item.texture) {
+        SDL_SetRenderDrawColor(m_renderer, item.r, item.g, item.b, item.a);
+        SDL_RenderFillRectF(m_renderer, &item.dst);
+        return;
+    }
+    SDL_SetTextureColorMod(item.texture, item.r, item.g, item.b);
+    SDL_SetTextureAlphaMod(item.texture, item.a);
+    SDL_SetTextureBlendMode(item.texture, item.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_RenderCopyExF(m_renderer, item.texture, nullptr, &item.dst, 0, nullptr,
+                      static_cast<SDL_RendererFlip>(item.flip));
+}
+
+void Renderer::CollectObject(Scene& scene, GameObject& object, float alpha) {
     if (!object.activeSelf() || object.isDestroyed()) return;
     if (auto g = object.GetComponent<CanvasGroup>(); g && g->enabled()) alpha *= std::clamp(g->alphaValue, 0.f, 1.f);
     if (alpha <= 0) return;
-    if (auto img = object.GetComponent<Image>(); img && img->enabled()) DrawImage(object, *img, alpha);
-    if (auto txt = object.GetComponent<Text>(); txt && txt->enabled()) DrawText(object, *txt, alpha);
+    if (auto img = object.GetComponent<Image>(); img && img->enabled()) CollectImage(object, *img, alpha);
+    if (auto txt = object.GetComponent<Text>(); txt && txt->enabled()) CollectText(object, *txt, alpha);
     // Iterate by index: the list does not change while drawing, but stay safe
     // against a child that reads as gone.
     for (int i = 0; i < object.childCount(); ++i)
-        if (auto* child = object.GetChild(i).get()) DrawObject(scene, *child, alpha);
-    if (auto fx = object.GetComponent<ParticleEffect>(); fx && fx->enabled()) DrawParticles(scene, object, *fx, alpha);
+        if (auto* child = object.GetChild(i).get()) CollectObject(scene, *child, alpha);
+    if (auto fx = object.GetComponent<ParticleEffect>(); fx && fx->enabled())
+        CollectParticles(scene, object, *fx, alpha);
 }
 
-void Renderer::DrawImage(GameObject& object, const Image& image, float alpha) {
+namespace {
+constexpr int kImagePart = 0, kTextPart = 1, kFirstParticlePart = 2;
+
+// Every output pixel a rectangle may touch, rounding and filtering included.
+SDL_Rect Bounds(const SDL_FRect& r) {
+    const int x0 = static_cast<int>(std::floor(r.x)) - 2, y0 = static_cast<int>(std::floor(r.y)) - 2;
+    const int x1 = static_cast<int>(std::ceil(r.x + r.w)) + 2, y1 = static_cast<int>(std::ceil(r.y + r.h)) + 2;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+}  // namespace
+
+void Renderer::CollectFill(const void* owner, int part, SDL_FRect rect, Color color) {
+    Item item;
+    item.owner = owner;
+    item.part = part;
+    item.dst = rect;
+    item.r = Channel(color.r);
+    item.g = Channel(color.g);
+    item.b = Channel(color.b);
+    item.a = Channel(color.a);
+    item.blend = item.a != 255;
+    item.bounds = Bounds(rect);
+    m_items.push_back(item);
+}
+
+void Renderer::CollectImage(GameObject& object, const Image& image, float alpha) {
     Vec3 p = object.worldPosition();
     Vec3 s = object.worldScale();
     Vec2 c = m_viewport.ToScreen(p.x, p.y);
@@ -174,47 +362,69 @@ void Renderer::DrawImage(GameObject& object, const Image& image, float alpha) {
     if (color.a <= 0 || w < 0.5f || h < 0.5f) return;
     if (image.sprite.empty()) {
         // An image without a sprite is a plain coloured panel (backdrops, dimmers).
-        SDL_FRect rect{c.x - w / 2, c.y - h / 2, w, h};
-        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(m_renderer, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
-        SDL_RenderFillRectF(m_renderer, &rect);
+        CollectFill(&object, kImagePart, {c.x - w / 2, c.y - h / 2, w, h}, color);
         return;
     }
-    DrawSprite(image.sprite, c.x, c.y, w, h, s.x < 0, s.y < 0, color);
+    CollectSprite(&object, kImagePart, image.sprite, c.x, c.y, w, h, s.x < 0, s.y < 0, color);
 }
 
-void Renderer::DrawSprite(const std::string& sprite, float cx, float cy, float w, float h, bool flipX, bool flipY,
-                          Color color) {
+void Renderer::CollectSprite(const void* owner, int part, const std::string& sprite, float cx, float cy, float w,
+                             float h, bool flipX, bool flipY, Color color) {
     Cached* tex = SpriteTexture(sprite, w, h);
     if (!tex) return;
-    if (tex->flat) {
-        // A picture of one colour is the same as a filled rectangle of it,
-        // which the software renderer draws in a fraction of the time of a
-        // full-screen copy.
-        SDL_FRect rect{cx - w / 2, cy - h / 2, w, h};
-        const Color f = tex->flatColor;
-        const Uint8 a = Channel(color.a * f.a);
-        SDL_SetRenderDrawBlendMode(m_renderer, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(m_renderer, Channel(color.r * f.r), Channel(color.g * f.g), Channel(color.b * f.b), a);
-        SDL_RenderFillRectF(m_renderer, &rect);
-        return;
+    Item item;
+    item.owner = owner;
+    item.part = part;
+    item.sprite = tex;
+    item.cx = cx;
+    item.cy = cy;
+    item.w = w;
+    item.h = h;
+    item.color = color;
+    item.flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    m_items.push_back(item);
+}
+
+void Renderer::ResolveItems() {
+    std::erase_if(m_items, [](const Item& i) { return i.sprite && (i.sprite->pending || (!i.sprite->texture && !i.sprite->flat)); });
+    for (Item& item : m_items) {
+        if (!item.sprite) continue;
+        const Cached& tex = *item.sprite;
+        const float cx = item.cx, cy = item.cy, w = item.w, h = item.h;
+        const Color color = item.color;
+        if (tex.flat) {
+            // A picture of one colour is the same as a filled rectangle of it,
+            // which the software renderer draws in a fraction of the time of a
+            // full-screen copy.
+            const Color f = tex.flatColor;
+            item.dst = {cx - w / 2, cy - h / 2, w, h};
+            item.r = Channel(color.r * f.r);
+            item.g = Channel(color.g * f.g);
+            item.b = Channel(color.b * f.b);
+            item.a = Channel(color.a * f.a);
+            item.blend = item.a != 255;
+        } else {
+            item.texture = tex.texture;
+            item.textureId = tex.id;
+            item.r = Channel(color.r);
+            item.g = Channel(color.g);
+            item.b = Channel(color.b);
+            item.a = Channel(color.a);
+            // An opaque picture drawn at full opacity replaces what lies below,
+            // which is a plain copy rather than a blend.
+            item.blend = !(tex.opaque && item.a == 255);
+            item.dst = {cx - w / 2, cy - h / 2, w, h};
+            // A rasterisation of the drawn size is copied at its own size,
+            // unscaled, about the same centre. (The rasteriser keeps the
+            // picture's proportions, so it may come out a pixel short of the
+            // size asked for.)
+            if (std::fabs(tex.width - w) < 1.5f && std::fabs(tex.height - h) < 1.5f)
+                item.dst = {cx - tex.width / 2.f, cy - tex.height / 2.f, static_cast<float>(tex.width),
+                            static_cast<float>(tex.height)};
+        }
+        item.bounds = Bounds(item.dst);
+        item.sprite = nullptr;
     }
-    SDL_SetTextureColorMod(tex->texture, Channel(color.r), Channel(color.g), Channel(color.b));
-    SDL_SetTextureAlphaMod(tex->texture, Channel(color.a));
-    // An opaque picture drawn at full opacity replaces what lies below, which
-    // is a plain copy rather than a blend.
-    SDL_SetTextureBlendMode(tex->texture,
-                            tex->opaque && Channel(color.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
-    // A rasterisation of the drawn size is copied at its own size, unscaled,
-    // about the same centre. (The rasteriser keeps the picture's proportions,
-    // so it may come out a pixel short of the size asked for.)
-    if (std::fabs(tex->width - w) < 1.5f && std::fabs(tex->height - h) < 1.5f) {
-        dst = {cx - tex->width / 2.f, cy - tex->height / 2.f, static_cast<float>(tex->width),
-               static_cast<float>(tex->height)};
-    }
-    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(m_renderer, tex->texture, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
 Renderer::Cached* Renderer::SpriteTexture(const std::string& sprite, float w, float h) {
@@ -230,13 +440,13 @@ Renderer::Cached* Renderer::SpriteTexture(const std::string& sprite, float w, fl
         }
         src.svg = file->extension() == ".svg";
     }
-    // Bitmaps are used at their own size. Vector sprites are rasterised so they
-    // stay sharp: at the size step of the drawn size while that size keeps
-    // changing (a scale tween re-rasterises only a few times), and at exactly
-    // the drawn size once it holds from one frame to the next, because the
-    // software renderer copies a texture of the drawn size as it is, while
-    // scaling one costs it temporary surfaces and about twice the time on
-    // every draw.
+    // Bitmaps are used at their own size. Vector sprites are rasterised so
+    // they stay sharp: at the drawn size the first time they are seen and once
+    // a size holds from one frame to the next, because the software renderer
+    // copies a texture of the drawn size as it is, while scaling one costs it
+    // temporary surfaces and about twice the time on every draw; at the size
+    // step of the drawn size while that size keeps changing, so that a scale
+    // tween re-rasterises only a few times.
     std::pair<int, int> key{0, 0};
     bool ownSize = false;
     if (src.svg) {
@@ -245,29 +455,25 @@ Renderer::Cached* Renderer::SpriteTexture(const std::string& sprite, float w, fl
         long long& asked = src.asked[exact];
         const bool steady = asked > 0 && asked >= m_frame - 1;
         asked = m_frame;
-        // A large picture seen for the first time (a backdrop, a window) gets
-        // its own size at once: those do not change size, and a size step of
-        // them costs the first frame up to twice the rasterising.
-        const bool firstLarge = src.sizes.empty() && std::max(exact.first, exact.second) >= kOwnSizeAtOnce;
-        ownSize = steady || firstLarge || src.sizes.count(exact);
+        ownSize = steady || src.sizes.empty() || src.sizes.count(exact);
         key = ownSize ? exact : std::pair{SizeStep(w), SizeStep(h)};
     }
     auto it = src.sizes.find(key);
     if (it == src.sizes.end()) {
         Cached c;
+        c.created = m_frame;
+        c.width = key.first;
+        c.height = key.second;
         if (src.flat) {
             // A picture of one colour is drawn as a filled rectangle: no need
             // to rasterise it again, at any size.
-            c = Cached{};
-            c.width = key.first;
-            c.height = key.second;
             c.flat = true;
             c.flatColor = *src.flat;
-        } else if (!Rasterise(sprite, src, key, ownSize, c)) {
-            return nullptr;
+        } else {
+            c.pending = true;
         }
-        c.created = m_frame;
         it = src.sizes.emplace(key, c).first;
+        if (c.pending) m_jobs.push_back(Job{sprite, &src, key, ownSize, &it->second, nullptr, {}});
         // The size-step rasterisation a sprite got on its first frame at this
         // size is not wanted once it has one of its own size.
         for (auto other = src.sizes.begin(); other != src.sizes.end();) {
@@ -284,52 +490,247 @@ Renderer::Cached* Renderer::SpriteTexture(const std::string& sprite, float w, fl
     return &it->second;
 }
 
-bool Renderer::Rasterise(const std::string& sprite, SpriteSource& src, std::pair<int, int> key, bool ownSize,
-                         Cached& c) {
-    SDL_RWops* rw = SDL_RWFromConstMem(src.bytes.data(), static_cast<int>(src.bytes.size()));
-    SDL_Surface* surface = src.svg ? IMG_LoadSizedSVG_RW(rw, key.first, key.second) : IMG_Load_RW(rw, 0);
+namespace {
+
+// Runs f(0) ... f(n - 1) on as many threads as the machine has, this one included.
+template <class F>
+void ParallelFor(int n, const F& f) {
+    int threads = 1;
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    threads = std::min(n, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+#endif
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int i; (i = next.fetch_add(1)) < n;) f(i);
+    };
+    std::vector<std::thread> helpers;
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    for (int t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // fewer threads than hoped: the others take the work
+        }
+    }
+#endif
+    work();
+    for (auto& t : helpers) t.join();
+}
+
+// The frame of a vector picture as the rasteriser sees it: the root
+// element's width and height and its viewBox, with where their values stand
+// in the text.
+struct SvgFrame {
+    float width = 0, height = 0;
+    float box[4] = {0, 0, 0, 0};
+    std::pair<std::size_t, std::size_t> heightValue, boxValue;  // offset and length in the text
+};
+
+// Finds `name="value"` among the attributes of [from, to); the value's span.
+std::optional<std::pair<std::size_t, std::size_t>> Attribute(const std::string& text, std::size_t from,
+                                                             std::size_t to, const std::string& name) {
+    for (std::size_t at = text.find(name + "=\"", from); at != std::string::npos && at < to;
+         at = text.find(name + "=\"", at + 1)) {
+        if (at == 0 || !std::isspace(static_cast<unsigned char>(text[at - 1]))) continue;
+        const std::size_t begin = at + name.size() + 2, end = text.find('"', begin);
+        if (end == std::string::npos || end > to) return std::nullopt;
+        return std::pair{begin, end - begin};
+    }
+    return std::nullopt;
+}
+
+// Plain numbers, or pixels; anything else is not understood here.
+std::optional<float> Length(const std::string& value) {
+    char* end = nullptr;
+    const float v = std::strtof(value.c_str(), &end);
+    const std::string rest(end);
+    if (end == value.c_str() || !(rest.empty() || rest == "px") || !(v > 0)) return std::nullopt;
+    return v;
+}
+
+std::optional<SvgFrame> ReadSvgFrame(const std::string& text) {
+    const std::size_t tag = text.find("<svg");
+    const std::size_t close = tag == std::string::npos ? tag : text.find('>', tag);
+    if (close == std::string::npos) return std::nullopt;
+    auto w = Attribute(text, tag, close, "width"), h = Attribute(text, tag, close, "height");
+    auto box = Attribute(text, tag, close, "viewBox");
+    if (!w || !h || !box || Attribute(text, tag, close, "preserveAspectRatio")) return std::nullopt;
+    SvgFrame f;
+    auto width = Length(text.substr(w->first, w->second)), height = Length(text.substr(h->first, h->second));
+    if (!width || !height) return std::nullopt;
+    f.width = *width;
+    f.height = *height;
+    std::string boxText = text.substr(box->first, box->second);
+    std::replace(boxText.begin(), boxText.end(), ',', ' ');
+    std::istringstream in(boxText);
+    in.imbue(std::locale::classic());
+    if (!(in >> f.box[0] >> f.box[1] >> f.box[2] >> f.box[3]) || !(f.box[2] > 0) || !(f.box[3] > 0))
+        return std::nullopt;
+    // Bands only work out when the box scales the same both ways.
+    if (std::fabs(f.width / f.box[2] - f.height / f.box[3]) > 1e-4f * (f.width / f.box[2])) return std::nullopt;
+    f.heightValue = *h;
+    f.boxValue = *box;
+    return f;
+}
+
+// The same picture cut down to the rows [top, top + rows) of its rasterisation at `scale`.
+std::string Band(const std::string& text, const SvgFrame& f, float scale, int top, int rows) {
+    const float unitsPerBox = f.height / f.box[3];
+    const float y = top / scale, height = rows / scale;
+    std::ostringstream box, tall;
+    box.imbue(std::locale::classic());
+    tall.imbue(std::locale::classic());
+    box.precision(9);
+    tall.precision(9);
+    box << f.box[0] << ' ' << f.box[1] + y / unitsPerBox << ' ' << f.box[2] << ' ' << height / unitsPerBox;
+    tall << height;
+    std::string out = text;
+    // The later attribute first, so the earlier one's offset still holds.
+    const bool boxLater = f.boxValue.first > f.heightValue.first;
+    const auto& later = boxLater ? f.boxValue : f.heightValue;
+    const auto& earlier = boxLater ? f.heightValue : f.boxValue;
+    out.replace(later.first, later.second, boxLater ? box.str() : tall.str());
+    out.replace(earlier.first, earlier.second, boxLater ? tall.str() : box.str());
+    return out;
+}
+
+SDL_Surface* RasteriseBytes(const std::string& bytes, bool svg, int width, int height) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* surface = svg ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_Load_RW(rw, 0);
     SDL_RWclose(rw);
-    if (!surface) {
-        src.missing = true;
-        src.bytes.clear();
-        m_log.Error("sprite cannot be read: " + sprite + " (" + IMG_GetError() + ")");
-        return false;
+    return surface;
+}
+
+// Pixels a band of rows holds at the least.
+constexpr int kBandPixels = 64 * 1024;
+
+}  // namespace
+
+void Renderer::RasteriseQueued() {
+    if (m_jobs.empty()) return;
+    // Every picture, large ones in bands of rows, rasterised side by side.
+    struct Piece {
+        int job = 0;
+        int top = 0, rows = 0;  // rows of the picture; 0 rows: the whole picture
+        std::string text;
+        SDL_Surface* surface = nullptr;
+    };
+    std::vector<Piece> pieces;
+    std::vector<std::pair<int, int>> banded(m_jobs.size(), {0, 0});  // a banded picture's rasterised size
+    const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    for (int j = 0; j < static_cast<int>(m_jobs.size()); ++j) {
+        const Job& job = m_jobs[j];
+        std::optional<SvgFrame> frame;
+        if (job.src->svg && threads > 1 && 1LL * job.key.first * job.key.second >= 2 * kBandPixels)
+            frame = ReadSvgFrame(job.src->bytes);
+        if (!frame) {
+            pieces.push_back({j, 0, 0, {}, nullptr});
+            continue;
+        }
+        const float scale = std::min(job.key.first / frame->width, job.key.second / frame->height);
+        const int w = static_cast<int>(std::ceil(frame->width * scale));
+        const int h = static_cast<int>(std::ceil(frame->height * scale));
+        const int bands = std::clamp(static_cast<int>(1LL * w * h / kBandPixels), 1, threads);
+        const int rows = (h + bands - 1) / bands;
+        banded[j] = {w, h};
+        for (int top = 0; top < h; top += rows) {
+            const int n = std::min(rows, h - top);
+            pieces.push_back({j, top, n, Band(job.src->bytes, *frame, scale, top, n), nullptr});
+        }
     }
-    if (auto flat = FlatColor(surface)) {
-        SDL_FreeSurface(surface);
-        src.flat = *flat;
-        c = Cached{};
-        c.width = key.first;
-        c.height = key.second;
-        c.flat = true;
-        c.flatColor = *flat;
-        return true;
+    ParallelFor(static_cast<int>(pieces.size()), [&](int i) {
+        Piece& p = pieces[i];
+        const Job& job = m_jobs[p.job];
+        p.surface = p.rows == 0 ? RasteriseBytes(job.src->bytes, job.src->svg, job.key.first, job.key.second)
+                                : RasteriseBytes(p.text, true, job.key.first, p.rows);
+    });
+
+    // Bands put together, a sprite drawn stretched stretched once, and what
+    // each picture is found to be (of one colour, fully opaque).
+    std::vector<std::optional<Color>> flat(m_jobs.size());
+    std::vector<char> opaque(m_jobs.size(), 0);
+    ParallelFor(static_cast<int>(m_jobs.size()), [&](int j) {
+        Job& job = m_jobs[j];
+        SDL_Surface* surface = nullptr;
+        if (banded[j].first == 0) {
+            for (Piece& p : pieces)
+                if (p.job == j) std::swap(surface, p.surface);
+        } else {
+            surface = SDL_CreateRGBSurfaceWithFormat(0, banded[j].first, banded[j].second, 32, SDL_PIXELFORMAT_RGBA32);
+            bool fits = surface != nullptr;
+            for (Piece& p : pieces) {
+                if (p.job != j) continue;
+                // A band that came out another width than the whole picture
+                // (a rounding of the rasteriser's) would show at the seams:
+                // then the picture is rasterised whole after all.
+                fits = fits && p.surface && p.surface->w == banded[j].first && p.surface->h >= p.rows;
+                if (fits) {
+                    SDL_SetSurfaceBlendMode(p.surface, SDL_BLENDMODE_NONE);
+                    SDL_Rect from{0, 0, p.surface->w, p.rows}, to{0, p.top, p.surface->w, p.rows};
+                    fits = SDL_BlitSurface(p.surface, &from, surface, &to) == 0;
+                }
+                if (p.surface) SDL_FreeSurface(p.surface);
+                p.surface = nullptr;
+            }
+            if (!fits) {
+                if (surface) SDL_FreeSurface(surface);
+                surface = RasteriseBytes(job.src->bytes, job.src->svg, job.key.first, job.key.second);
+            }
+        }
+        if (!surface) {
+            job.error = IMG_GetError();
+            return;
+        }
+        if ((flat[j] = FlatColor(surface))) {
+            SDL_FreeSurface(surface);
+            return;
+        }
+        // The rasteriser keeps the picture's proportions. A sprite drawn
+        // stretched is stretched here, once, rather than by the renderer on
+        // every frame.
+        if (job.ownSize && (std::abs(surface->w - job.key.first) > 1 || std::abs(surface->h - job.key.second) > 1)) {
+            SDL_Surface* stretched =
+                SDL_CreateRGBSurfaceWithFormat(0, job.key.first, job.key.second, 32, surface->format->format);
+            if (stretched && SDL_SoftStretchLinear(surface, nullptr, stretched, nullptr) == 0)
+                std::swap(surface, stretched);
+            if (stretched) SDL_FreeSurface(stretched);
+        }
+        opaque[j] = Opaque(surface);
+        job.surface = surface;
+    });
+
+    // Textures belong to the renderer's thread.
+    for (int j = 0; j < static_cast<int>(m_jobs.size()); ++j) {
+        Job& job = m_jobs[j];
+        Cached& c = *job.into;
+        c.pending = false;
+        if (flat[j]) {
+            job.src->flat = *flat[j];
+            c.flat = true;
+            c.flatColor = *flat[j];
+            continue;
+        }
+        if (job.surface) {
+            c.texture = SDL_CreateTextureFromSurface(m_renderer, job.surface);
+            if (c.texture) {
+                c.id = m_nextTextureId++;
+                c.width = job.surface->w;
+                c.height = job.surface->h;
+                c.opaque = opaque[j];
+                SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeLinear);
+            } else {
+                job.error = SDL_GetError();
+            }
+            SDL_FreeSurface(job.surface);
+            job.surface = nullptr;
+        }
+        if (!c.texture && !job.src->missing) {
+            job.src->missing = true;
+            job.src->bytes.clear();
+            m_log.Error("sprite cannot be read: " + job.sprite + " (" + job.error + ")");
+        }
     }
-    // The rasteriser keeps the picture's proportions. A sprite drawn stretched
-    // is stretched here, once, rather than by the renderer on every frame.
-    if (ownSize && (std::abs(surface->w - key.first) > 1 || std::abs(surface->h - key.second) > 1)) {
-        SDL_Surface* stretched = SDL_CreateRGBSurfaceWithFormat(0, key.first, key.second, 32, surface->format->format);
-        if (stretched && SDL_SoftStretchLinear(surface, nullptr, stretched, nullptr) == 0)
-            std::swap(surface, stretched);
-        if (stretched) SDL_FreeSurface(stretched);
-    }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, surface);
-    if (texture) {
-        c.texture = texture;
-        c.width = surface->w;
-        c.height = surface->h;
-        c.opaque = Opaque(surface);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    }
-    SDL_FreeSurface(surface);
-    if (!texture) {
-        src.missing = true;
-        src.bytes.clear();
-        m_log.Error("sprite cannot be read: " + sprite + " (" + SDL_GetError() + ")");
-        return false;
-    }
-    return true;
+    m_jobs.clear();
 }
 
 TTF_Font* Renderer::Font(bool bold, int px) {
@@ -359,7 +760,7 @@ TTF_Font* Renderer::Font(bool bold, int px) {
     return font;
 }
 
-void Renderer::DrawText(GameObject& object, const Text& text, float alpha) {
+void Renderer::CollectText(GameObject& object, const Text& text, float alpha) {
     if (text.text.empty()) return;
     Vec3 p = object.worldPosition();
     Vec3 s = object.worldScale();
@@ -397,8 +798,8 @@ void Renderer::DrawText(GameObject& object, const Text& text, float alpha) {
                 m_log.Error("label cannot be drawn: \"" + text.text + "\" (" + TTF_GetError() + ")");
             return;
         }
-        SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeLinear);
+        c.id = m_nextTextureId++;
         it = m_texts.emplace(key, c).first;
     }
     Cached& c = it->second;
@@ -409,13 +810,22 @@ void Renderer::DrawText(GameObject& object, const Text& text, float alpha) {
               : text.align == Text::Align::Right ? centre.x + boxW / 2 - w
                                                  : centre.x - w / 2;
     (void)boxH;  // labels are centred vertically in their box and may overflow it
-    SDL_FRect dst{x, centre.y - h / 2, w, h};
-    SDL_SetTextureColorMod(c.texture, Channel(color.r), Channel(color.g), Channel(color.b));
-    SDL_SetTextureAlphaMod(c.texture, Channel(color.a));
-    SDL_RenderCopyF(m_renderer, c.texture, nullptr, &dst);
+    Item item;
+    item.owner = &object;
+    item.part = kTextPart;
+    item.texture = c.texture;
+    item.textureId = c.id;
+    item.dst = {x, centre.y - h / 2, w, h};
+    item.r = Channel(color.r);
+    item.g = Channel(color.g);
+    item.b = Channel(color.b);
+    item.a = Channel(color.a);
+    item.blend = true;
+    item.bounds = Bounds(item.dst);
+    m_items.push_back(item);
 }
 
-void Renderer::DrawParticles(Scene& scene, GameObject& object, const ParticleEffect& effect, float alpha) {
+void Renderer::CollectParticles(Scene& scene, GameObject& object, const ParticleEffect& effect, float alpha) {
     if (effect.playCount() == 0 || effect.lifetime <= 0) return;
     float t = static_cast<float>(scene.time() - effect.lastPlayTime());
     if (t < 0 || t >= effect.lifetime) return;
@@ -433,7 +843,7 @@ void Renderer::DrawParticles(Scene& scene, GameObject& object, const ParticleEff
         float angle = (i + Hash01(seed, i)) * 6.2831853f / std::max(1, effect.count);
         float reach = travel * (0.6f + 0.4f * Hash01(seed + 7, i));
         Vec2 c = m_viewport.ToScreen(p.x + std::cos(angle) * reach, p.y + std::sin(angle) * reach);
-        DrawSprite(effect.sprite, c.x, c.y, size, size, false, false, color);
+        CollectSprite(&object, kFirstParticlePart + i, effect.sprite, c.x, c.y, size, size, false, false, color);
     }
 }
 

@@ -2,12 +2,21 @@
 // Draws the scene tree with an SDL renderer: images (SVG sprites rasterised at
 // the size they are drawn), labels, particle bursts, canvas-group opacity and
 // the letterboxed reference canvas.
+//
+// Each frame the scene is first turned into a list of what to paint. With the
+// software renderer, whose output keeps its pixels from one frame to the next,
+// only the regions where that list changed are painted again; other renderers
+// paint everything every frame.
+#include <SDL_rect.h>
+
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "platform/FolderResources.h"
 #include "platform/Scene.h"
@@ -42,16 +51,39 @@ public:
     static int SizeStep(float pixels);
     int cachedSpriteTextures() const;
     int cachedTextTextures() const { return static_cast<int>(m_texts.size()); }
+    // Output pixels the last Draw painted (all of them when it painted everything).
+    long long repaintedPixels() const { return m_repainted; }
+    // Whether frames after the first paint only what changed (the software renderer).
+    bool paintsChangesOnly() const { return m_keepsPixels; }
 
 private:
     struct Cached {
         SDL_Texture* texture = nullptr;
+        std::uint64_t id = 0;  // never reused, unlike texture addresses
         int width = 0, height = 0;
         long long lastUsed = 0, created = 0;
         bool opaque = false;  // every pixel fully covers what lies below
         bool flat = false;    // every pixel the same: no texture, drawn as a filled rectangle of flatColor
         Color flatColor;
+        bool pending = false;  // waiting for this frame's rasterising
     };
+    // One thing painted: a texture copied, or a rectangle filled (no texture).
+    struct Item {
+        const void* owner = nullptr;  // the object it belongs to, and which of its drawings
+        int part = 0;
+        Cached* sprite = nullptr;  // set while the sprite's rasterisation is pending
+        float cx = 0, cy = 0, w = 0, h = 0;
+        Color color;
+        SDL_Texture* texture = nullptr;
+        std::uint64_t textureId = 0;
+        SDL_FRect dst{};
+        std::uint8_t r = 0, g = 0, b = 0, a = 0;
+        bool blend = false;
+        int flip = 0;
+        SDL_Rect bounds{};  // every output pixel it may touch
+        bool SameLook(const Item& o) const;
+    };
+    struct Job;
     struct SpriteSource {
         bool missing = false;
         bool svg = false;
@@ -62,14 +94,20 @@ private:
     };
     using TextKey = std::tuple<std::string, bool, int, int, int>;  // text, bold, px, wrap, align
 
-    void DrawObject(Scene& scene, GameObject& object, float alpha);
-    void DrawImage(GameObject& object, const Image& image, float alpha);
-    void DrawText(GameObject& object, const Text& text, float alpha);
-    void DrawParticles(Scene& scene, GameObject& object, const ParticleEffect& effect, float alpha);
-    void DrawSprite(const std::string& sprite, float cx, float cy, float w, float h, bool flipX, bool flipY,
-                    Color color);
+    void CollectObject(Scene& scene, GameObject& object, float alpha);
+    void CollectImage(GameObject& object, const Image& image, float alpha);
+    void CollectText(GameObject& object, const Text& text, float alpha);
+    void CollectParticles(Scene& scene, GameObject& object, const ParticleEffect& effect, float alpha);
+    void CollectSprite(const void* owner, int part, const std::string& sprite, float cx, float cy, float w, float h,
+                       bool flipX, bool flipY, Color color);
+    void CollectFill(const void* owner, int part, SDL_FRect rect, Color color);
     Cached* SpriteTexture(const std::string& sprite, float w, float h);
-    bool Rasterise(const std::string& sprite, SpriteSource& src, std::pair<int, int> key, bool ownSize, Cached& c);
+    // Rasterises every sprite this frame asked for and has not got yet, in parallel.
+    void RasteriseQueued();
+    // Fills in the items whose sprite was waiting; drops those that failed.
+    void ResolveItems();
+    std::vector<SDL_Rect> Damage(const SDL_Rect& canvas) const;
+    void Paint(const Item& item);
     TTF_Font* Font(bool bold, int px);
     void Forget();
 
@@ -78,6 +116,12 @@ private:
     ILog& m_log;
     Viewport m_viewport;
     long long m_frame = 0;
+    std::uint64_t m_nextTextureId = 1;
+    std::vector<Item> m_items, m_previous;
+    std::vector<Job> m_jobs;
+    bool m_keepsPixels = false;
+    int m_drawnWidth = 0, m_drawnHeight = 0;  // output size of the last frame, 0 before the first
+    long long m_repainted = 0;
     std::map<std::string, SpriteSource> m_sprites;
     std::map<TextKey, Cached> m_texts;
     std::string m_fontBytes[2];

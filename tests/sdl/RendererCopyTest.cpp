@@ -38,11 +38,10 @@ protected:
 TEST_F(RendererCopyTest, ASpriteThatKeepsItsSizeGetsARasterisationOfExactlyThatSize) {
     Sprite("halves", {150, 150}, {1, 1, 1, 1}, "_Test/Halves");  // 75 x 75 pixels
     Draw();
-    EXPECT_EQ(drawer->cachedSpriteTextures(), 1) << "first drawn at its size step";
+    EXPECT_EQ(drawer->cachedSpriteTextures(), 1) << "seen for the first time: rasterised at exactly its size";
     EXPECT_NEAR(InkInMiddleRow(), 75, 1);
     Draw();
-    EXPECT_EQ(drawer->cachedSpriteTextures(), 1)
-        << "the same size again: rasterised at exactly it, in place of the step";
+    EXPECT_EQ(drawer->cachedSpriteTextures(), 1) << "the same size again: the same rasterisation";
     EXPECT_NEAR(InkInMiddleRow(), 75, 1) << "and it covers the same pixels";
     Draw();
     EXPECT_EQ(drawer->cachedSpriteTextures(), 1) << "and reused from then on";

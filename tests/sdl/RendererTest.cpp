@@ -97,12 +97,15 @@ TEST_F(RendererTest, SpriteColourTintsAndRasterisationsAreReusedAcrossSizeSteps)
     Draw();
     EXPECT_TRUE(Close(At(270, 540), 0, 255, 0));
     EXPECT_EQ(drawer->cachedSpriteTextures(), 1);
-    tinted->localScale = {1.02f, 1.02f, 1};  // within the same size step
-    Draw();
-    EXPECT_EQ(drawer->cachedSpriteTextures(), 1);
-    tinted->localScale = {2, 2, 1};
+    tinted->localScale = {1.02f, 1.02f, 1};  // growing: rasterised at the size step
     Draw();
     EXPECT_EQ(drawer->cachedSpriteTextures(), 2);
+    tinted->localScale = {1.04f, 1.04f, 1};  // within the same size step
+    Draw();
+    EXPECT_EQ(drawer->cachedSpriteTextures(), 2);
+    tinted->localScale = {2, 2, 1};
+    Draw();
+    EXPECT_EQ(drawer->cachedSpriteTextures(), 3);
     EXPECT_GE(sdl::Renderer::SizeStep(101), 101);
     EXPECT_LT(sdl::Renderer::SizeStep(101), 101 * 1.2f);
 }
