@@ -4,6 +4,7 @@
 #include <iostream>
 #include <regex>
 
+#include "platform/sdl/AddonLibraries.h"
 #include "platform/sdl/Desktop.h"
 #include "scene/GameHost.h"
 #include "scene/GameScene.h"
@@ -38,6 +39,8 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The fonts, pictures and sound libraries load while the rest starts.
+    platform::sdl::StartLoadingLibraries();
     CLI::App cli{"Slide Coop: slide across the diamond board, push the block, clear the zombies, free the chickens"};
     cli.name("slidecoop");
 

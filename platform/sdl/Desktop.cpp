@@ -1,7 +1,6 @@
 #include "platform/sdl/Desktop.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <climits>
@@ -13,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/FileAnalytics.h"
+#include "platform/sdl/AddonLibraries.h"
 #include "platform/sdl/HitTest.h"
 #include "platform/sdl/Renderer.h"
 
@@ -86,6 +86,7 @@ std::filesystem::path FindDataDir(const std::filesystem::path& fallback) {
 
 Desktop::Desktop(DesktopOptions options)
     : resources(options.dataDir), app(resources, log), m_options(std::move(options)) {
+    StartLoadingLibraries();
 #ifdef __GLIBC__
     // Pictures are rasterised into buffers of several megabytes that live for
     // a moment. glibc's sliding threshold would soon take those from the heap,
@@ -346,7 +347,11 @@ int Desktop::Screenshot(const std::function<bool(Scene&)>& ready, float seconds,
         log.Error(std::string("the frame cannot be drawn: ") + SDL_GetError());
         status = 1;
     } else {
-        if (IMG_SavePNG(surface, png.string().c_str()) != 0) {
+        const ImageApi* image = ImageLibrary();
+        if (!image) {
+            log.Error("cannot write " + png.string() + ": " + AddonLibraries::Shared().problem(Addon::Image));
+            status = 1;
+        } else if (image->SavePNG(surface, png.string().c_str()) != 0) {
             log.Error("cannot write " + png.string() + ": " + IMG_GetError());
             status = 1;
         }

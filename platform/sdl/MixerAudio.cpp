@@ -18,6 +18,7 @@ constexpr std::uintmax_t kBackgroundBytes = 64 * 1024;
 }  // namespace
 
 struct MixerAudio::Decoding {
+    const MixerApi* mix = nullptr;
     std::string file;
     SDL_Thread* thread = nullptr;
     SDL_atomic_t finished{};
@@ -27,37 +28,64 @@ struct MixerAudio::Decoding {
 
     static int Run(void* self) {
         auto* d = static_cast<Decoding*>(self);
-        d->chunk = Mix_LoadWAV(d->file.c_str());
+        d->chunk = d->mix->LoadWAV(d->file.c_str());
         if (!d->chunk) d->error = Mix_GetError();
         SDL_AtomicSet(&d->finished, 1);
         return 0;
     }
 };
 
-MixerAudio::MixerAudio(FolderResources& resources, ILog& log) : m_resources(resources), m_log(log) {
-    Mix_Init(MIX_INIT_OGG);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
-        Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
-        m_open = true;
-        Mix_AllocateChannels(0);
-    } else {
+MixerAudio::MixerAudio(FolderResources& resources, ILog& log, AddonLibraries& libraries)
+    : m_resources(resources), m_log(log), m_libraries(libraries) {
+    m_libraries.Start();
+}
+
+void MixerAudio::Open(const MixerApi* mix) {
+    if (m_tried) return;
+    m_tried = true;
+    if (!mix) {
+        m_log.Info("no sound library, playing silently: " + m_libraries.problem(Addon::Mixer));
+        return;
+    }
+    m_mix = mix;
+    m_mix->Init(MIX_INIT_OGG);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
+        m_mix->OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         m_log.Info(std::string("no sound device, playing silently: ") + SDL_GetError());
         if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
     }
+    m_open = true;
+    // The players made so far get their channels now; the music among them
+    // starts once its clip is decoded (in the background, like any music).
+    m_channels = static_cast<int>(m_players.size());
+    m_mix->AllocateChannels(m_channels);
+    int channel = 0;
+    for (auto& [id, p] : m_players) {
+        p.channel = channel++;
+        Apply(p);
+        if (p.playing && p.loop && !p.clip.empty()) {
+            p.waiting = true;
+            StartDecoding(p.clip);
+        }
+    }
+    StartWaiting();
 }
+
+void MixerAudio::OpenNow() { Open(m_libraries.Mixer()); }
 
 MixerAudio::~MixerAudio() {
     for (auto& [clip, d] : m_decoding) {
         SDL_WaitThread(d->thread, nullptr);
-        if (d->chunk) Mix_FreeChunk(d->chunk);
+        if (d->chunk) m_mix->FreeChunk(d->chunk);
     }
     if (m_open) {
-        Mix_HaltChannel(-1);
-        for (auto& [clip, chunk] : m_chunks) Mix_FreeChunk(chunk);
-        Mix_CloseAudio();
+        m_mix->HaltChannel(-1);
+        for (auto& [clip, chunk] : m_chunks) m_mix->FreeChunk(chunk);
+        m_mix->CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    Mix_Quit();
+    if (m_mix) m_mix->Quit();
 }
 
 MixerAudio::Player* MixerAudio::Find(int player) {
@@ -87,7 +115,7 @@ Mix_Chunk* MixerAudio::Chunk(const std::string& clip) {
         m_decoding.erase(it);
     }
     Mix_Chunk* chunk = nullptr;
-    if (auto file = m_resources.Resolve(clip)) chunk = Mix_LoadWAV(file->string().c_str());
+    if (auto file = m_resources.Resolve(clip)) chunk = m_mix->LoadWAV(file->string().c_str());
     if (!chunk) {
         m_failed.insert(clip);
         m_log.Error("sound cannot be loaded: " + clip + " (" + Mix_GetError() + ")");
@@ -102,21 +130,24 @@ bool MixerAudio::Preload(const std::string& clip) {
     return !m_open || Chunk(clip) != nullptr;
 }
 
-bool MixerAudio::PreloadInBackground(const std::string& clip, const std::shared_ptr<AsyncOperation>& operation) {
-    if (!m_open || clip.empty() || m_chunks.count(clip) || m_failed.count(clip)) return false;
-    if (auto it = m_decoding.find(clip); it != m_decoding.end()) {
-        it->second->operations.push_back(operation);
-        return true;
-    }
+MixerAudio::Decoding* MixerAudio::StartDecoding(const std::string& clip) {
+    if (!m_open || clip.empty() || m_chunks.count(clip) || m_failed.count(clip)) return nullptr;
+    if (auto it = m_decoding.find(clip); it != m_decoding.end()) return it->second.get();
     auto file = m_resources.Resolve(clip);
     std::error_code ec;
-    if (!file || std::filesystem::file_size(*file, ec) <= kBackgroundBytes || ec) return false;
+    if (!file || std::filesystem::file_size(*file, ec) <= kBackgroundBytes || ec) return nullptr;
     auto d = std::make_unique<Decoding>();
+    d->mix = m_mix;
     d->file = file->string();
-    d->operations.push_back(operation);
     d->thread = SDL_CreateThread(&Decoding::Run, "clip decoding", d.get());
-    if (!d->thread) return false;  // decoded at once then
-    m_decoding.emplace(clip, std::move(d));
+    if (!d->thread) return nullptr;  // decoded at once then
+    return m_decoding.emplace(clip, std::move(d)).first->second.get();
+}
+
+bool MixerAudio::PreloadInBackground(const std::string& clip, const std::shared_ptr<AsyncOperation>& operation) {
+    Decoding* d = StartDecoding(clip);
+    if (!d) return false;
+    d->operations.push_back(operation);
     return true;
 }
 
@@ -136,13 +167,30 @@ void MixerAudio::Finish(const std::string& clip, Decoding& d) {
 }
 
 void MixerAudio::Poll() {
+    if (!m_tried && m_libraries.state(Addon::Mixer) != AddonLibraries::State::Loading) Open(m_libraries.Mixer());
+    bool finished = false;
     for (auto it = m_decoding.begin(); it != m_decoding.end();) {
         if (SDL_AtomicGet(&it->second->finished)) {
             Finish(it->first, *it->second);
             it = m_decoding.erase(it);
+            finished = true;
         } else {
             ++it;
         }
+    }
+    if (finished) StartWaiting();
+}
+
+// Starts the players that waited for the device or for their clip, once
+// their clip is decoded.
+void MixerAudio::StartWaiting() {
+    for (auto& [id, p] : m_players) {
+        if (!p.waiting || m_decoding.count(p.clip)) continue;
+        p.waiting = false;
+        Mix_Chunk* chunk = Chunk(p.clip);
+        if (!chunk) continue;
+        Apply(p);
+        m_mix->PlayChannel(p.channel, chunk, p.loop ? -1 : 0);
     }
 }
 
@@ -155,9 +203,9 @@ int MixerAudio::CreatePlayer() {
             m_freeChannels.pop_back();
         } else {
             p.channel = m_channels++;
-            Mix_AllocateChannels(m_channels);
+            m_mix->AllocateChannels(m_channels);
         }
-        Mix_Volume(p.channel, MIX_MAX_VOLUME);
+        m_mix->Volume(p.channel, MIX_MAX_VOLUME);
     }
     m_players[id] = p;
     return id;
@@ -167,7 +215,7 @@ void MixerAudio::DestroyPlayer(int player) {
     auto* p = Find(player);
     if (!p) return;
     if (p->channel >= 0) {
-        Mix_HaltChannel(p->channel);
+        m_mix->HaltChannel(p->channel);
         m_freeChannels.push_back(p->channel);
     }
     m_players.erase(player);
@@ -181,7 +229,7 @@ int MixerAudio::MixerVolume(const Player& p) const {
 }
 
 void MixerAudio::Apply(const Player& p) {
-    if (p.channel >= 0) Mix_Volume(p.channel, MixerVolume(p));
+    if (p.channel >= 0) m_mix->Volume(p.channel, MixerVolume(p));
 }
 
 int MixerAudio::ChannelVolume(int player) const {
@@ -218,25 +266,29 @@ void MixerAudio::SetVolume(int player, float volume) {
 void MixerAudio::Play(int player) {
     auto* p = Find(player);
     if (!p) return;
-    p->playing = p->loop;  // a silent one-shot is over at once
+    // A silent one-shot is over at once; one asked for before the device
+    // opened is not heard at all, while music waits for it.
+    p->playing = p->loop;
+    p->waiting = false;
     Mix_Chunk* chunk = Chunk(p->clip);
     if (!chunk || p->channel < 0) return;
     Apply(*p);
-    Mix_PlayChannel(p->channel, chunk, p->loop ? -1 : 0);
+    m_mix->PlayChannel(p->channel, chunk, p->loop ? -1 : 0);
 }
 
 void MixerAudio::Stop(int player) {
     auto* p = Find(player);
     if (!p) return;
     p->playing = false;
-    if (p->channel >= 0) Mix_HaltChannel(p->channel);
+    p->waiting = false;
+    if (p->channel >= 0) m_mix->HaltChannel(p->channel);
 }
 
 bool MixerAudio::IsPlaying(int player) {
     auto* p = Find(player);
     if (!p) return false;
-    if (p->channel < 0) return p->playing;
-    return Mix_Playing(p->channel) != 0;
+    if (p->channel < 0 || p->waiting) return p->playing;
+    return m_mix->Playing(p->channel) != 0;
 }
 
 void MixerAudio::SetGroupVolume(const std::string& group, float volume) {

@@ -3,6 +3,12 @@
 // included, so two music players can play at once while one fades into the
 // other. Clips are decoded once and kept, so playing one never waits for the
 // disk. Without a sound device everything keeps working, silently.
+//
+// The mixer library loads in the background while the game starts (see
+// AddonLibraries) and the first frames never wait for it: the device opens on
+// the first Poll that finds the library there. Until then players keep their
+// settings and music that is to be playing starts once the device is open;
+// sound effects asked for before are not heard.
 #include <map>
 #include <memory>
 #include <set>
@@ -10,19 +16,22 @@
 #include <vector>
 
 #include "platform/FolderResources.h"
-
-struct Mix_Chunk;
+#include "platform/sdl/AddonLibraries.h"
 
 namespace slidecoop::platform::sdl {
 
 class MixerAudio : public IAudio {
 public:
-    MixerAudio(FolderResources& resources, ILog& log);
+    MixerAudio(FolderResources& resources, ILog& log, AddonLibraries& libraries = AddonLibraries::Shared());
     ~MixerAudio() override;
     MixerAudio(const MixerAudio&) = delete;
     MixerAudio& operator=(const MixerAudio&) = delete;
 
+    // No sound device open (yet, or for good).
     bool silent() const { return !m_open; }
+    // Waits for the mixer library and opens the device, as a Poll does once
+    // the library is there; for programs that want sound from the start.
+    void OpenNow();
     // Decodes a clip ahead of its first play. False when it cannot be had.
     bool Preload(const std::string& clip);
     // Starts decoding a long clip (the music) on a thread of its own; `done`
@@ -30,7 +39,9 @@ public:
     // the clip is to be had at once instead: a short one, one already
     // decoded, no sound device, or no threads to decode on.
     bool PreloadInBackground(const std::string& clip, const std::shared_ptr<AsyncOperation>& operation);
-    // Takes in the clips decoded in the background; once a frame.
+    // Opens the device once the mixer library is there, takes in the clips
+    // decoded in the background and starts the music that waited for either;
+    // once a frame.
     void Poll();
 
     int CreatePlayer() override;
@@ -55,6 +66,7 @@ private:
         bool loop = false, mute = false;
         float volume = 1;
         bool playing = false;  // what a silent mixer answers
+        bool waiting = false;  // to start once its clip is decoded
     };
     Player* Find(int player);
     const Player* Find(int player) const;
@@ -62,10 +74,16 @@ private:
     void Apply(const Player& p);
     Mix_Chunk* Chunk(const std::string& clip);
     struct Decoding;
+    Decoding* StartDecoding(const std::string& clip);
     void Finish(const std::string& clip, Decoding& decoding);
+    void Open(const MixerApi* mix);
+    void StartWaiting();
 
     FolderResources& m_resources;
     ILog& m_log;
+    AddonLibraries& m_libraries;
+    const MixerApi* m_mix = nullptr;  // once the library is in
+    bool m_tried = false;             // the device was tried, open or not
     bool m_open = false;
     int m_next = 1;
     std::map<int, Player> m_players;

@@ -16,7 +16,10 @@ namespace {
 
 class ClipLoadTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_FALSE(audio.silent()) << "the dummy sound driver opens"; }
+    void SetUp() override {
+        audio.OpenNow();
+        ASSERT_FALSE(audio.silent()) << "the dummy sound driver opens";
+    }
     // Polls as the frames would until the operation is done (at most ten seconds).
     bool PollUntilDone(const AsyncOperation& op) {
         for (int i = 0; i < 10000 && !op.done; ++i) {

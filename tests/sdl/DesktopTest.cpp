@@ -202,6 +202,7 @@ protected:
 
 TEST_F(AudioTest, PlayersAreChannelsWithGroupVolumeAndMute) {
     sdl::MixerAudio audio(shipped, log);
+    audio.OpenNow();
     ASSERT_FALSE(audio.silent()) << "the dummy sound driver opens";
     EXPECT_TRUE(audio.Preload("_Audio/Music/Soundtrack"));
     EXPECT_FALSE(audio.Preload("_Audio/Sfx/Nothing"));
@@ -231,6 +232,7 @@ TEST_F(AudioTest, WithoutASoundDeviceTheGameRunsSilentAndSaysSoOnce) {
     SDL_setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     {
         sdl::MixerAudio audio(shipped, log);
+        audio.OpenNow();
         EXPECT_TRUE(audio.silent());
         EXPECT_TRUE(audio.Preload("_Audio/Sfx/Win")) << "the clip exists, it is just not heard";
         int p = audio.CreatePlayer();
