@@ -82,6 +82,132 @@ std::optional<Color> FlatColor(SDL_Surface* surface) {
 
 }  // namespace
 
+namespace {
+
+// Starts a thread, when the platform has threads and the system gives one.
+template <class F>
+bool StartThread(std::thread& thread, F&& f) {
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    try {
+        thread = std::thread(std::forward<F>(f));
+        return true;
+    } catch (const std::system_error&) {
+    }
+#else
+    (void)thread;
+    (void)f;
+#endif
+    return false;
+}
+
+// Runs f(0) ... f(n - 1) on as many threads as the machine has, this one included.
+template <class F>
+void ParallelFor(int n, const F& f) {
+    int threads = 1;
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    threads = std::min(n, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+#endif
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int i; (i = next.fetch_add(1)) < n;) f(i);
+    };
+    std::vector<std::thread> helpers(threads > 1 ? threads - 1 : 0);
+    for (auto& t : helpers)
+        if (!StartThread(t, work)) break;  // fewer threads than hoped: the others take the work
+    work();
+    for (auto& t : helpers)
+        if (t.joinable()) t.join();
+}
+
+// The frame of a vector picture as the rasteriser sees it: the root
+// element's width and height and its viewBox, with where their values stand
+// in the text.
+struct SvgFrame {
+    float width = 0, height = 0;
+    float box[4] = {0, 0, 0, 0};
+    std::pair<std::size_t, std::size_t> heightValue, boxValue;  // offset and length in the text
+};
+
+// Finds `name="value"` among the attributes of [from, to); the value's span.
+std::optional<std::pair<std::size_t, std::size_t>> Attribute(const std::string& text, std::size_t from,
+                                                             std::size_t to, const std::string& name) {
+    for (std::size_t at = text.find(name + "=\"", from); at != std::string::npos && at < to;
+         at = text.find(name + "=\"", at + 1)) {
+        if (at == 0 || !std::isspace(static_cast<unsigned char>(text[at - 1]))) continue;
+        const std::size_t begin = at + name.size() + 2, end = text.find('"', begin);
+        if (end == std::string::npos || end > to) return std::nullopt;
+        return std::pair{begin, end - begin};
+    }
+    return std::nullopt;
+}
+
+// Plain numbers, or pixels; anything else is not understood here.
+std::optional<float> Length(const std::string& value) {
+    char* end = nullptr;
+    const float v = std::strtof(value.c_str(), &end);
+    const std::string rest(end);
+    if (end == value.c_str() || !(rest.empty() || rest == "px") || !(v > 0)) return std::nullopt;
+    return v;
+}
+
+std::optional<SvgFrame> ReadSvgFrame(const std::string& text) {
+    const std::size_t tag = text.find("<svg");
+    const std::size_t close = tag == std::string::npos ? tag : text.find('>', tag);
+    if (close == std::string::npos) return std::nullopt;
+    auto w = Attribute(text, tag, close, "width"), h = Attribute(text, tag, close, "height");
+    auto box = Attribute(text, tag, close, "viewBox");
+    if (!w || !h || !box || Attribute(text, tag, close, "preserveAspectRatio")) return std::nullopt;
+    SvgFrame f;
+    auto width = Length(text.substr(w->first, w->second)), height = Length(text.substr(h->first, h->second));
+    if (!width || !height) return std::nullopt;
+    f.width = *width;
+    f.height = *height;
+    std::string boxText = text.substr(box->first, box->second);
+    std::replace(boxText.begin(), boxText.end(), ',', ' ');
+    std::istringstream in(boxText);
+    in.imbue(std::locale::classic());
+    if (!(in >> f.box[0] >> f.box[1] >> f.box[2] >> f.box[3]) || !(f.box[2] > 0) || !(f.box[3] > 0))
+        return std::nullopt;
+    // Bands only work out when the box scales the same both ways.
+    if (std::fabs(f.width / f.box[2] - f.height / f.box[3]) > 1e-4f * (f.width / f.box[2])) return std::nullopt;
+    f.heightValue = *h;
+    f.boxValue = *box;
+    return f;
+}
+
+// The same picture cut down to the rows [top, top + rows) of its rasterisation at `scale`.
+std::string Band(const std::string& text, const SvgFrame& f, float scale, int top, int rows) {
+    const float unitsPerBox = f.height / f.box[3];
+    const float y = top / scale, height = rows / scale;
+    std::ostringstream box, tall;
+    box.imbue(std::locale::classic());
+    tall.imbue(std::locale::classic());
+    box.precision(9);
+    tall.precision(9);
+    box << f.box[0] << ' ' << f.box[1] + y / unitsPerBox << ' ' << f.box[2] << ' ' << height / unitsPerBox;
+    tall << height;
+    std::string out = text;
+    // The later attribute first, so the earlier one's offset still holds.
+    const bool boxLater = f.boxValue.first > f.heightValue.first;
+    const auto& later = boxLater ? f.boxValue : f.heightValue;
+    const auto& earlier = boxLater ? f.heightValue : f.boxValue;
+    out.replace(later.first, later.second, boxLater ? box.str() : tall.str());
+    out.replace(earlier.first, earlier.second, boxLater ? tall.str() : box.str());
+    return out;
+}
+
+SDL_Surface* RasteriseBytes(const std::string& bytes, bool svg, int width, int height) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* surface = svg ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_Load_RW(rw, 0);
+    SDL_RWclose(rw);
+    return surface;
+}
+
+// Pixels a band of rows holds at the least.
+constexpr int kBandPixels = 64 * 1024;
+
+}  // namespace
+
 // One rasterisation this frame asked for; large pictures are split into
 // bands of rows, rasterised side by side.
 struct Renderer::Job {
@@ -91,6 +217,8 @@ struct Renderer::Job {
     bool ownSize = false;
     Cached* into = nullptr;
     SDL_Surface* surface = nullptr;  // the result, until it becomes a texture
+    std::optional<Color> flat;       // or the picture's one colour
+    bool opaque = false;
     std::string error;
 };
 
@@ -105,6 +233,7 @@ Renderer::Renderer(SDL_Renderer* renderer, FolderResources& resources, ILog& log
 }
 
 Renderer::~Renderer() {
+    InstallJobs();
     Forget();
     for (auto& [key, font] : m_fonts) TTF_CloseFont(font);
     if (m_ttf) TTF_Quit();
@@ -139,13 +268,26 @@ bool Renderer::Item::SameLook(const Item& o) const {
            dst.h == o.dst.h && r == o.r && g == o.g && b == o.b && a == o.a && blend == o.blend && flip == o.flip;
 }
 
+void Renderer::Prepare(Scene& scene, int pixelWidth, int pixelHeight) {
+    InstallJobs();
+    m_viewport = Viewport::Fit(pixelWidth, pixelHeight);
+    std::vector<Item> kept;
+    std::swap(kept, m_items);
+    CollectObject(scene, scene.root(), 1);
+    m_items = std::move(kept);
+    if (m_jobs.empty() && m_textJobs.empty()) return;
+    if (!StartThread(m_preparing, [this] { RunJobs(); })) RunJobs();
+}
+
 void Renderer::Draw(Scene& scene, int pixelWidth, int pixelHeight) {
+    InstallJobs();  // what Prepare started
     ++m_frame;
     m_viewport = Viewport::Fit(pixelWidth, pixelHeight);
     std::swap(m_items, m_previous);
     m_items.clear();
     CollectObject(scene, scene.root(), 1);
-    RasteriseQueued();
+    RunJobs();
+    InstallJobs();
     ResolveItems();
 
     SDL_Rect canvas{static_cast<int>(std::lround(m_viewport.left)), static_cast<int>(std::lround(m_viewport.top)),
@@ -390,6 +532,23 @@ void Renderer::ResolveItems() {
     for (Item& item : m_items) {
         if (!item.sprite) continue;
         const Cached& tex = *item.sprite;
+        if (item.label) {
+            const float w = tex.width * item.k, h = tex.height * item.k;
+            const float x = item.align == static_cast<int>(Text::Align::Left)    ? item.cx
+                            : item.align == static_cast<int>(Text::Align::Right) ? item.cx - w
+                                                                                 : item.cx - w / 2;
+            item.texture = tex.texture;
+            item.textureId = tex.id;
+            item.dst = {x, item.cy - h / 2, w, h};
+            item.r = Channel(item.color.r);
+            item.g = Channel(item.color.g);
+            item.b = Channel(item.color.b);
+            item.a = Channel(item.color.a);
+            item.blend = true;
+            item.bounds = Bounds(item.dst);
+            item.sprite = nullptr;
+            continue;
+        }
         const float cx = item.cx, cy = item.cy, w = item.w, h = item.h;
         const Color color = item.color;
         if (tex.flat) {
@@ -473,7 +632,7 @@ Renderer::Cached* Renderer::SpriteTexture(const std::string& sprite, float w, fl
             c.pending = true;
         }
         it = src.sizes.emplace(key, c).first;
-        if (c.pending) m_jobs.push_back(Job{sprite, &src, key, ownSize, &it->second, nullptr, {}});
+        if (c.pending) m_jobs.push_back(Job{sprite, &src, key, ownSize, &it->second, nullptr, std::nullopt, false, {}});
         // The size-step rasterisation a sprite got on its first frame at this
         // size is not wanted once it has one of its own size.
         for (auto other = src.sizes.begin(); other != src.sizes.end();) {
@@ -490,123 +649,31 @@ Renderer::Cached* Renderer::SpriteTexture(const std::string& sprite, float w, fl
     return &it->second;
 }
 
-namespace {
 
-// Runs f(0) ... f(n - 1) on as many threads as the machine has, this one included.
-template <class F>
-void ParallelFor(int n, const F& f) {
-    int threads = 1;
-#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
-    threads = std::min(n, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
-#endif
-    std::atomic<int> next{0};
-    auto work = [&] {
-        for (int i; (i = next.fetch_add(1)) < n;) f(i);
-    };
-    std::vector<std::thread> helpers;
-#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
-    for (int t = 1; t < threads; ++t) {
-        try {
-            helpers.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;  // fewer threads than hoped: the others take the work
+void Renderer::RunJobs() {
+    // The labels on a thread of their own (fonts are not shared between
+    // threads), next to the pictures.
+    std::thread labels;
+    auto renderLabels = [this] {
+        for (TextJob& job : m_textJobs) {
+            const auto& [text, bold, px, wrap, align] = job.key;
+            TTF_Font* font = Font(bold, px, job.error);
+            if (!font) continue;
+            TTF_SetFontWrappedAlign(font, align == static_cast<int>(Text::Align::Left)    ? TTF_WRAPPED_ALIGN_LEFT
+                                          : align == static_cast<int>(Text::Align::Right) ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                                          : TTF_WRAPPED_ALIGN_CENTER);
+            job.surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, wrap);
+            if (!job.surface) job.error = "label cannot be drawn: \"" + text + "\" (" + TTF_GetError() + ")";
         }
+    };
+    if (!m_textJobs.empty()) {
+        if (m_jobs.empty() || !StartThread(labels, renderLabels)) renderLabels();
     }
-#endif
-    work();
-    for (auto& t : helpers) t.join();
+    RasteriseJobs();
+    if (labels.joinable()) labels.join();
 }
 
-// The frame of a vector picture as the rasteriser sees it: the root
-// element's width and height and its viewBox, with where their values stand
-// in the text.
-struct SvgFrame {
-    float width = 0, height = 0;
-    float box[4] = {0, 0, 0, 0};
-    std::pair<std::size_t, std::size_t> heightValue, boxValue;  // offset and length in the text
-};
-
-// Finds `name="value"` among the attributes of [from, to); the value's span.
-std::optional<std::pair<std::size_t, std::size_t>> Attribute(const std::string& text, std::size_t from,
-                                                             std::size_t to, const std::string& name) {
-    for (std::size_t at = text.find(name + "=\"", from); at != std::string::npos && at < to;
-         at = text.find(name + "=\"", at + 1)) {
-        if (at == 0 || !std::isspace(static_cast<unsigned char>(text[at - 1]))) continue;
-        const std::size_t begin = at + name.size() + 2, end = text.find('"', begin);
-        if (end == std::string::npos || end > to) return std::nullopt;
-        return std::pair{begin, end - begin};
-    }
-    return std::nullopt;
-}
-
-// Plain numbers, or pixels; anything else is not understood here.
-std::optional<float> Length(const std::string& value) {
-    char* end = nullptr;
-    const float v = std::strtof(value.c_str(), &end);
-    const std::string rest(end);
-    if (end == value.c_str() || !(rest.empty() || rest == "px") || !(v > 0)) return std::nullopt;
-    return v;
-}
-
-std::optional<SvgFrame> ReadSvgFrame(const std::string& text) {
-    const std::size_t tag = text.find("<svg");
-    const std::size_t close = tag == std::string::npos ? tag : text.find('>', tag);
-    if (close == std::string::npos) return std::nullopt;
-    auto w = Attribute(text, tag, close, "width"), h = Attribute(text, tag, close, "height");
-    auto box = Attribute(text, tag, close, "viewBox");
-    if (!w || !h || !box || Attribute(text, tag, close, "preserveAspectRatio")) return std::nullopt;
-    SvgFrame f;
-    auto width = Length(text.substr(w->first, w->second)), height = Length(text.substr(h->first, h->second));
-    if (!width || !height) return std::nullopt;
-    f.width = *width;
-    f.height = *height;
-    std::string boxText = text.substr(box->first, box->second);
-    std::replace(boxText.begin(), boxText.end(), ',', ' ');
-    std::istringstream in(boxText);
-    in.imbue(std::locale::classic());
-    if (!(in >> f.box[0] >> f.box[1] >> f.box[2] >> f.box[3]) || !(f.box[2] > 0) || !(f.box[3] > 0))
-        return std::nullopt;
-    // Bands only work out when the box scales the same both ways.
-    if (std::fabs(f.width / f.box[2] - f.height / f.box[3]) > 1e-4f * (f.width / f.box[2])) return std::nullopt;
-    f.heightValue = *h;
-    f.boxValue = *box;
-    return f;
-}
-
-// The same picture cut down to the rows [top, top + rows) of its rasterisation at `scale`.
-std::string Band(const std::string& text, const SvgFrame& f, float scale, int top, int rows) {
-    const float unitsPerBox = f.height / f.box[3];
-    const float y = top / scale, height = rows / scale;
-    std::ostringstream box, tall;
-    box.imbue(std::locale::classic());
-    tall.imbue(std::locale::classic());
-    box.precision(9);
-    tall.precision(9);
-    box << f.box[0] << ' ' << f.box[1] + y / unitsPerBox << ' ' << f.box[2] << ' ' << height / unitsPerBox;
-    tall << height;
-    std::string out = text;
-    // The later attribute first, so the earlier one's offset still holds.
-    const bool boxLater = f.boxValue.first > f.heightValue.first;
-    const auto& later = boxLater ? f.boxValue : f.heightValue;
-    const auto& earlier = boxLater ? f.heightValue : f.boxValue;
-    out.replace(later.first, later.second, boxLater ? box.str() : tall.str());
-    out.replace(earlier.first, earlier.second, boxLater ? tall.str() : box.str());
-    return out;
-}
-
-SDL_Surface* RasteriseBytes(const std::string& bytes, bool svg, int width, int height) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* surface = svg ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_Load_RW(rw, 0);
-    SDL_RWclose(rw);
-    return surface;
-}
-
-// Pixels a band of rows holds at the least.
-constexpr int kBandPixels = 64 * 1024;
-
-}  // namespace
-
-void Renderer::RasteriseQueued() {
+void Renderer::RasteriseJobs() {
     if (m_jobs.empty()) return;
     // Every picture, large ones in bands of rows, rasterised side by side.
     struct Piece {
@@ -647,8 +714,6 @@ void Renderer::RasteriseQueued() {
 
     // Bands put together, a sprite drawn stretched stretched once, and what
     // each picture is found to be (of one colour, fully opaque).
-    std::vector<std::optional<Color>> flat(m_jobs.size());
-    std::vector<char> opaque(m_jobs.size(), 0);
     ParallelFor(static_cast<int>(m_jobs.size()), [&](int j) {
         Job& job = m_jobs[j];
         SDL_Surface* surface = nullptr;
@@ -681,7 +746,7 @@ void Renderer::RasteriseQueued() {
             job.error = IMG_GetError();
             return;
         }
-        if ((flat[j] = FlatColor(surface))) {
+        if ((job.flat = FlatColor(surface))) {
             SDL_FreeSurface(surface);
             return;
         }
@@ -695,19 +760,21 @@ void Renderer::RasteriseQueued() {
                 std::swap(surface, stretched);
             if (stretched) SDL_FreeSurface(stretched);
         }
-        opaque[j] = Opaque(surface);
+        job.opaque = Opaque(surface);
         job.surface = surface;
     });
+}
 
+void Renderer::InstallJobs() {
+    if (m_preparing.joinable()) m_preparing.join();
     // Textures belong to the renderer's thread.
-    for (int j = 0; j < static_cast<int>(m_jobs.size()); ++j) {
-        Job& job = m_jobs[j];
+    for (Job& job : m_jobs) {
         Cached& c = *job.into;
         c.pending = false;
-        if (flat[j]) {
-            job.src->flat = *flat[j];
+        if (job.flat) {
+            job.src->flat = *job.flat;
             c.flat = true;
-            c.flatColor = *flat[j];
+            c.flatColor = *job.flat;
             continue;
         }
         if (job.surface) {
@@ -716,7 +783,7 @@ void Renderer::RasteriseQueued() {
                 c.id = m_nextTextureId++;
                 c.width = job.surface->w;
                 c.height = job.surface->h;
-                c.opaque = opaque[j];
+                c.opaque = job.opaque;
                 SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeLinear);
             } else {
                 job.error = SDL_GetError();
@@ -731,10 +798,34 @@ void Renderer::RasteriseQueued() {
         }
     }
     m_jobs.clear();
+    for (TextJob& job : m_textJobs) {
+        Cached& c = *job.into;
+        c.pending = false;
+        if (job.surface) {
+            c.texture = SDL_CreateTextureFromSurface(m_renderer, job.surface);
+            c.width = job.surface->w;
+            c.height = job.surface->h;
+            SDL_FreeSurface(job.surface);
+            job.surface = nullptr;
+            if (c.texture) {
+                SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeLinear);
+                c.id = m_nextTextureId++;
+            } else {
+                job.error = std::string("label cannot be drawn: \"") + std::get<0>(job.key) + "\" (" + SDL_GetError() + ")";
+            }
+        }
+        // A label that cannot be drawn stays blank; said once per text, and
+        // once for a font that is missing.
+        if (!job.error.empty() && m_reported.insert(job.error).second) m_log.Error(job.error);
+    }
+    // Labels that did not render are not kept: they are tried again when next drawn.
+    std::erase_if(m_texts, [](const auto& entry) { return !entry.second.texture && !entry.second.pending; });
+    m_textJobs.clear();
 }
 
-TTF_Font* Renderer::Font(bool bold, int px) {
-    if (!m_ttf) return nullptr;
+// Runs with the rasterising, off the main thread: nothing else touches the
+// fonts meanwhile. A problem is handed back to be logged.
+TTF_Font* Renderer::Font(bool bold, int px, std::string& problem) {
     auto key = std::pair{bold, px};
     if (auto it = m_fonts.find(key); it != m_fonts.end()) return it->second;
     int i = bold ? 1 : 0;
@@ -745,7 +836,7 @@ TTF_Font* Renderer::Font(bool bold, int px) {
         if (file) m_fontBytes[i] = ReadFile(*file);
         if (m_fontBytes[i].empty()) {
             m_fontMissing[i] = true;
-            m_log.Error(std::string("font not found: ") + name + "; its labels are not drawn");
+            problem = std::string("font not found: ") + name + "; its labels are not drawn";
             return nullptr;
         }
     }
@@ -753,7 +844,7 @@ TTF_Font* Renderer::Font(bool bold, int px) {
     TTF_Font* font = TTF_OpenFontRW(rw, 1, px);
     if (!font) {
         m_fontMissing[i] = true;
-        m_log.Error(std::string("font cannot be read: ") + TTF_GetError());
+        problem = std::string("font cannot be read: ") + TTF_GetError();
         return nullptr;
     }
     m_fonts[key] = font;
@@ -773,55 +864,32 @@ void Renderer::CollectText(GameObject& object, const Text& text, float alpha) {
     int px = SizeStep(exactPx);
     float k = exactPx / px;
     float boxW = text.size.x * std::fabs(s.x) * m_viewport.scale;
-    float boxH = text.size.y * std::fabs(s.y) * m_viewport.scale;
     int wrap = std::max(1, static_cast<int>(boxW / k));
     TextKey key{text.text, text.bold, px, wrap, static_cast<int>(text.align)};
     auto it = m_texts.find(key);
     if (it == m_texts.end()) {
-        TTF_Font* font = Font(text.bold, px);
-        if (!font) return;
-        TTF_SetFontWrappedAlign(font, text.align == Text::Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                                      : text.align == Text::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                         : TTF_WRAPPED_ALIGN_CENTER);
-        SDL_Surface* surface =
-            TTF_RenderUTF8_Blended_Wrapped(font, text.text.c_str(), SDL_Color{255, 255, 255, 255}, wrap);
+        if (m_fontMissing[text.bold ? 1 : 0] || !m_ttf) return;
         Cached c;
-        if (surface) {
-            c.texture = SDL_CreateTextureFromSurface(m_renderer, surface);
-            c.width = surface->w;
-            c.height = surface->h;
-            SDL_FreeSurface(surface);
-        }
-        if (!c.texture) {
-            // A label that cannot be rendered stays blank; say so once per text.
-            if (m_reported.insert("text:" + text.text).second)
-                m_log.Error("label cannot be drawn: \"" + text.text + "\" (" + TTF_GetError() + ")");
-            return;
-        }
-        SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeLinear);
-        c.id = m_nextTextureId++;
+        c.pending = true;
         it = m_texts.emplace(key, c).first;
+        m_textJobs.push_back(TextJob{key, &it->second, nullptr, {}});
     }
     Cached& c = it->second;
     c.lastUsed = m_frame;
     Vec2 centre = m_viewport.ToScreen(p.x, p.y);
-    float w = c.width * k, h = c.height * k;
-    float x = text.align == Text::Align::Left    ? centre.x - boxW / 2
-              : text.align == Text::Align::Right ? centre.x + boxW / 2 - w
-                                                 : centre.x - w / 2;
-    (void)boxH;  // labels are centred vertically in their box and may overflow it
+    // Labels are centred vertically in their box and may overflow it.
     Item item;
     item.owner = &object;
     item.part = kTextPart;
-    item.texture = c.texture;
-    item.textureId = c.id;
-    item.dst = {x, centre.y - h / 2, w, h};
-    item.r = Channel(color.r);
-    item.g = Channel(color.g);
-    item.b = Channel(color.b);
-    item.a = Channel(color.a);
-    item.blend = true;
-    item.bounds = Bounds(item.dst);
+    item.sprite = &c;
+    item.label = true;
+    item.k = k;
+    item.cx = text.align == Text::Align::Left    ? centre.x - boxW / 2
+              : text.align == Text::Align::Right ? centre.x + boxW / 2
+                                                 : centre.x;
+    item.cy = centre.y;
+    item.align = static_cast<int>(text.align);
+    item.color = color;
     m_items.push_back(item);
 }
 

@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "platform/sdl/Viewport.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
@@ -39,6 +41,10 @@ public:
     // Clears the output and draws everything under scene.root() into an
     // output of the given pixel size. Does not present.
     void Draw(Scene& scene, int pixelWidth, int pixelHeight);
+    // Starts rasterising, on other threads, the sprites and labels the scene
+    // shows now, and returns at once; the next Draw waits for what is left.
+    // Lets a first frame's pictures be made while the game is still starting.
+    void Prepare(Scene& scene, int pixelWidth, int pixelHeight);
     const Viewport& viewport() const { return m_viewport; }
 
     Color letterboxColor{0, 0, 0, 1};
@@ -81,9 +87,20 @@ private:
         bool blend = false;
         int flip = 0;
         SDL_Rect bounds{};  // every output pixel it may touch
+        // A label: placed by its rendered size, scaled by k, from (cx, cy) as aligned.
+        bool label = false;
+        float k = 1;
+        int align = 0;
         bool SameLook(const Item& o) const;
     };
     struct Job;
+    using TextKey = std::tuple<std::string, bool, int, int, int>;  // text, bold, px, wrap, align
+    struct TextJob {
+        TextKey key;
+        Cached* into = nullptr;
+        SDL_Surface* surface = nullptr;
+        std::string error;
+    };
     struct SpriteSource {
         bool missing = false;
         bool svg = false;
@@ -92,8 +109,6 @@ private:
         std::map<std::pair<int, int>, long long> asked;  // drawn pixel sizes, and the frame each was last drawn
         std::optional<Color> flat;                       // the picture's one colour, once found to have one
     };
-    using TextKey = std::tuple<std::string, bool, int, int, int>;  // text, bold, px, wrap, align
-
     void CollectObject(Scene& scene, GameObject& object, float alpha);
     void CollectImage(GameObject& object, const Image& image, float alpha);
     void CollectText(GameObject& object, const Text& text, float alpha);
@@ -102,13 +117,17 @@ private:
                        bool flipX, bool flipY, Color color);
     void CollectFill(const void* owner, int part, SDL_FRect rect, Color color);
     Cached* SpriteTexture(const std::string& sprite, float w, float h);
-    // Rasterises every sprite this frame asked for and has not got yet, in parallel.
-    void RasteriseQueued();
+    // Renders every sprite and label asked for and not made yet, side by side;
+    // touches nothing the game's thread uses meanwhile.
+    void RunJobs();
+    void RasteriseJobs();
+    // Turns what RunJobs made into textures, on the renderer's thread.
+    void InstallJobs();
     // Fills in the items whose sprite was waiting; drops those that failed.
     void ResolveItems();
     std::vector<SDL_Rect> Damage(const SDL_Rect& canvas) const;
     void Paint(const Item& item);
-    TTF_Font* Font(bool bold, int px);
+    TTF_Font* Font(bool bold, int px, std::string& problem);
     void Forget();
 
     SDL_Renderer* m_renderer;
@@ -119,6 +138,8 @@ private:
     std::uint64_t m_nextTextureId = 1;
     std::vector<Item> m_items, m_previous;
     std::vector<Job> m_jobs;
+    std::vector<TextJob> m_textJobs;
+    std::thread m_preparing;
     bool m_keepsPixels = false;
     int m_drawnWidth = 0, m_drawnHeight = 0;  // output size of the last frame, 0 before the first
     long long m_repainted = 0;

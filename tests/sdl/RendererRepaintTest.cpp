@@ -121,7 +121,9 @@ TEST_P(RendererRepaintChanges, RepaintsTheSamePixelsAsAFreshRenderer) {
     Draw();
     const long long repainted = drawer->repaintedPixels();
     EXPECT_GT(repainted, 0);
-    if (GetParam().small) EXPECT_LT(repainted, 1LL * kW * 960 / 4);
+    if (GetParam().small) {
+        EXPECT_LT(repainted, 1LL * kW * 960 / 4);
+    }
     for (int i = 0; i < GetParam().settle; ++i) Draw();
     EXPECT_EQ(DifferingPixels(surface, PaintedFromNothing()), 0);
     // And the frame after it, with nothing new, repaints nothing.
@@ -148,6 +150,16 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"Grown", [](RendererRepaintTest& t) { t.halves->localScale = {1.3f, 1.3f, 1}; }, true, 1},
         Change{"BackdropMoved", [](RendererRepaintTest& t) { t.backdrop->localPosition = {0, 4, 0}; }, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RendererRepaintTest, WhatPrepareStartedIsWhatTheFirstFrameShows) {
+    drawer->Prepare(scene, kW, kH);
+    // The game goes on while the pictures are made: one more sprite appears.
+    Sprite("late", {200, -500, 0}, {100, 100}, "_Test/Halves");
+    Draw();
+    EXPECT_EQ(drawer->cachedSpriteTextures(), 3) << "backdrop, halves and the late one, each made once";
+    EXPECT_EQ(drawer->cachedTextTextures(), 1);
+    EXPECT_EQ(DifferingPixels(surface, PaintedFromNothing()), 0);
+}
 
 TEST_F(RendererRepaintTest, AnotherOutputSizePaintsEverything) {
     Draw();
