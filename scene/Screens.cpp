@@ -364,7 +364,24 @@ void PagingRow(platform::Scene& scene, const ObjectRef& window, const ObjectRef&
 // ---- the screens ----
 
 ObjectRef BuildBackground(platform::Scene& scene, const ObjectRef& parent) {
-    return Picture(scene, "Background", parent, {}, "Background", {1080, 1920});
+    // Sky, sun, clouds and farm as pictures of their own (see tools/make_art.py):
+    // a few small pictures rasterise far faster than one of the whole screen.
+    // Places are canvas pixels from the top left, as the art is drawn.
+    auto at = [](float x, float y) { return Vec3{x - 540, 960 - y, 0}; };
+    auto background = Obj(scene, "Background", parent);
+    Picture(scene, "Sky", background, {}, "Sky", {1080, 1920});
+    Picture(scene, "Sun", background, at(900, 210), "Sun", {460, 460});
+    struct Cloud {
+        float x, y, scale, opacity;
+    };
+    constexpr Cloud kClouds[] = {{170, 330, 1.0f, 0.95f}, {760, 520, 0.8f, 0.8f}, {120, 900, 0.7f, 0.55f},
+                                 {960, 1060, 0.9f, 0.6f}, {430, 150, 0.6f, 0.7f}, {600, 1300, 0.6f, 0.45f}};
+    for (const Cloud& c : kClouds) {
+        auto cloud = Obj(scene, "Cloud", background, at(c.x, c.y));
+        AddImage(cloud, "Cloud", {220 * c.scale, 144 * c.scale}, {1, 1, 1, c.opacity});
+    }
+    Picture(scene, "Farm", background, at(540, 1650), "Farm", {1080, 540});
+    return background;
 }
 
 namespace {

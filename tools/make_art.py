@@ -2541,59 +2541,80 @@ def make_window_art():
 
 
 # ---- the whole-screen background ----------------------------------------------------
+#
+# The background is a few pictures rather than one: a sky strip stretched over
+# the whole screen, the sun, clouds and the farm along the bottom. Rasterising
+# a whole-screen picture with many layers is the slowest thing of a start-up;
+# the parts cover far fewer pixels, and the sky's gradient is the same
+# stretched from a strip. Their places on the 1080 x 1920 canvas are in
+# BACKGROUND_PARTS below and in scene/Screens.cpp (BuildBackground).
 
-def cloud(x, y, s, op=0.95):
-    els = []
-    for dx, dy, r in ((-60, 10, 38), (-20, -16, 50), (30, -6, 44), (72, 14, 32), (0, 20, 40)):
-        els.append(C(x + dx * s, y + dy * s, r * s, fill="#ffffff"))
-    return G(els, op=op)
+SKY_STOPS = [(0, "#6cc0f3"), (0.55, "#a9e1fb"), (0.8, "#d6f4ff"), (1, "#e6f9ff")]
+# cloud centres on the canvas (x, y from the top), scale and opacity
+CLOUDS = ((170, 330, 1.0, 0.95), (760, 520, 0.8, 0.8), (120, 900, 0.7, 0.55), (960, 1060, 0.9, 0.6),
+          (430, 150, 0.6, 0.7), (600, 1300, 0.6, 0.45))
+CLOUD_W, CLOUD_H = 220, 144     # the cloud's own picture; its centre is the cloud's centre
+FARM_TOP = 1380                 # the farm picture covers the canvas from here to the bottom
 
 
 def make_background():
     W, H = 1080, 1920
-    doc = Doc(W, H)
-    doc.add(R(0, 0, W, H, 0, fill=doc.lin([(0, "#6cc0f3"), (0.55, "#a9e1fb"), (0.8, "#d6f4ff"), (1, "#e6f9ff")])))
-    doc.add(C(900, 210, 230, fill=doc.rad([(0, "#fff6c4", 0.9), (0.5, "#fff6c4", 0.35), (1, "#fff6c4", 0)])))
-    doc.add(C(900, 210, 74, fill="#ffe88a"))
-    doc.add(C(900, 210, 58, fill="#fff3b8"))
-    for x, y, s, op in ((170, 330, 1.0, 0.95), (760, 520, 0.8, 0.8), (120, 900, 0.7, 0.55), (960, 1060, 0.9, 0.6),
-                        (430, 150, 0.6, 0.7), (600, 1300, 0.6, 0.45)):
-        doc.add(cloud(x, y, s, op))
+    doc = Doc(16, 480)
+    doc.add(R(0, 0, 16, 480, 0, fill=doc.lin(SKY_STOPS)))
+    save("_Sprites/Sky", doc, "sky gradient strip, stretched over the whole 1080x1920 screen")
+
+    doc = Doc(460, 460)
+    doc.add(C(230, 230, 230, fill=doc.rad([(0, "#fff6c4", 0.9), (0.5, "#fff6c4", 0.35), (1, "#fff6c4", 0)])))
+    doc.add(C(230, 230, 74, fill="#ffe88a"))
+    doc.add(C(230, 230, 58, fill="#fff3b8"))
+    save("_Sprites/Sun", doc, "the sun with its glow; centre at canvas (900, 210)")
+
+    doc = Doc(CLOUD_W, CLOUD_H)
+    for dx, dy, r in ((-60, 10, 38), (-20, -16, 50), (30, -6, 44), (72, 14, 32), (0, 20, 40)):
+        doc.add(C(CLOUD_W / 2 + dx, CLOUD_H / 2 + dy, r, fill="#ffffff"))
+    save("_Sprites/Cloud", doc, "one cloud; drawn scaled and faded at the places in CLOUDS")
+
+    farm = []
     # far hills with a red barn and a silo
     far = [(0, 1560), (140, 1490), (320, 1520), (520, 1460), (720, 1510), (900, 1470), (1080, 1520)]
-    doc.add(P(smooth(far, close=False) + " L1080 1920 L0 1920 Z", fill="#b6e58c"))
+    farm.append(P(smooth(far, close=False) + " L1080 1920 L0 1920 Z", fill="#b6e58c"))
     bx, by = 760, 1470
-    doc.add(R(bx + 128, by - 78, 44, 96, 20, fill="#d8dde8", stroke=UOUT, sw=4))
-    doc.add(E(bx + 150, by - 78, 22, 10, fill="#b9c0cf", stroke=UOUT, sw=4))
-    doc.add(poly([(bx, by - 50), (bx + 60, by - 96), (bx + 120, by - 50), (bx + 120, by + 20), (bx, by + 20)],
-                  fill="#e35a4f", stroke=UOUT, sw=4))
-    doc.add(poly([(bx - 8, by - 46), (bx + 60, by - 104), (bx + 128, by - 46)], fill="none", stroke="#ffffff", sw=8))
-    doc.add(R(bx + 40, by - 20, 40, 40, 3, fill="#ffffff", stroke=UOUT, sw=4))
-    doc.add(line([(bx + 40, by - 20), (bx + 80, by + 20)], stroke="#e35a4f", sw=5),
-            line([(bx + 80, by - 20), (bx + 40, by + 20)], stroke="#e35a4f", sw=5))
+    farm.append(R(bx + 128, by - 78, 44, 96, 20, fill="#d8dde8", stroke=UOUT, sw=4))
+    farm.append(E(bx + 150, by - 78, 22, 10, fill="#b9c0cf", stroke=UOUT, sw=4))
+    farm.append(poly([(bx, by - 50), (bx + 60, by - 96), (bx + 120, by - 50), (bx + 120, by + 20), (bx, by + 20)],
+                     fill="#e35a4f", stroke=UOUT, sw=4))
+    farm.append(poly([(bx - 8, by - 46), (bx + 60, by - 104), (bx + 128, by - 46)], fill="none", stroke="#ffffff",
+                     sw=8))
+    farm.append(R(bx + 40, by - 20, 40, 40, 3, fill="#ffffff", stroke=UOUT, sw=4))
+    farm.append(line([(bx + 40, by - 20), (bx + 80, by + 20)], stroke="#e35a4f", sw=5))
+    farm.append(line([(bx + 80, by - 20), (bx + 40, by + 20)], stroke="#e35a4f", sw=5))
+    doc = Doc(W, H - FARM_TOP)
     # near hills
     near = [(0, 1640), (200, 1600), (420, 1650), (640, 1610), (860, 1660), (1080, 1620)]
-    doc.add(P(smooth(near, close=False) + " L1080 1920 L0 1920 Z", fill=doc.lin([(0, "#86cf4a"), (1, "#5fb03a")])))
+    farm.append(P(smooth(near, close=False) + " L1080 1920 L0 1920 Z", fill=doc.lin([(0, "#86cf4a"), (1, "#5fb03a")])))
     # fence along the field
     for x in range(-20, 1100, 90):
         y = 1690 + 8 * math.sin(x / 140.0)
-        doc.add(R(x - 9, y - 70, 18, 84, 4, fill="#d38d4c", stroke=UOUT, sw=4))
+        farm.append(R(x - 9, y - 70, 18, 84, 4, fill="#d38d4c", stroke=UOUT, sw=4))
     for h in (48, 22):
         pts_ = [(x, 1690 + 8 * math.sin(x / 140.0) - h) for x in range(-20, 1101, 30)]
-        doc.add(P(pts(pts_, close=False), stroke=UOUT, sw=18), P(pts(pts_, close=False), stroke="#e6a468", sw=10))
+        farm.append(P(pts(pts_, close=False), stroke=UOUT, sw=18))
+        farm.append(P(pts(pts_, close=False), stroke="#e6a468", sw=10))
     rnd = random.Random(11)
     for i in range(26):
         x, y = rnd.uniform(20, 1060), rnd.uniform(1740, 1900)
-        doc.add(P("M%s %s q-3 -12 -10 -16 M%s %s q0 -14 3 -20 M%s %s q4 -11 11 -13" % (
+        farm.append(P("M%s %s q-3 -12 -10 -16 M%s %s q0 -14 3 -20 M%s %s q4 -11 11 -13" % (
             fmt(x - 3), fmt(y), fmt(x), fmt(y), fmt(x + 3), fmt(y)), stroke="#3f8a34", sw=4))
     for i in range(12):
         x, y = rnd.uniform(30, 1050), rnd.uniform(1750, 1890)
         col = rnd.choice(["#ffffff", "#ffd23f", "#ff8fb8"])
         for k in range(5):
             a = math.radians(k * 72)
-            doc.add(C(x + 8 * math.cos(a), y + 8 * math.sin(a), 6, fill=col))
-        doc.add(C(x, y, 5, fill="#ffb21e"))
-    save("_Sprites/Background", doc, "whole-screen background (sky, clouds, farm hills); draw first at 1080x1920")
+            farm.append(C(x + 8 * math.cos(a), y + 8 * math.sin(a), 6, fill=col))
+        farm.append(C(x, y, 5, fill="#ffb21e"))
+    doc.add(G(farm, tr="translate(0 %d)" % -FARM_TOP))
+    save("_Sprites/Farm", doc, "hills, barn, silo, fence and flowers along the bottom of the screen (canvas y %d-1920)"
+         % FARM_TOP)
 
 
 def make_interface():

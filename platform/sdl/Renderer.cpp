@@ -205,6 +205,8 @@ SDL_Surface* RasteriseBytes(const std::string& bytes, bool svg, int width, int h
 
 // Pixels a band of rows holds at the least.
 constexpr int kBandPixels = 64 * 1024;
+// How far a rasterisation is stretched once to the drawn size, at the most.
+constexpr float kMostStretch = 2;
 
 }  // namespace
 
@@ -752,8 +754,11 @@ void Renderer::RasteriseJobs() {
         }
         // The rasteriser keeps the picture's proportions. A sprite drawn
         // stretched is stretched here, once, rather than by the renderer on
-        // every frame.
-        if (job.ownSize && (std::abs(surface->w - job.key.first) > 1 || std::abs(surface->h - job.key.second) > 1)) {
+        // every frame; but a strip made to be stretched far (a sky's
+        // gradient) stays small and is scaled where it is painted.
+        const float stretch = std::max(job.key.first / float(surface->w), job.key.second / float(surface->h));
+        if (job.ownSize && stretch <= kMostStretch &&
+            (std::abs(surface->w - job.key.first) > 1 || std::abs(surface->h - job.key.second) > 1)) {
             SDL_Surface* stretched =
                 SDL_CreateRGBSurfaceWithFormat(0, job.key.first, job.key.second, 32, surface->format->format);
             if (stretched && SDL_SoftStretchLinear(surface, nullptr, stretched, nullptr) == 0)

@@ -92,4 +92,23 @@ TEST_F(RendererCopyTest, APictureOfOneColourIsTintedAndBlendedLikeAnyOther) {
     EXPECT_TRUE(Close(PixelAt(surface, kW / 2, kH / 2), 128, 0, 128)) << "half of the red shows through";
 }
 
+TEST_F(RendererCopyTest, AStripStretchedFarFillsItsWholeRectangle) {
+    // A gradient strip a tenth as wide as it is drawn, like the sky.
+    data.Write("_Test/Strip.svg",
+               R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="100" viewBox="0 0 10 100">)svg"
+               R"svg(<defs><linearGradient id="g" x1="0%" y1="0%" x2="0%" y2="100%"><stop offset="0%" )svg"
+               R"svg(stop-color="#ff0000"/><stop offset="100%" stop-color="#0000ff"/></linearGradient></defs>)svg"
+               R"svg(<rect width="10" height="100" fill="url(#g)"/></svg>)svg");
+    Sprite("strip", {1000, 1000}, {1, 1, 1, 1}, "_Test/Strip");  // 500 x 500 pixels
+    Draw();
+    Draw();
+    const int top = kH / 2 - 245, bottom = kH / 2 + 245;
+    for (int x : {kW / 2 - 245, kW / 2, kW / 2 + 245}) {
+        EXPECT_TRUE(Close(PixelAt(surface, x, top), 250, 0, 5, 16)) << "red at the top, x " << x;
+        EXPECT_TRUE(Close(PixelAt(surface, x, kH / 2), 128, 0, 128, 16)) << "halfway, x " << x;
+        EXPECT_TRUE(Close(PixelAt(surface, x, bottom), 5, 0, 250, 16)) << "blue at the bottom, x " << x;
+    }
+    EXPECT_TRUE(Close(PixelAt(surface, kW / 2 - 256, kH / 2), 237, 242, 227)) << "and no wider";
+}
+
 }  // namespace
