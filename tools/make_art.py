@@ -2547,7 +2547,7 @@ def make_window_art():
 # a whole-screen picture with many layers is the slowest thing of a start-up;
 # the parts cover far fewer pixels, and the sky's gradient is the same
 # stretched from a strip. Their places on the 1080 x 1920 canvas are in
-# BACKGROUND_PARTS below and in scene/Screens.cpp (BuildBackground).
+# CLOUDS and FARM_TOP below and in scene/Screens.cpp (BuildBackground).
 
 SKY_STOPS = [(0, "#6cc0f3"), (0.55, "#a9e1fb"), (0.8, "#d6f4ff"), (1, "#e6f9ff")]
 # cloud centres on the canvas (x, y from the top), scale and opacity
