@@ -1,8 +1,6 @@
 #include "platform/sdl/Renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <atomic>
@@ -17,6 +15,8 @@
 #include <system_error>
 #include <thread>
 #include <unordered_map>
+
+#include "platform/sdl/AddonLibraries.h"
 
 namespace slidecoop::platform::sdl {
 
@@ -196,9 +196,9 @@ std::string Band(const std::string& text, const SvgFrame& f, float scale, int to
     return out;
 }
 
-SDL_Surface* RasteriseBytes(const std::string& bytes, bool svg, int width, int height) {
+SDL_Surface* RasteriseBytes(const ImageApi& image, const std::string& bytes, bool svg, int width, int height) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* surface = svg ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_Load_RW(rw, 0);
+    SDL_Surface* surface = svg ? image.LoadSizedSVG_RW(rw, width, height) : image.Load_RW(rw, 0);
     SDL_RWclose(rw);
     return surface;
 }
@@ -226,8 +226,11 @@ struct Renderer::Job {
 
 Renderer::Renderer(SDL_Renderer* renderer, FolderResources& resources, ILog& log)
     : m_renderer(renderer), m_resources(resources), m_log(log) {
-    m_ttf = TTF_Init() == 0;
-    if (!m_ttf) m_log.Error(std::string("labels cannot be drawn: ") + TTF_GetError());
+    m_fontLibrary = TtfLibrary();
+    m_ttf = m_fontLibrary && m_fontLibrary->Init() == 0;
+    if (!m_ttf)
+        m_log.Error("labels cannot be drawn: " +
+                    (m_fontLibrary ? SDL_GetError() : AddonLibraries::Shared().problem(Addon::Ttf)));
     // SDL's software renderer paints into a surface that keeps its pixels
     // after presenting; a graphics card's back buffer is undefined then.
     SDL_RendererInfo info;
@@ -237,8 +240,8 @@ Renderer::Renderer(SDL_Renderer* renderer, FolderResources& resources, ILog& log
 Renderer::~Renderer() {
     InstallJobs();
     Forget();
-    for (auto& [key, font] : m_fonts) TTF_CloseFont(font);
-    if (m_ttf) TTF_Quit();
+    for (auto& [key, font] : m_fonts) m_fontLibrary->CloseFont(font);
+    if (m_ttf) m_fontLibrary->Quit();
 }
 
 void Renderer::Forget() {
@@ -661,11 +664,12 @@ void Renderer::RunJobs() {
             const auto& [text, bold, px, wrap, align] = job.key;
             TTF_Font* font = Font(bold, px, job.error);
             if (!font) continue;
-            TTF_SetFontWrappedAlign(font, align == static_cast<int>(Text::Align::Left)    ? TTF_WRAPPED_ALIGN_LEFT
+            m_fontLibrary->SetFontWrappedAlign(font, align == static_cast<int>(Text::Align::Left)    ? TTF_WRAPPED_ALIGN_LEFT
                                           : align == static_cast<int>(Text::Align::Right) ? TTF_WRAPPED_ALIGN_RIGHT
                                                                                           : TTF_WRAPPED_ALIGN_CENTER);
-            job.surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, wrap);
-            if (!job.surface) job.error = "label cannot be drawn: \"" + text + "\" (" + TTF_GetError() + ")";
+            job.surface =
+                m_fontLibrary->RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, wrap);
+            if (!job.surface) job.error = "label cannot be drawn: \"" + text + "\" (" + SDL_GetError() + ")";
         }
     };
     if (!m_textJobs.empty()) {
@@ -677,6 +681,12 @@ void Renderer::RunJobs() {
 
 void Renderer::RasteriseJobs() {
     if (m_jobs.empty()) return;
+    const ImageApi* image = ImageLibrary();
+    if (!image) {
+        const std::string problem = AddonLibraries::Shared().problem(Addon::Image);
+        for (Job& job : m_jobs) job.error = problem;
+        return;
+    }
     // Every picture, large ones in bands of rows, rasterised side by side.
     struct Piece {
         int job = 0;
@@ -710,8 +720,8 @@ void Renderer::RasteriseJobs() {
     ParallelFor(static_cast<int>(pieces.size()), [&](int i) {
         Piece& p = pieces[i];
         const Job& job = m_jobs[p.job];
-        p.surface = p.rows == 0 ? RasteriseBytes(job.src->bytes, job.src->svg, job.key.first, job.key.second)
-                                : RasteriseBytes(p.text, true, job.key.first, p.rows);
+        p.surface = p.rows == 0 ? RasteriseBytes(*image, job.src->bytes, job.src->svg, job.key.first, job.key.second)
+                                : RasteriseBytes(*image, p.text, true, job.key.first, p.rows);
     });
 
     // Bands put together, a sprite drawn stretched stretched once, and what
@@ -741,11 +751,11 @@ void Renderer::RasteriseJobs() {
             }
             if (!fits) {
                 if (surface) SDL_FreeSurface(surface);
-                surface = RasteriseBytes(job.src->bytes, job.src->svg, job.key.first, job.key.second);
+                surface = RasteriseBytes(*image, job.src->bytes, job.src->svg, job.key.first, job.key.second);
             }
         }
         if (!surface) {
-            job.error = IMG_GetError();
+            job.error = SDL_GetError();
             return;
         }
         if ((job.flat = FlatColor(surface))) {
@@ -846,10 +856,10 @@ TTF_Font* Renderer::Font(bool bold, int px, std::string& problem) {
         }
     }
     SDL_RWops* rw = SDL_RWFromConstMem(m_fontBytes[i].data(), static_cast<int>(m_fontBytes[i].size()));
-    TTF_Font* font = TTF_OpenFontRW(rw, 1, px);
+    TTF_Font* font = m_fontLibrary->OpenFontRW(rw, 1, px);
     if (!font) {
         m_fontMissing[i] = true;
-        problem = std::string("font cannot be read: ") + TTF_GetError();
+        problem = std::string("font cannot be read: ") + SDL_GetError();
         return nullptr;
     }
     m_fonts[key] = font;

@@ -31,6 +31,8 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace slidecoop::platform::sdl {
 
+struct TtfApi;
+
 class Renderer {
 public:
     Renderer(SDL_Renderer* renderer, FolderResources& resources, ILog& log);
@@ -149,6 +151,7 @@ private:
     bool m_fontMissing[2] = {false, false};
     std::map<std::pair<bool, int>, TTF_Font*> m_fonts;
     std::set<std::string> m_reported;
+    const TtfApi* m_fontLibrary = nullptr;
     bool m_ttf = false;
 };
 
