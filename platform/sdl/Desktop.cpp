@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -302,31 +303,23 @@ void Desktop::BeginFrame() {
     for (auto& press : input.TakePresses()) PressAt(m_host->scene(), canvas(press.down), canvas(press.up));
 }
 
-SDL_Surface* Desktop::Capture(int width, int height) {
-    if (!m_host) return nullptr;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) return nullptr;
-    SDL_Renderer* soft = SDL_CreateSoftwareRenderer(surface);
-    if (!soft) {
-        SDL_FreeSurface(surface);
-        return nullptr;
-    }
-    {
-        Renderer drawer(soft, resources, log);
-        drawer.Draw(m_host->scene(), width, height);
-        SDL_RenderPresent(soft);
-    }
-    SDL_DestroyRenderer(soft);
-    return surface;
-}
-
 int Desktop::Screenshot(const std::function<bool(Scene&)>& ready, float seconds, const std::filesystem::path& png,
                         int maxReadyFrames) {
     if (!m_problem.empty() || !m_host) {
         log.Error(m_problem.empty() ? "nothing to draw: no scene" : m_problem);
         return 1;
     }
-    SetPointerSpace(m_options.width, m_options.height, m_options.width, m_options.height);
+    const int width = m_options.width, height = m_options.height;
+    SetPointerSpace(width, height, width, height);
+    // The picture's surface and renderer come first: the pictures the scene
+    // shows then rasterise on other threads while the game starts.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* soft = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    std::optional<Renderer> drawer;
+    if (soft) {
+        drawer.emplace(soft, resources, log);
+        drawer->Prepare(m_host->scene(), width, height);
+    }
     int frames = 0;
     if (ready)
         while (!ready(m_host->scene()) && frames < maxReadyFrames && !quitRequested()) {
@@ -342,11 +335,12 @@ int Desktop::Screenshot(const std::function<bool(Scene&)>& ready, float seconds,
         Step(kFixedFrame);
     }
     int status = 0;
-    SDL_Surface* surface = Capture(m_options.width, m_options.height);
-    if (!surface) {
+    if (!drawer) {
         log.Error(std::string("the frame cannot be drawn: ") + SDL_GetError());
         status = 1;
     } else {
+        drawer->Draw(m_host->scene(), width, height);
+        SDL_RenderPresent(soft);
         const ImageApi* image = ImageLibrary();
         if (!image) {
             log.Error("cannot write " + png.string() + ": " + AddonLibraries::Shared().problem(Addon::Image));
@@ -355,8 +349,10 @@ int Desktop::Screenshot(const std::function<bool(Scene&)>& ready, float seconds,
             log.Error("cannot write " + png.string() + ": " + IMG_GetError());
             status = 1;
         }
-        SDL_FreeSurface(surface);
     }
+    drawer.reset();
+    if (soft) SDL_DestroyRenderer(soft);
+    if (surface) SDL_FreeSurface(surface);
     EndScene();
     return status;
 }
@@ -401,6 +397,7 @@ int Desktop::Run() {
         SetPointerSpace(pw, ph, ww, wh);
     };
     updateSpace();
+    m_drawer->Prepare(m_host->scene(), m_pixelWidth, m_pixelHeight);
 
     const double frequency = double(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();

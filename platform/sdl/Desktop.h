@@ -85,9 +85,6 @@ public:
     // Turns the pointer events since the last frame into this frame's touches
     // and presses the buttons that were tapped.
     void BeginFrame();
-    // Draws the current scene into a new RGBA surface of the given size (the
-    // caller frees it), or nullptr.
-    SDL_Surface* Capture(int width, int height);
     // The drawing size and the window size in the units pointer events use.
     void SetPointerSpace(int pixelWidth, int pixelHeight, int windowWidth, int windowHeight);
 
