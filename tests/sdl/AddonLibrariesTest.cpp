@@ -35,8 +35,9 @@ bool AllFilled(const Table* table) {
 
 TEST(AddonLibraries, EveryFunctionTheGameCallsIsFoundOnThisMachine) {
     AddonLibraries libraries;
-    if (AddonLibraries::kLoadedAtRunTime)
+    if (AddonLibraries::kLoadedAtRunTime) {
         EXPECT_EQ(libraries.state(Addon::Mixer), AddonLibraries::State::Loading) << "nothing loads before it is asked";
+    }
     // The accessors start the loading themselves.
     const sdl::TtfApi* ttf = libraries.Ttf();
     const sdl::ImageApi* image = libraries.Image();
