@@ -62,6 +62,19 @@ bool Opaque(SDL_Surface* surface) {
     return opaque;
 }
 
+// True when every row of the picture is of one colour (a vertical gradient).
+bool PlainRows(SDL_Surface* surface) {
+    if (surface->format->BytesPerPixel != 4 || SDL_LockSurface(surface) != 0) return false;
+    bool plain = true;
+    for (int y = 0; plain && y < surface->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 1; plain && x < surface->w; ++x) plain = row[x] == row[0];
+    }
+    SDL_UnlockSurface(surface);
+    return plain;
+}
+
 // The one colour of a picture whose pixels are all the same (a veil), if so.
 std::optional<Color> FlatColor(SDL_Surface* surface) {
     if (surface->format->BytesPerPixel != 4 || surface->w <= 0 || surface->h <= 0 || SDL_LockSurface(surface) != 0)
@@ -221,6 +234,7 @@ struct Renderer::Job {
     SDL_Surface* surface = nullptr;  // the result, until it becomes a texture
     std::optional<Color> flat;       // or the picture's one colour
     bool opaque = false;
+    bool plainRows = false;
     std::string error;
 };
 
@@ -637,7 +651,7 @@ Renderer::Cached* Renderer::SpriteTexture(const std::string& sprite, float w, fl
             c.pending = true;
         }
         it = src.sizes.emplace(key, c).first;
-        if (c.pending) m_jobs.push_back(Job{sprite, &src, key, ownSize, &it->second, nullptr, std::nullopt, false, {}});
+        if (c.pending) m_jobs.push_back(Job{sprite, &src, key, ownSize, &it->second, nullptr, std::nullopt, false, false, {}});
         // The size-step rasterisation a sprite got on its first frame at this
         // size is not wanted once it has one of its own size.
         for (auto other = src.sizes.begin(); other != src.sizes.end();) {
@@ -776,6 +790,10 @@ void Renderer::RasteriseJobs() {
             if (stretched) SDL_FreeSurface(stretched);
         }
         job.opaque = Opaque(surface);
+        // A strip of rows of one colour each, as tall as drawn, looks the same
+        // stretched sideways by picking pixels as by blending them, which the
+        // software renderer does in a third of the time.
+        job.plainRows = stretch > kMostStretch && std::abs(surface->h - job.key.second) <= 1 && PlainRows(surface);
         job.surface = surface;
     });
 }
@@ -799,7 +817,7 @@ void Renderer::InstallJobs() {
                 c.width = job.surface->w;
                 c.height = job.surface->h;
                 c.opaque = job.opaque;
-                SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeLinear);
+                SDL_SetTextureScaleMode(c.texture, job.plainRows ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
             } else {
                 job.error = SDL_GetError();
             }
