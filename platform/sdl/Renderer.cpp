@@ -282,6 +282,14 @@ int Renderer::cachedSpriteTextures() const {
     return n;
 }
 
+// True when the item paints every pixel of the region with opaque colour: an
+// opaque copy or fill (one that replaces what lies below) reaching a pixel
+// past the region on every side.
+bool Renderer::Covers(const Item& item, const SDL_Rect& region) {
+    return !item.blend && item.dst.x <= region.x - 1 && item.dst.y <= region.y - 1 &&
+           item.dst.x + item.dst.w >= region.x + region.w + 1 && item.dst.y + item.dst.h >= region.y + region.h + 1;
+}
+
 bool Renderer::Item::SameLook(const Item& o) const {
     return textureId == o.textureId && dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w &&
            dst.h == o.dst.h && r == o.r && g == o.g && b == o.b && a == o.a && blend == o.blend && flip == o.flip;
@@ -339,12 +347,20 @@ void Renderer::Draw(Scene& scene, int pixelWidth, int pixelHeight) {
         m_repainted += 1LL * region.w * region.h;
         // Nothing spills into the bars, nor out of the region painted again.
         SDL_RenderSetClipRect(m_renderer, &region);
-        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(m_renderer, Channel(canvasColor.r), Channel(canvasColor.g), Channel(canvasColor.b),
-                               255);
-        SDL_RenderFillRect(m_renderer, &region);
-        for (const Item& item : m_items)
-            if (SDL_HasIntersection(&item.bounds, &region)) Paint(item);
+        // What an opaque item covering the whole region hides (the canvas
+        // under the sky, for one) is not painted.
+        std::size_t first = m_items.size();
+        while (first > 0 && !Covers(m_items[first - 1], region)) --first;
+        if (first == 0) {
+            SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(m_renderer, Channel(canvasColor.r), Channel(canvasColor.g),
+                                   Channel(canvasColor.b), 255);
+            SDL_RenderFillRect(m_renderer, &region);
+        } else {
+            --first;
+        }
+        for (std::size_t i = first; i < m_items.size(); ++i)
+            if (SDL_HasIntersection(&m_items[i].bounds, &region)) Paint(m_items[i]);
     }
     SDL_RenderSetClipRect(m_renderer, nullptr);
 

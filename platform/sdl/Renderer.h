@@ -129,6 +129,7 @@ private:
     void ResolveItems();
     std::vector<SDL_Rect> Damage(const SDL_Rect& canvas) const;
     void Paint(const Item& item);
+    static bool Covers(const Item& item, const SDL_Rect& region);
     TTF_Font* Font(bool bold, int px, std::string& problem);
     void Forget();
 
