@@ -21,6 +21,10 @@ namespace slidecoop::platform::sdl {
 
 namespace {
 
+bool Settled(AddonLibraries::State state) {
+    return state == AddonLibraries::State::Loaded || state == AddonLibraries::State::Missing;
+}
+
 #if !SLIDECOOP_ADDONS_LINKED
 // One function of a loaded library into its slot of a table; false (and the
 // name in `missing`) when the library has no such function.
@@ -100,11 +104,16 @@ AddonLibraries::AddonLibraries(Names names) {
         Fill(which, nullptr, unused);
         slot(which).state = State::Loaded;
     }
-    m_started = true;
+    m_started = m_mixerWanted = true;
 #endif
 }
 
 AddonLibraries::~AddonLibraries() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_closing = true;
+    }
+    m_wanted.notify_all();
     if (m_thread) SDL_WaitThread(m_thread, nullptr);
 }
 
@@ -113,19 +122,44 @@ void AddonLibraries::Start() {
         std::lock_guard lock(m_mutex);
         if (m_started) return;
         m_started = true;
+        slot(Addon::Ttf).state = State::Loading;
+        slot(Addon::Image).state = State::Loading;
         m_thread = SDL_CreateThread(&AddonLibraries::Run, "library loading", this);
     }
-    if (!m_thread) LoadAll();
+    if (m_thread) return;
+    // The order the first frame needs them in.
+    Load(slot(Addon::Ttf), Addon::Ttf);
+    Load(slot(Addon::Image), Addon::Image);
+}
+
+void AddonLibraries::WantMixer() {
+    if (state(Addon::Mixer) != State::Unasked) return;
+    Start();
+    bool loadHere = false;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_mixerWanted) return;
+        m_mixerWanted = true;
+        slot(Addon::Mixer).state = State::Loading;
+        loadHere = !m_thread;
+    }
+    if (loadHere)
+        Load(slot(Addon::Mixer), Addon::Mixer);
+    else
+        m_wanted.notify_all();
 }
 
 int AddonLibraries::Run(void* self) {
-    static_cast<AddonLibraries*>(self)->LoadAll();
+    auto& libraries = *static_cast<AddonLibraries*>(self);
+    libraries.Load(libraries.slot(Addon::Ttf), Addon::Ttf);
+    libraries.Load(libraries.slot(Addon::Image), Addon::Image);
+    {
+        std::unique_lock lock(libraries.m_mutex);
+        libraries.m_wanted.wait(lock, [&] { return libraries.m_mixerWanted || libraries.m_closing; });
+        if (!libraries.m_mixerWanted) return 0;
+    }
+    libraries.Load(libraries.slot(Addon::Mixer), Addon::Mixer);
     return 0;
-}
-
-void AddonLibraries::LoadAll() {
-    // The order the first frame needs them in.
-    for (Addon which : {Addon::Ttf, Addon::Image, Addon::Mixer}) Load(slot(which), which);
 }
 
 void AddonLibraries::Load(Slot& s, Addon which) {
@@ -152,10 +186,10 @@ void AddonLibraries::Load(Slot& s, Addon which) {
 }
 
 void AddonLibraries::Wait(const Slot& s) {
-    if (s.state.load(std::memory_order_acquire) != State::Loading) return;
+    if (Settled(s.state.load(std::memory_order_acquire))) return;
     Start();
     std::unique_lock lock(m_mutex);
-    m_settled.wait(lock, [&] { return s.state.load(std::memory_order_acquire) != State::Loading; });
+    m_settled.wait(lock, [&] { return Settled(s.state.load(std::memory_order_acquire)); });
 }
 
 const TtfApi* AddonLibraries::Ttf() {
@@ -169,6 +203,7 @@ const ImageApi* AddonLibraries::Image() {
 }
 
 const MixerApi* AddonLibraries::Mixer() {
+    WantMixer();
     Wait(slot(Addon::Mixer));
     return state(Addon::Mixer) == State::Loaded ? &m_mixer : nullptr;
 }
@@ -179,7 +214,7 @@ AddonLibraries::State AddonLibraries::state(Addon which) const {
 
 std::string AddonLibraries::problem(Addon which) const {
     const Slot& s = slot(which);
-    if (s.state.load(std::memory_order_acquire) == State::Loading) return {};
+    if (!Settled(s.state.load(std::memory_order_acquire))) return {};
     return s.problem;  // not written again once settled
 }
 

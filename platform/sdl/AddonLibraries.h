@@ -7,6 +7,12 @@
 // the scene is being built: fonts first, then pictures (the first frame needs
 // both), then sound, which the first frame does without.
 //
+// The mixer is loaded only once it is asked for (the sound asks from its
+// second frame on). Loading it takes some 5 ms, and while a library loads the
+// process can neither load another (SDL's video start loads D-Bus, a window
+// X11 and GL) nor start a thread (the renderer's helpers): loaded at once,
+// it held the first frame up by 3 ms.
+//
 // Each library is a table of the functions the game calls, filled once the
 // library is in. The web build links the libraries statically: there the
 // tables hold the functions themselves and nothing is loaded.
@@ -76,32 +82,37 @@ public:
     AddonLibraries(const AddonLibraries&) = delete;
     AddonLibraries& operator=(const AddonLibraries&) = delete;
 
-    // Starts loading on a thread of its own; later calls do nothing. Where no
-    // thread can be had, it loads them all before it returns.
+    // Starts loading the fonts and pictures libraries on a thread of their
+    // own; later calls do nothing. Where no thread can be had, it loads them
+    // before it returns.
     void Start();
+    // Asks for the mixer library as well, without waiting for it (it loads
+    // after the other two); later calls do nothing. Without a thread it is
+    // loaded before this returns.
+    void WantMixer();
 
-    // Each waits for its library (starting the loading if nobody has) and
-    // returns its table, or nullptr when it cannot be had; problem() then
-    // says why.
+    // Each waits for its library (starting the loading, or asking for the
+    // mixer, if nobody has) and returns its table, or nullptr when it cannot
+    // be had; problem() then says why.
     const TtfApi* Ttf();
     const ImageApi* Image();
     const MixerApi* Mixer();
 
-    enum class State { Loading, Loaded, Missing };
-    // Without waiting: whether the library is in yet. Loading also before
-    // Start.
+    // Unasked: not asked for yet (all before Start, the mixer before
+    // WantMixer); Loading: asked for, not in yet.
+    enum class State { Unasked, Loading, Loaded, Missing };
+    // Without waiting: whether the library is in yet.
     State state(Addon which) const;
-    // Why the library could not be had ("" while it loads or once it has).
+    // Why the library could not be had ("" until then or once it has).
     std::string problem(Addon which) const;
 
 private:
     struct Slot {
         std::string name;
-        std::atomic<State> state{State::Loading};
-        std::string problem;  // written before the state leaves Loading
+        std::atomic<State> state{State::Unasked};
+        std::string problem;  // written before the state is settled
     };
     static int Run(void* self);
-    void LoadAll();
     void Load(Slot& slot, Addon which);
     bool Fill(Addon which, void* library, std::string& missing);
     void Wait(const Slot& slot);
@@ -113,8 +124,12 @@ private:
     ImageApi m_image{};
     MixerApi m_mixer{};
     std::mutex m_mutex;
-    std::condition_variable m_settled;
-    bool m_started = false;  // under m_mutex
+    std::condition_variable m_settled;  // a library's state was settled
+    std::condition_variable m_wanted;   // the mixer was asked for, or closing
+    // Under m_mutex:
+    bool m_started = false;
+    bool m_mixerWanted = false;
+    bool m_closing = false;  // the destructor waits for the thread
     SDL_Thread* m_thread = nullptr;
 };
 

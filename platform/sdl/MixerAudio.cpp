@@ -167,7 +167,16 @@ void MixerAudio::Finish(const std::string& clip, Decoding& d) {
 }
 
 void MixerAudio::Poll() {
-    if (!m_tried && m_libraries.state(Addon::Mixer) != AddonLibraries::State::Loading) Open(m_libraries.Mixer());
+    if (!m_tried) {
+        // The first frame goes without sound: loading the mixer library
+        // would hold it up (see AddonLibraries). It is asked for from the
+        // second frame on and the device opens on the first frame after it
+        // is in.
+        if (++m_polls >= 2) m_libraries.WantMixer();
+        auto state = m_libraries.state(Addon::Mixer);
+        if (state == AddonLibraries::State::Loaded || state == AddonLibraries::State::Missing)
+            Open(m_libraries.Mixer());
+    }
     bool finished = false;
     for (auto it = m_decoding.begin(); it != m_decoding.end();) {
         if (SDL_AtomicGet(&it->second->finished)) {

@@ -4,11 +4,11 @@
 // other. Clips are decoded once and kept, so playing one never waits for the
 // disk. Without a sound device everything keeps working, silently.
 //
-// The mixer library loads in the background while the game starts (see
-// AddonLibraries) and the first frames never wait for it: the device opens on
-// the first Poll that finds the library there. Until then players keep their
-// settings and music that is to be playing starts once the device is open;
-// sound effects asked for before are not heard.
+// The mixer library loads in the background, asked for from the second
+// frame on (see AddonLibraries), and no frame waits for it: the device opens
+// on the first Poll that finds the library there. Until then players keep
+// their settings and music that is to be playing starts once the device is
+// open; sound effects asked for before are not heard.
 #include <map>
 #include <memory>
 #include <set>
@@ -84,6 +84,7 @@ private:
     AddonLibraries& m_libraries;
     const MixerApi* m_mix = nullptr;  // once the library is in
     bool m_tried = false;             // the device was tried, open or not
+    int m_polls = 0;                  // until the device is tried
     bool m_open = false;
     int m_next = 1;
     std::map<int, Player> m_players;

@@ -36,7 +36,7 @@ bool AllFilled(const Table* table) {
 TEST(AddonLibraries, EveryFunctionTheGameCallsIsFoundOnThisMachine) {
     AddonLibraries libraries;
     if (AddonLibraries::kLoadedAtRunTime) {
-        EXPECT_EQ(libraries.state(Addon::Mixer), AddonLibraries::State::Loading) << "nothing loads before it is asked";
+        EXPECT_EQ(libraries.state(Addon::Ttf), AddonLibraries::State::Unasked) << "nothing loads before it is asked";
     }
     // The accessors start the loading themselves.
     const sdl::TtfApi* ttf = libraries.Ttf();
@@ -131,14 +131,25 @@ TEST_F(SoundBeforeTheMixer, MusicAskedForEarlyStartsOnceTheDeviceOpensAndEarlyEf
     EXPECT_TRUE(audio.IsPlaying(music)) << "music counts as playing while it waits";
     EXPECT_FALSE(audio.IsPlaying(effect));
 
-    const sdl::MixerApi* mix = libraries.Mixer();
-    ASSERT_TRUE(mix) << libraries.problem(Addon::Mixer);
-    // The frames go on; the music decodes in the background and starts.
-    for (int i = 0; i < 10000 && (audio.silent() || mix->Playing(-1) == 0); ++i) {
+    ASSERT_TRUE(libraries.Image()) << "the first frame's libraries are in";
+    audio.Poll();
+    if (AddonLibraries::kLoadedAtRunTime) {
+        EXPECT_EQ(libraries.state(Addon::Mixer), AddonLibraries::State::Unasked)
+            << "the first frame does not ask for the mixer";
+    }
+    // The frames go on: the mixer loads, the device opens, the music decodes
+    // in the background and starts.
+    for (int i = 0; i < 10000 && audio.silent(); ++i) {
         audio.Poll();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_FALSE(audio.silent()) << "the dummy sound driver opens";
+    const sdl::MixerApi* mix = libraries.Mixer();
+    ASSERT_TRUE(mix);
+    for (int i = 0; i < 10000 && mix->Playing(-1) == 0; ++i) {
+        audio.Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_EQ(mix->Playing(-1), 1) << "the music plays and the early effect does not";
     EXPECT_TRUE(audio.IsPlaying(music));
     EXPECT_FALSE(audio.IsPlaying(effect));
