@@ -25,8 +25,6 @@ namespace {
 // Textures nobody drew for this many frames are let go.
 constexpr long long kSpriteKeepFrames = 600;
 constexpr long long kTextKeepFrames = 120;
-// Pixels across from which a sprite is rasterised at its drawn size from its first frame on.
-constexpr int kOwnSizeAtOnce = 256;
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); }
 
