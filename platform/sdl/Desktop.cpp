@@ -103,8 +103,13 @@ Desktop::Desktop(DesktopOptions options)
     }
     // The click that brings the window to the front also presses what it lands on.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    m_sdl = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-    if (!m_sdl) m_problem = std::string("SDL cannot start: ") + SDL_GetError();
+    // An offscreen run draws into a surface of its own and needs no video
+    // system until it opens a window (SDL starts it then); a window run
+    // checks at once that there is a display.
+    if (!m_options.offscreen) {
+        m_sdl = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+        if (!m_sdl) m_problem = std::string("SDL cannot start: ") + SDL_GetError();
+    }
 
     std::filesystem::path saveDir = m_options.saveDir.empty() ? DefaultSaveDir() : m_options.saveDir;
     std::error_code ec;
@@ -311,29 +316,31 @@ int Desktop::Screenshot(const std::function<bool(Scene&)>& ready, float seconds,
     }
     const int width = m_options.width, height = m_options.height;
     SetPointerSpace(width, height, width, height);
-    // The picture's surface and renderer come first: the pictures the scene
-    // shows then rasterise on other threads while the game starts.
+    // The picture's surface and renderer come first, so that its pictures
+    // can be made while the game runs the frames before it.
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* soft = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     std::optional<Renderer> drawer;
-    if (soft) {
-        drawer.emplace(soft, resources, log);
-        drawer->Prepare(m_host->scene(), width, height);
-    }
+    if (soft) drawer.emplace(soft, resources, log);
+    bool prepared = false;
+    auto step = [&] {
+        BeginFrame();
+        Step(kFixedFrame);
+        // The first frame has built the board: what there is to see now is
+        // rasterised on other threads while the frames go on.
+        if (drawer && !prepared) drawer->Prepare(m_host->scene(), width, height);
+        prepared = true;
+    };
     int frames = 0;
     if (ready)
         while (!ready(m_host->scene()) && frames < maxReadyFrames && !quitRequested()) {
-            BeginFrame();
-            Step(kFixedFrame);
+            step();
             ++frames;
         }
     if (ready && !ready(m_host->scene()))
         log.Error("the scene did not get ready in " + std::to_string(frames) + " frames");
     int more = static_cast<int>(std::ceil(std::max(0.f, seconds) / kFixedFrame - 1e-4f));
-    for (int i = 0; i < more && !quitRequested(); ++i) {
-        BeginFrame();
-        Step(kFixedFrame);
-    }
+    for (int i = 0; i < more && !quitRequested(); ++i) step();
     int status = 0;
     if (!drawer) {
         log.Error(std::string("the frame cannot be drawn: ") + SDL_GetError());

@@ -214,8 +214,11 @@ SDL_Surface* RasteriseBytes(const ImageApi& image, const std::string& bytes, boo
     return surface;
 }
 
-// Pixels a band of rows holds at the least.
-constexpr int kBandPixels = 64 * 1024;
+// Pixels a band of rows holds at the least: each band reads the whole
+// picture again, which costs about as much as rasterising this many pixels.
+constexpr int kBandPixels = 32 * 1024;
+// What a picture costs the rasteriser, roughly: per pixel and per byte read.
+constexpr long long kNanosPerPixel = 18, kNanosPerByte = 75;
 // How far a rasterisation is stretched once to the drawn size, at the most.
 constexpr float kMostStretch = 2;
 
@@ -238,11 +241,6 @@ struct Renderer::Job {
 
 Renderer::Renderer(SDL_Renderer* renderer, FolderResources& resources, ILog& log)
     : m_renderer(renderer), m_resources(resources), m_log(log) {
-    m_fontLibrary = TtfLibrary();
-    m_ttf = m_fontLibrary && m_fontLibrary->Init() == 0;
-    if (!m_ttf)
-        m_log.Error("labels cannot be drawn: " +
-                    (m_fontLibrary ? SDL_GetError() : AddonLibraries::Shared().problem(Addon::Ttf)));
     // SDL's software renderer paints into a surface that keeps its pixels
     // after presenting; a graphics card's back buffer is undefined then.
     SDL_RendererInfo info;
@@ -253,7 +251,7 @@ Renderer::~Renderer() {
     InstallJobs();
     Forget();
     for (auto& [key, font] : m_fonts) m_fontLibrary->CloseFont(font);
-    if (m_ttf) m_fontLibrary->Quit();
+    if (m_ttf == Fonts::Ready) m_fontLibrary->Quit();
 }
 
 void Renderer::Forget() {
@@ -688,7 +686,20 @@ void Renderer::RunJobs() {
     // threads), next to the pictures.
     std::thread labels;
     auto renderLabels = [this] {
+        // The font library is started by the first labels, so that a renderer
+        // made early does not wait for it.
+        if (m_ttf == Fonts::Untried) {
+            m_fontLibrary = TtfLibrary();
+            m_ttf = m_fontLibrary && m_fontLibrary->Init() == 0 ? Fonts::Ready : Fonts::Failed;
+            if (m_ttf == Fonts::Failed)
+                m_fontProblem = "labels cannot be drawn: " + (m_fontLibrary ? std::string(SDL_GetError())
+                                                                            : AddonLibraries::Shared().problem(Addon::Ttf));
+        }
         for (TextJob& job : m_textJobs) {
+            if (m_ttf == Fonts::Failed) {
+                job.error = m_fontProblem;
+                continue;
+            }
             const auto& [text, bold, px, wrap, align] = job.key;
             TTF_Font* font = Font(bold, px, job.error);
             if (!font) continue;
@@ -745,6 +756,13 @@ void Renderer::RasteriseJobs() {
             pieces.push_back({j, top, n, Band(job.src->bytes, *frame, scale, top, n), nullptr});
         }
     }
+    // The longest first, so that none is left to run on after the others.
+    auto cost = [&](const Piece& p) {
+        const Job& job = m_jobs[p.job];
+        const long long pixels = 1LL * job.key.first * (p.rows ? p.rows : job.key.second);
+        return pixels * kNanosPerPixel + static_cast<long long>(job.src->bytes.size()) * kNanosPerByte;
+    };
+    std::stable_sort(pieces.begin(), pieces.end(), [&](const Piece& a, const Piece& b) { return cost(a) > cost(b); });
     ParallelFor(static_cast<int>(pieces.size()), [&](int i) {
         Piece& p = pieces[i];
         const Job& job = m_jobs[p.job];
@@ -915,7 +933,7 @@ void Renderer::CollectText(GameObject& object, const Text& text, float alpha) {
     TextKey key{text.text, text.bold, px, wrap, static_cast<int>(text.align)};
     auto it = m_texts.find(key);
     if (it == m_texts.end()) {
-        if (m_fontMissing[text.bold ? 1 : 0] || !m_ttf) return;
+        if (m_fontMissing[text.bold ? 1 : 0] || m_ttf == Fonts::Failed) return;
         Cached c;
         c.pending = true;
         it = m_texts.emplace(key, c).first;

@@ -153,7 +153,8 @@ private:
     std::map<std::pair<bool, int>, TTF_Font*> m_fonts;
     std::set<std::string> m_reported;
     const TtfApi* m_fontLibrary = nullptr;
-    bool m_ttf = false;
+    enum class Fonts { Untried, Ready, Failed } m_ttf = Fonts::Untried;
+    std::string m_fontProblem;
 };
 
 }  // namespace slidecoop::platform::sdl
