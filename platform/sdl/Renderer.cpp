@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <climits>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -111,23 +115,103 @@ bool StartThread(std::thread& thread, F&& f) {
     return false;
 }
 
-// Runs f(0) ... f(n - 1) on as many threads as the machine has, this one included.
+// Threads that rasterise for the renderers, made the first time there is
+// work and kept: a dozen threads started for every batch of new pictures
+// would cost as much as some of the work.
+class Workers {
+public:
+    static Workers& Shared() {
+        // Never destroyed: its threads wait on it until the process ends.
+        static Workers* shared = new Workers();
+        return *shared;
+    }
+
+    // Runs f(0) ... f(n - 1) on the workers and the calling thread; returns
+    // when all are done. One batch at a time.
+    void Run(int n, const std::function<void(int)>& f) {
+        std::lock_guard batch(m_batch);
+        Grow(std::min(n, Wanted()) - 1);
+        {
+            std::lock_guard lock(m_mutex);
+            m_work = &f;
+            m_count = n;
+            m_next = 0;
+            m_done = 0;
+            m_generation.fetch_add(1, std::memory_order_release);
+        }
+        m_wake.notify_all();
+        Take();
+        // The others may still be at their last item.
+        while (m_done.load(std::memory_order_acquire) < n) std::this_thread::yield();
+        {
+            std::lock_guard lock(m_mutex);
+            m_work = nullptr;  // nobody takes this batch up any more...
+        }
+        // ...and nobody is still in it when the next one resets the count.
+        while (m_active.load(std::memory_order_acquire) > 0) std::this_thread::yield();
+    }
+
+private:
+    static int Wanted() {
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+        return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 32u));
+#else
+        return 1;
+#endif
+    }
+    void Grow(int helpers) {
+        while (static_cast<int>(m_threads.size()) < helpers) {
+            std::thread t;
+            if (!StartThread(t, [this] { Serve(); })) return;  // fewer threads than hoped: the others take the work
+            t.detach();
+            m_threads.push_back(std::move(t));
+        }
+    }
+    // Items of the current batch until there are none left.
+    void Take() {
+        const std::function<void(int)>* work;
+        int count;
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_work) return;
+            work = m_work;
+            count = m_count;
+            m_active.fetch_add(1, std::memory_order_acq_rel);
+        }
+        for (int i; (i = m_next.fetch_add(1)) < count;) {
+            (*work)(i);
+            m_done.fetch_add(1, std::memory_order_release);
+        }
+        m_active.fetch_sub(1, std::memory_order_acq_rel);
+    }
+    void Serve() {
+        unsigned long long seen = 0;
+        for (;;) {
+            {
+                std::unique_lock lock(m_mutex);
+                m_wake.wait(lock, [&] { return m_generation.load(std::memory_order_acquire) != seen; });
+                seen = m_generation.load(std::memory_order_acquire);
+            }
+            Take();
+        }
+    }
+
+    std::mutex m_batch;  // one batch at a time
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::atomic<unsigned long long> m_generation{0};
+    const std::function<void(int)>* m_work = nullptr;
+    int m_count = 0;
+    std::atomic<int> m_next{0}, m_done{0};
+    std::atomic<int> m_active{0};  // threads inside the current batch
+    std::vector<std::thread> m_threads;  // detached; kept for their number
+};
+
 template <class F>
 void ParallelFor(int n, const F& f) {
-    int threads = 1;
-#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
-    threads = std::min(n, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
-#endif
-    std::atomic<int> next{0};
-    auto work = [&] {
-        for (int i; (i = next.fetch_add(1)) < n;) f(i);
-    };
-    std::vector<std::thread> helpers(threads > 1 ? threads - 1 : 0);
-    for (auto& t : helpers)
-        if (!StartThread(t, work)) break;  // fewer threads than hoped: the others take the work
-    work();
-    for (auto& t : helpers)
-        if (t.joinable()) t.join();
+    if (n <= 0) return;
+    const std::function<void(int)> work = [&f](int i) { f(i); };
+    Workers::Shared().Run(n, work);
 }
 
 // The frame of a vector picture as the rasteriser sees it: the root
@@ -299,7 +383,12 @@ void Renderer::Prepare(Scene& scene, int pixelWidth, int pixelHeight) {
     CollectObject(scene, scene.root(), 1);
     m_items = std::move(kept);
     if (m_jobs.empty() && m_textJobs.empty()) return;
-    if (!StartThread(m_preparing, [this] { RunJobs(); })) RunJobs();
+    m_prepared = false;
+    if (!StartThread(m_preparing, [this] {
+            RunJobs();
+            m_prepared.store(true, std::memory_order_release);
+        }))
+        RunJobs();
 }
 
 void Renderer::Draw(Scene& scene, int pixelWidth, int pixelHeight) {
@@ -831,7 +920,11 @@ void Renderer::RasteriseJobs() {
 }
 
 void Renderer::InstallJobs() {
-    if (m_preparing.joinable()) m_preparing.join();
+    if (m_preparing.joinable()) {
+        // Waiting awake: a thread put to sleep can take a millisecond to be woken.
+        while (!m_prepared.load(std::memory_order_acquire)) std::this_thread::yield();
+        m_preparing.join();
+    }
     // Textures belong to the renderer's thread.
     for (Job& job : m_jobs) {
         Cached& c = *job.into;
