@@ -2,6 +2,7 @@
 // exit status.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -68,7 +69,8 @@ class Command : public ::testing::Test {
 protected:
     static std::string Tool() { return std::string(SLIDECOOP_BUILD_DIR) + "/levelkit"; }
     int Run(const std::string& args, std::string* out = nullptr) {
-        const std::string file = ::testing::TempDir() + "/levelkit-out.txt";
+        // One file per test process: the tests run side by side.
+        const std::string file = ::testing::TempDir() + "/levelkit-out-" + std::to_string(getpid()) + ".txt";
         const int status = std::system(("'" + Tool() + "' " + args + " > '" + file + "' 2>&1").c_str());
         if (out) {
             std::ifstream in(file);
