@@ -50,28 +50,9 @@ int PickMove(const Sim& sim, Random& rng) {
     return n ? choices[rng.Below(n)] : rng.Below(4);
 }
 
-// The game's pictures, sounds and texts without the shipped level set: the
-// boards here are handed over one by one, and reading 241 records at every
-// start-up would only slow the comparison down.
-std::filesystem::path AssetsOnly() {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::path(::testing::TempDir()) / "slidecoop-assets-only";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    for (const auto& entry : fs::directory_iterator(SLIDECOOP_DATA_DIR)) {
-        const std::string name = entry.path().filename().string();
-        if (name == "_Levels" || name == "_Challenges") continue;
-        if (entry.is_directory())
-            fs::create_directory_symlink(entry.path(), dir / name);
-        else
-            fs::create_symlink(entry.path(), dir / name);
-    }
-    return dir;
-}
-
 TEST(ModelAgainstRealRules, SameOutcomeCellAndSnapshotAfterEveryMove) {
     scene::HeadlessGameOptions gameOptions;
-    gameOptions.dataDir = AssetsOnly();
+    gameOptions.dataDir = SLIDECOOP_DATA_DIR;
     const int boards = BoardsToTry();
     GenerateOptions o;
     o.allowed = kFences | kLogs | kPumpkins | kSpikes | kBlocks | kHoles | kSnakes;
