@@ -364,7 +364,7 @@ void PagingRow(platform::Scene& scene, const ObjectRef& window, const ObjectRef&
 // ---- the screens ----
 
 ObjectRef BuildBackground(platform::Scene& scene, const ObjectRef& parent) {
-    // Sky, sun, clouds and farm as pictures of their own (see tools/make_art.py):
+    // Sky, sun, clouds, hills and field as pictures of their own (see tools/make_art.py):
     // a few small pictures rasterise far faster than one of the whole screen.
     // Places are canvas pixels from the top left, as the art is drawn.
     auto at = [](float x, float y) { return Vec3{x - 540, 960 - y, 0}; };
@@ -380,7 +380,8 @@ ObjectRef BuildBackground(platform::Scene& scene, const ObjectRef& parent) {
         auto cloud = Obj(scene, "Cloud", background, at(c.x, c.y));
         AddImage(cloud, "Cloud", {220 * c.scale, 144 * c.scale}, {1, 1, 1, c.opacity});
     }
-    Picture(scene, "Farm", background, at(540, 1650), "Farm", {1080, 540});
+    Picture(scene, "Hills", background, at(540, 1650), "Hills", {1080, 540});
+    Picture(scene, "Field", background, at(540, 1760), "Field", {1080, 320});
     return background;
 }
 

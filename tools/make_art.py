@@ -2543,18 +2543,19 @@ def make_window_art():
 # ---- the whole-screen background ----------------------------------------------------
 #
 # The background is a few pictures rather than one: a sky strip stretched over
-# the whole screen, the sun, clouds and the farm along the bottom. Rasterising
+# the whole screen, the sun, clouds, and the hills and field along the bottom. Rasterising
 # a whole-screen picture with many layers is the slowest thing of a start-up;
 # the parts cover far fewer pixels, and the sky's gradient is the same
 # stretched from a strip. Their places on the 1080 x 1920 canvas are in
-# CLOUDS and FARM_TOP below and in scene/Screens.cpp (BuildBackground).
+# CLOUDS, HILLS_TOP and FIELD_TOP below and in scene/Screens.cpp (BuildBackground).
 
 SKY_STOPS = [(0, "#6cc0f3"), (0.55, "#a9e1fb"), (0.8, "#d6f4ff"), (1, "#e6f9ff")]
 # cloud centres on the canvas (x, y from the top), scale and opacity
 CLOUDS = ((170, 330, 1.0, 0.95), (760, 520, 0.8, 0.8), (120, 900, 0.7, 0.55), (960, 1060, 0.9, 0.6),
           (430, 150, 0.6, 0.7), (600, 1300, 0.6, 0.45))
 CLOUD_W, CLOUD_H = 220, 144     # the cloud's own picture; its centre is the cloud's centre
-FARM_TOP = 1380                 # the farm picture covers the canvas from here to the bottom
+HILLS_TOP = 1380                # the hills picture covers the canvas from here to the bottom
+FIELD_TOP = 1600                # and the field picture from here
 
 
 def make_background():
@@ -2574,47 +2575,54 @@ def make_background():
         doc.add(C(CLOUD_W / 2 + dx, CLOUD_H / 2 + dy, r, fill="#ffffff"))
     save("_Sprites/Cloud", doc, "one cloud; drawn scaled and faded at the places in CLOUDS")
 
-    farm = []
+    # the farm in two pictures, so that they rasterise side by side: the
+    # hills with the barn, and the field in front (fence, grass, flowers)
+    hills = []
     # far hills with a red barn and a silo
     far = [(0, 1560), (140, 1490), (320, 1520), (520, 1460), (720, 1510), (900, 1470), (1080, 1520)]
-    farm.append(P(smooth(far, close=False) + " L1080 1920 L0 1920 Z", fill="#b6e58c"))
+    hills.append(P(smooth(far, close=False) + " L1080 1920 L0 1920 Z", fill="#b6e58c"))
     bx, by = 760, 1470
-    farm.append(R(bx + 128, by - 78, 44, 96, 20, fill="#d8dde8", stroke=UOUT, sw=4))
-    farm.append(E(bx + 150, by - 78, 22, 10, fill="#b9c0cf", stroke=UOUT, sw=4))
-    farm.append(poly([(bx, by - 50), (bx + 60, by - 96), (bx + 120, by - 50), (bx + 120, by + 20), (bx, by + 20)],
-                     fill="#e35a4f", stroke=UOUT, sw=4))
-    farm.append(poly([(bx - 8, by - 46), (bx + 60, by - 104), (bx + 128, by - 46)], fill="none", stroke="#ffffff",
-                     sw=8))
-    farm.append(R(bx + 40, by - 20, 40, 40, 3, fill="#ffffff", stroke=UOUT, sw=4))
-    farm.append(line([(bx + 40, by - 20), (bx + 80, by + 20)], stroke="#e35a4f", sw=5))
-    farm.append(line([(bx + 80, by - 20), (bx + 40, by + 20)], stroke="#e35a4f", sw=5))
-    doc = Doc(W, H - FARM_TOP)
+    hills.append(R(bx + 128, by - 78, 44, 96, 20, fill="#d8dde8", stroke=UOUT, sw=4))
+    hills.append(E(bx + 150, by - 78, 22, 10, fill="#b9c0cf", stroke=UOUT, sw=4))
+    hills.append(poly([(bx, by - 50), (bx + 60, by - 96), (bx + 120, by - 50), (bx + 120, by + 20), (bx, by + 20)],
+                      fill="#e35a4f", stroke=UOUT, sw=4))
+    hills.append(poly([(bx - 8, by - 46), (bx + 60, by - 104), (bx + 128, by - 46)], fill="none", stroke="#ffffff",
+                      sw=8))
+    hills.append(R(bx + 40, by - 20, 40, 40, 3, fill="#ffffff", stroke=UOUT, sw=4))
+    hills.append(line([(bx + 40, by - 20), (bx + 80, by + 20)], stroke="#e35a4f", sw=5))
+    hills.append(line([(bx + 80, by - 20), (bx + 40, by + 20)], stroke="#e35a4f", sw=5))
+    doc = Doc(W, H - HILLS_TOP)
     # near hills
     near = [(0, 1640), (200, 1600), (420, 1650), (640, 1610), (860, 1660), (1080, 1620)]
-    farm.append(P(smooth(near, close=False) + " L1080 1920 L0 1920 Z", fill=doc.lin([(0, "#86cf4a"), (1, "#5fb03a")])))
+    hills.append(P(smooth(near, close=False) + " L1080 1920 L0 1920 Z",
+                   fill=doc.lin([(0, "#86cf4a"), (1, "#5fb03a")])))
+    doc.add(G(hills, tr="translate(0 %d)" % -HILLS_TOP))
+    save("_Sprites/Hills", doc, "far and near hills with the barn and silo (canvas y %d-1920)" % HILLS_TOP)
+
+    field = []
     # fence along the field
     for x in range(-20, 1100, 90):
         y = 1690 + 8 * math.sin(x / 140.0)
-        farm.append(R(x - 9, y - 70, 18, 84, 4, fill="#d38d4c", stroke=UOUT, sw=4))
+        field.append(R(x - 9, y - 70, 18, 84, 4, fill="#d38d4c", stroke=UOUT, sw=4))
     for h in (48, 22):
         pts_ = [(x, 1690 + 8 * math.sin(x / 140.0) - h) for x in range(-20, 1101, 30)]
-        farm.append(P(pts(pts_, close=False), stroke=UOUT, sw=18))
-        farm.append(P(pts(pts_, close=False), stroke="#e6a468", sw=10))
+        field.append(P(pts(pts_, close=False), stroke=UOUT, sw=18))
+        field.append(P(pts(pts_, close=False), stroke="#e6a468", sw=10))
     rnd = random.Random(11)
     for i in range(26):
         x, y = rnd.uniform(20, 1060), rnd.uniform(1740, 1900)
-        farm.append(P("M%s %s q-3 -12 -10 -16 M%s %s q0 -14 3 -20 M%s %s q4 -11 11 -13" % (
+        field.append(P("M%s %s q-3 -12 -10 -16 M%s %s q0 -14 3 -20 M%s %s q4 -11 11 -13" % (
             fmt(x - 3), fmt(y), fmt(x), fmt(y), fmt(x + 3), fmt(y)), stroke="#3f8a34", sw=4))
     for i in range(12):
         x, y = rnd.uniform(30, 1050), rnd.uniform(1750, 1890)
         col = rnd.choice(["#ffffff", "#ffd23f", "#ff8fb8"])
         for k in range(5):
             a = math.radians(k * 72)
-            farm.append(C(x + 8 * math.cos(a), y + 8 * math.sin(a), 6, fill=col))
-        farm.append(C(x, y, 5, fill="#ffb21e"))
-    doc.add(G(farm, tr="translate(0 %d)" % -FARM_TOP))
-    save("_Sprites/Farm", doc, "hills, barn, silo, fence and flowers along the bottom of the screen (canvas y %d-1920)"
-         % FARM_TOP)
+            field.append(C(x + 8 * math.cos(a), y + 8 * math.sin(a), 6, fill=col))
+        field.append(C(x, y, 5, fill="#ffb21e"))
+    doc = Doc(W, H - FIELD_TOP)
+    doc.add(G(field, tr="translate(0 %d)" % -FIELD_TOP))
+    save("_Sprites/Field", doc, "the fence, grass and flowers in front of the hills (canvas y %d-1920)" % FIELD_TOP)
 
 
 def make_interface():
