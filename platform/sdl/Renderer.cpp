@@ -154,7 +154,8 @@ public:
 private:
     static int Wanted() {
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
-        return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 32u));
+        // One core is left to the game's own thread, one to the labels.
+        return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 3u, 34u)) - 2;
 #else
         return 1;
 #endif
@@ -383,12 +384,7 @@ void Renderer::Prepare(Scene& scene, int pixelWidth, int pixelHeight) {
     CollectObject(scene, scene.root(), 1);
     m_items = std::move(kept);
     if (m_jobs.empty() && m_textJobs.empty()) return;
-    m_prepared = false;
-    if (!StartThread(m_preparing, [this] {
-            RunJobs();
-            m_prepared.store(true, std::memory_order_release);
-        }))
-        RunJobs();
+    if (!StartThread(m_preparing, [this] { RunJobs(); })) RunJobs();
 }
 
 void Renderer::Draw(Scene& scene, int pixelWidth, int pixelHeight) {
@@ -921,8 +917,6 @@ void Renderer::RasteriseJobs() {
 
 void Renderer::InstallJobs() {
     if (m_preparing.joinable()) {
-        // Waiting awake: a thread put to sleep can take a millisecond to be woken.
-        while (!m_prepared.load(std::memory_order_acquire)) std::this_thread::yield();
         m_preparing.join();
     }
     // Textures belong to the renderer's thread.

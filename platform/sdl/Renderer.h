@@ -9,7 +9,6 @@
 // paint everything every frame.
 #include <SDL_rect.h>
 
-#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -144,7 +143,6 @@ private:
     std::vector<Job> m_jobs;
     std::vector<TextJob> m_textJobs;
     std::thread m_preparing;
-    std::atomic<bool> m_prepared{false};
     bool m_keepsPixels = false;
     int m_drawnWidth = 0, m_drawnHeight = 0;  // output size of the last frame, 0 before the first
     long long m_repainted = 0;
