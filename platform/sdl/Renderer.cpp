@@ -3,24 +3,16 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cctype>
-#include <chrono>
 #include <climits>
-#include <condition_variable>
-#include <functional>
-#include <mutex>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
-#include <locale>
 #include <optional>
 #include <sstream>
-#include <system_error>
 #include <thread>
 #include <unordered_map>
 
 #include "platform/sdl/AddonLibraries.h"
+#include "platform/sdl/Pictures.h"
 
 namespace slidecoop::platform::sdl {
 
@@ -46,257 +38,6 @@ float Hash01(unsigned a, unsigned b) {
     h *= 0x7feb352du;
     h ^= h >> 15;
     return (h & 0xffffff) / float(0x1000000);
-}
-
-// True when no pixel of the picture lets anything below show through.
-bool Opaque(SDL_Surface* surface) {
-    const SDL_PixelFormat& f = *surface->format;
-    if (!f.Amask) return true;
-    // Rasterised sprites are 32-bit; anything else is simply blended.
-    if (f.BytesPerPixel != 4 || SDL_LockSurface(surface) != 0) return false;
-    bool opaque = true;
-    for (int y = 0; opaque && y < surface->h; ++y) {
-        const auto* row =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
-        for (int x = 0; opaque && x < surface->w; ++x) opaque = (row[x] & f.Amask) == f.Amask;
-    }
-    SDL_UnlockSurface(surface);
-    return opaque;
-}
-
-// True when every row of the picture is of one colour (a vertical gradient).
-bool PlainRows(SDL_Surface* surface) {
-    if (surface->format->BytesPerPixel != 4 || SDL_LockSurface(surface) != 0) return false;
-    bool plain = true;
-    for (int y = 0; plain && y < surface->h; ++y) {
-        const auto* row =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
-        for (int x = 1; plain && x < surface->w; ++x) plain = row[x] == row[0];
-    }
-    SDL_UnlockSurface(surface);
-    return plain;
-}
-
-// The one colour of a picture whose pixels are all the same (a veil), if so.
-std::optional<Color> FlatColor(SDL_Surface* surface) {
-    if (surface->format->BytesPerPixel != 4 || surface->w <= 0 || surface->h <= 0 || SDL_LockSurface(surface) != 0)
-        return std::nullopt;
-    const auto* pixels = static_cast<const Uint8*>(surface->pixels);
-    const Uint32 first = *reinterpret_cast<const Uint32*>(pixels);
-    bool same = true;
-    for (int y = 0; same && y < surface->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(pixels + y * surface->pitch);
-        for (int x = 0; same && x < surface->w; ++x) same = row[x] == first;
-    }
-    SDL_UnlockSurface(surface);
-    if (!same) return std::nullopt;
-    Uint8 r, g, b, a;
-    SDL_GetRGBA(first, surface->format, &r, &g, &b, &a);
-    return Color{r / 255.f, g / 255.f, b / 255.f, a / 255.f};
-}
-
-}  // namespace
-
-namespace {
-
-// Starts a thread, when the platform has threads and the system gives one.
-template <class F>
-bool StartThread(std::thread& thread, F&& f) {
-#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
-    try {
-        thread = std::thread(std::forward<F>(f));
-        return true;
-    } catch (const std::system_error&) {
-    }
-#else
-    (void)thread;
-    (void)f;
-#endif
-    return false;
-}
-
-// Threads that rasterise for the renderers, made the first time there is
-// work and kept: a dozen threads started for every batch of new pictures
-// would cost as much as some of the work.
-class Workers {
-public:
-    static Workers& Shared() {
-        // Never destroyed: its threads wait on it until the process ends.
-        static Workers* shared = new Workers();
-        return *shared;
-    }
-
-    // Runs f(0) ... f(n - 1) on the workers and the calling thread; returns
-    // when all are done. One batch at a time.
-    void Run(int n, const std::function<void(int)>& f) {
-        std::lock_guard batch(m_batch);
-        Grow(std::min(n, Wanted()) - 1);
-        {
-            std::lock_guard lock(m_mutex);
-            m_work = &f;
-            m_count = n;
-            m_next = 0;
-            m_done = 0;
-            m_generation.fetch_add(1, std::memory_order_release);
-        }
-        m_wake.notify_all();
-        Take();
-        // The others may still be at their last item.
-        while (m_done.load(std::memory_order_acquire) < n) std::this_thread::yield();
-        {
-            std::lock_guard lock(m_mutex);
-            m_work = nullptr;  // nobody takes this batch up any more...
-        }
-        // ...and nobody is still in it when the next one resets the count.
-        while (m_active.load(std::memory_order_acquire) > 0) std::this_thread::yield();
-    }
-
-private:
-    static int Wanted() {
-#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
-        // One core is left to the game's own thread, one to the labels.
-        return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 3u, 34u)) - 2;
-#else
-        return 1;
-#endif
-    }
-    void Grow(int helpers) {
-        while (static_cast<int>(m_threads.size()) < helpers) {
-            std::thread t;
-            if (!StartThread(t, [this] { Serve(); })) return;  // fewer threads than hoped: the others take the work
-            t.detach();
-            m_threads.push_back(std::move(t));
-        }
-    }
-    // Items of the current batch until there are none left.
-    void Take() {
-        const std::function<void(int)>* work;
-        int count;
-        {
-            std::lock_guard lock(m_mutex);
-            if (!m_work) return;
-            work = m_work;
-            count = m_count;
-            m_active.fetch_add(1, std::memory_order_acq_rel);
-        }
-        for (int i; (i = m_next.fetch_add(1)) < count;) {
-            (*work)(i);
-            m_done.fetch_add(1, std::memory_order_release);
-        }
-        m_active.fetch_sub(1, std::memory_order_acq_rel);
-    }
-    void Serve() {
-        unsigned long long seen = 0;
-        for (;;) {
-            {
-                std::unique_lock lock(m_mutex);
-                m_wake.wait(lock, [&] { return m_generation.load(std::memory_order_acquire) != seen; });
-                seen = m_generation.load(std::memory_order_acquire);
-            }
-            Take();
-        }
-    }
-
-    std::mutex m_batch;  // one batch at a time
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::atomic<unsigned long long> m_generation{0};
-    const std::function<void(int)>* m_work = nullptr;
-    int m_count = 0;
-    std::atomic<int> m_next{0}, m_done{0};
-    std::atomic<int> m_active{0};  // threads inside the current batch
-    std::vector<std::thread> m_threads;  // detached; kept for their number
-};
-
-template <class F>
-void ParallelFor(int n, const F& f) {
-    if (n <= 0) return;
-    const std::function<void(int)> work = [&f](int i) { f(i); };
-    Workers::Shared().Run(n, work);
-}
-
-// The frame of a vector picture as the rasteriser sees it: the root
-// element's width and height and its viewBox, with where their values stand
-// in the text.
-struct SvgFrame {
-    float width = 0, height = 0;
-    float box[4] = {0, 0, 0, 0};
-    std::pair<std::size_t, std::size_t> heightValue, boxValue;  // offset and length in the text
-};
-
-// Finds `name="value"` among the attributes of [from, to); the value's span.
-std::optional<std::pair<std::size_t, std::size_t>> Attribute(const std::string& text, std::size_t from,
-                                                             std::size_t to, const std::string& name) {
-    for (std::size_t at = text.find(name + "=\"", from); at != std::string::npos && at < to;
-         at = text.find(name + "=\"", at + 1)) {
-        if (at == 0 || !std::isspace(static_cast<unsigned char>(text[at - 1]))) continue;
-        const std::size_t begin = at + name.size() + 2, end = text.find('"', begin);
-        if (end == std::string::npos || end > to) return std::nullopt;
-        return std::pair{begin, end - begin};
-    }
-    return std::nullopt;
-}
-
-// Plain numbers, or pixels; anything else is not understood here.
-std::optional<float> Length(const std::string& value) {
-    char* end = nullptr;
-    const float v = std::strtof(value.c_str(), &end);
-    const std::string rest(end);
-    if (end == value.c_str() || !(rest.empty() || rest == "px") || !(v > 0)) return std::nullopt;
-    return v;
-}
-
-std::optional<SvgFrame> ReadSvgFrame(const std::string& text) {
-    const std::size_t tag = text.find("<svg");
-    const std::size_t close = tag == std::string::npos ? tag : text.find('>', tag);
-    if (close == std::string::npos) return std::nullopt;
-    auto w = Attribute(text, tag, close, "width"), h = Attribute(text, tag, close, "height");
-    auto box = Attribute(text, tag, close, "viewBox");
-    if (!w || !h || !box || Attribute(text, tag, close, "preserveAspectRatio")) return std::nullopt;
-    SvgFrame f;
-    auto width = Length(text.substr(w->first, w->second)), height = Length(text.substr(h->first, h->second));
-    if (!width || !height) return std::nullopt;
-    f.width = *width;
-    f.height = *height;
-    std::string boxText = text.substr(box->first, box->second);
-    std::replace(boxText.begin(), boxText.end(), ',', ' ');
-    std::istringstream in(boxText);
-    in.imbue(std::locale::classic());
-    if (!(in >> f.box[0] >> f.box[1] >> f.box[2] >> f.box[3]) || !(f.box[2] > 0) || !(f.box[3] > 0))
-        return std::nullopt;
-    // Bands only work out when the box scales the same both ways.
-    if (std::fabs(f.width / f.box[2] - f.height / f.box[3]) > 1e-4f * (f.width / f.box[2])) return std::nullopt;
-    f.heightValue = *h;
-    f.boxValue = *box;
-    return f;
-}
-
-// The same picture cut down to the rows [top, top + rows) of its rasterisation at `scale`.
-std::string Band(const std::string& text, const SvgFrame& f, float scale, int top, int rows) {
-    const float unitsPerBox = f.height / f.box[3];
-    const float y = top / scale, height = rows / scale;
-    std::ostringstream box, tall;
-    box.imbue(std::locale::classic());
-    tall.imbue(std::locale::classic());
-    box.precision(9);
-    tall.precision(9);
-    box << f.box[0] << ' ' << f.box[1] + y / unitsPerBox << ' ' << f.box[2] << ' ' << height / unitsPerBox;
-    tall << height;
-    std::string out = text;
-    // The later attribute first, so the earlier one's offset still holds.
-    const bool boxLater = f.boxValue.first > f.heightValue.first;
-    const auto& later = boxLater ? f.boxValue : f.heightValue;
-    const auto& earlier = boxLater ? f.heightValue : f.boxValue;
-    out.replace(later.first, later.second, boxLater ? box.str() : tall.str());
-    out.replace(earlier.first, earlier.second, boxLater ? tall.str() : box.str());
-    return out;
-}
-
-SDL_Surface* RasteriseBytes(const ImageApi& image, const std::string& bytes, bool svg, int width, int height) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* surface = svg ? image.LoadSizedSVG_RW(rw, width, height) : image.Load_RW(rw, 0);
-    SDL_RWclose(rw);
-    return surface;
 }
 
 // Pixels a band of rows holds at the least: each band reads the whole
@@ -838,7 +579,7 @@ void Renderer::RasteriseJobs() {
         banded[j] = {w, h};
         for (int top = 0; top < h; top += rows) {
             const int n = std::min(rows, h - top);
-            pieces.push_back({j, top, n, Band(job.src->bytes, *frame, scale, top, n), nullptr});
+            pieces.push_back({j, top, n, SvgBand(job.src->bytes, *frame, scale, top, n), nullptr});
         }
     }
     // The longest first, so that none is left to run on after the others.

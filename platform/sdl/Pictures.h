@@ -1,0 +1,63 @@
+#pragma once
+// Making pictures from sprite files for the renderer: rasterising (a large
+// vector picture in bands of rows, side by side), what a picture turns out
+// to be, and the threads that do the work.
+#include <SDL.h>
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "platform/Widgets.h"
+#include "platform/sdl/AddonLibraries.h"
+
+namespace slidecoop::platform::sdl {
+
+// Starts a thread, when the platform has threads and the system gives one.
+template <class F>
+bool StartThread(std::thread& thread, F&& f) {
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    try {
+        thread = std::thread(std::forward<F>(f));
+        return true;
+    } catch (const std::system_error&) {
+    }
+#else
+    (void)thread;
+    (void)f;
+#endif
+    return false;
+}
+
+// Runs f(0) ... f(n - 1) on the rasterising threads and the calling one;
+// returns when all are done.
+void ParallelFor(int n, const std::function<void(int)>& f);
+
+// The frame of a vector picture as the rasteriser sees it: the root
+// element's width and height and its viewBox, with where their values stand
+// in the text.
+struct SvgFrame {
+    float width = 0, height = 0;
+    float box[4] = {0, 0, 0, 0};
+    std::pair<std::size_t, std::size_t> heightValue, boxValue;  // offset and length in the text
+};
+// The frame of a picture that can be cut into bands (plain or pixel sizes, a
+// viewBox that scales the same both ways), else nothing.
+std::optional<SvgFrame> ReadSvgFrame(const std::string& text);
+// The same picture cut down to the rows [top, top + rows) of its rasterisation at `scale`.
+std::string SvgBand(const std::string& text, const SvgFrame& frame, float scale, int top, int rows);
+// A picture from its file's bytes: an SVG rasterised to fit width x height, a bitmap as it is.
+SDL_Surface* RasteriseBytes(const ImageApi& image, const std::string& bytes, bool svg, int width, int height);
+
+// True when no pixel of the picture lets anything below show through.
+bool Opaque(SDL_Surface* surface);
+// True when every row of the picture is of one colour (a vertical gradient).
+bool PlainRows(SDL_Surface* surface);
+// The one colour of a picture whose pixels are all the same (a veil), if so.
+std::optional<Color> FlatColor(SDL_Surface* surface);
+
+}  // namespace slidecoop::platform::sdl
