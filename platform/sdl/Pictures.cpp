@@ -9,7 +9,6 @@
 #include <locale>
 #include <mutex>
 #include <sstream>
-#include <vector>
 
 namespace slidecoop::platform::sdl {
 
@@ -61,11 +60,11 @@ private:
 #endif
     }
     void Grow(int helpers) {
-        while (static_cast<int>(m_threads.size()) < helpers) {
+        while (m_helpers < helpers) {
             std::thread t;
             if (!StartThread(t, [this] { Serve(); })) return;  // fewer threads than hoped: the others take the work
             t.detach();
-            m_threads.push_back(std::move(t));
+            ++m_helpers;
         }
     }
     // Items of the current batch until there are none left.
@@ -105,7 +104,7 @@ private:
     int m_count = 0;
     std::atomic<int> m_next{0}, m_done{0};
     std::atomic<int> m_active{0};  // threads inside the current batch
-    std::vector<std::thread> m_threads;  // detached; kept for their number
+    int m_helpers = 0;  // threads started (detached), under m_batch
 };
 
 // Finds `name="value"` among the attributes of [from, to); the value's span.

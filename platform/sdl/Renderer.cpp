@@ -7,7 +7,6 @@
 #include <cmath>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <thread>
 #include <unordered_map>
 
@@ -24,11 +23,14 @@ constexpr long long kTextKeepFrames = 120;
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); }
 
+// The whole file, read straight into its string (fonts are some 700 KB).
 std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) return {};
+    std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return {};
+    return bytes;
 }
 
 // Cheap, repeatable scatter for particle bursts.
@@ -110,6 +112,13 @@ int Renderer::cachedSpriteTextures() const {
 bool Renderer::Covers(const Item& item, const SDL_Rect& region) {
     return !item.blend && item.dst.x <= region.x - 1 && item.dst.y <= region.y - 1 &&
            item.dst.x + item.dst.w >= region.x + region.w + 1 && item.dst.y + item.dst.h >= region.y + region.h + 1;
+}
+
+void Renderer::Item::Tint(Color c) {
+    r = Channel(c.r);
+    g = Channel(c.g);
+    b = Channel(c.b);
+    a = Channel(c.a);
 }
 
 bool Renderer::Item::SameLook(const Item& o) const {
@@ -341,10 +350,7 @@ void Renderer::CollectFill(const void* owner, int part, SDL_FRect rect, Color co
     item.owner = owner;
     item.part = part;
     item.dst = rect;
-    item.r = Channel(color.r);
-    item.g = Channel(color.g);
-    item.b = Channel(color.b);
-    item.a = Channel(color.a);
+    item.Tint(color);
     item.blend = item.a != 255;
     item.bounds = Bounds(rect);
     m_items.push_back(item);
@@ -397,10 +403,7 @@ void Renderer::ResolveItems() {
             item.texture = tex.texture;
             item.textureId = tex.id;
             item.dst = {x, item.cy - h / 2, w, h};
-            item.r = Channel(item.color.r);
-            item.g = Channel(item.color.g);
-            item.b = Channel(item.color.b);
-            item.a = Channel(item.color.a);
+            item.Tint(item.color);
             item.blend = true;
             item.bounds = Bounds(item.dst);
             item.sprite = nullptr;
@@ -414,18 +417,12 @@ void Renderer::ResolveItems() {
             // full-screen copy.
             const Color f = tex.flatColor;
             item.dst = {cx - w / 2, cy - h / 2, w, h};
-            item.r = Channel(color.r * f.r);
-            item.g = Channel(color.g * f.g);
-            item.b = Channel(color.b * f.b);
-            item.a = Channel(color.a * f.a);
+            item.Tint({color.r * f.r, color.g * f.g, color.b * f.b, color.a * f.a});
             item.blend = item.a != 255;
         } else {
             item.texture = tex.texture;
             item.textureId = tex.id;
-            item.r = Channel(color.r);
-            item.g = Channel(color.g);
-            item.b = Channel(color.b);
-            item.a = Channel(color.a);
+            item.Tint(color);
             // An opaque picture drawn at full opacity replaces what lies below,
             // which is a plain copy rather than a blend.
             item.blend = !(tex.opaque && item.a == 255);

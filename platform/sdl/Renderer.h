@@ -93,6 +93,7 @@ private:
         bool label = false;
         float k = 1;
         int align = 0;
+        void Tint(Color c);  // colour modulation and opacity from a colour
         bool SameLook(const Item& o) const;
     };
     struct Job;
