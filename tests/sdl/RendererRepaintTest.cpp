@@ -44,6 +44,7 @@ int DifferingPixels(SDL_Surface* a, SDL_Surface* b, int tolerance = 0) {
 
 class RendererRepaintTest : public SoftwareRendererTest {
 public:
+    using SoftwareRendererTest::Panel;
     void SetUp() override {
         SoftwareRendererTest::SetUp();
         data.Write("_Test/Backdrop.svg", kBackdropSvg);
@@ -64,14 +65,6 @@ public:
         if (fresh) SDL_DestroyRenderer(fresh);
         if (freshSurface) SDL_FreeSurface(freshSurface);
         SoftwareRendererTest::TearDown();
-    }
-    Ref<GameObject> Panel(const std::string& name, Vec3 pos, Vec2 size, Color color) {
-        auto o = scene.CreateObject(name);
-        o->localPosition = pos;
-        auto img = o->AddComponent<Image>();
-        img->size = size;
-        img->color = color;
-        return o;
     }
     Ref<GameObject> Sprite(const std::string& name, Vec3 pos, Vec2 size, const std::string& sprite) {
         auto o = Panel(name, pos, size, {1, 1, 1, 1});

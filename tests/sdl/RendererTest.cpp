@@ -14,14 +14,6 @@ namespace {
 
 class RendererTest : public SoftwareRendererTest {
 protected:
-    Ref<GameObject> Panel(const std::string& name, Vec3 pos, Vec2 size, Color color, Ref<GameObject> parent = nullptr) {
-        auto o = scene.CreateObject(name, parent);
-        o->localPosition = pos;
-        auto img = o->AddComponent<Image>();
-        img->size = size;
-        img->color = color;
-        return o;
-    }
     Rgb At(int x, int y) { return PixelAt(surface, x, y); }
     // Rows and columns within the box whose pixels differ from the canvas.
     struct Ink {

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "platform/Scene.h"
+#include "platform/Widgets.h"
 #include "platform/headless/Headless.h"
 #include "platform/sdl/Renderer.h"
 #include "tests/sdl/SdlTestSupport.h"
@@ -32,6 +34,17 @@ protected:
     void Draw() {
         drawer->Draw(scene, kW, kH);
         SDL_RenderPresent(soft);
+    }
+    // A plain coloured rectangle at a canvas position.
+    slidecoop::platform::Ref<slidecoop::platform::GameObject> Panel(
+        const std::string& name, slidecoop::platform::Vec3 pos, slidecoop::platform::Vec2 size,
+        slidecoop::platform::Color color, slidecoop::platform::Ref<slidecoop::platform::GameObject> parent = nullptr) {
+        auto o = scene.CreateObject(name, parent);
+        o->localPosition = pos;
+        auto img = o->AddComponent<slidecoop::platform::Image>();
+        img->size = size;
+        img->color = color;
+        return o;
     }
 
     DataDir data;
