@@ -1,12 +1,14 @@
 // Start-up, measured from outside the process: from the launch to the first
 // drawn frame, for the game's offscreen run (`slidecoop --screenshot`, one
-// frame of game time) and for bench/bare_sdl, the least an SDL program does
-// before its first frame. The game's frame is drawn when its picture file
-// appears (it is opened right after the drawing, before it is encoded); the
-// bare program says so on its output. The whole run to the exit is a counter.
+// frame of game time), for bench/bare_sdl, the least an SDL program does
+// before its first frame, and for bench/floor_sdl, the least the game's first
+// frame needs (its drawing libraries, one label, one picture, the file). The
+// game's frame is drawn when its picture file appears (it is opened right
+// after the drawing, before it is encoded); the other two say so on their
+// output. The whole run to the exit is a counter.
 //
-// The programs are looked for beside this one; SLIDECOOP_GAME and
-// SLIDECOOP_BARE_SDL name others. A fresh save folder for every launch makes
+// The programs are looked for beside this one; SLIDECOOP_GAME,
+// SLIDECOOP_BARE_SDL and SLIDECOOP_FLOOR_SDL name others. A fresh save folder for every launch makes
 // every launch a first start, as a new player sees it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -119,13 +121,13 @@ Launch LaunchGame(const fs::path& game, const fs::path& data) {
     return r;
 }
 
-// The bare program: the frame is drawn when it says "drawn".
-Launch LaunchBare(const fs::path& bare) {
+// The yardsticks: the frame is drawn when the program says "drawn".
+Launch LaunchSaying(const std::vector<std::string>& args) {
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0) return {};
     Launch r;
     const auto t0 = Clock::now();
-    pid_t pid = Spawn({bare.string(), "540", "960"}, out[1]);
+    pid_t pid = Spawn(args, out[1]);
     close(out[1]);
     if (pid < 0) {
         close(out[0]);
@@ -167,9 +169,19 @@ BENCHMARK(StartupGame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iteratio
 
 void StartupBareSdl(benchmark::State& state) {
     const fs::path bare = Beside("SLIDECOOP_BARE_SDL", "bare_sdl");
-    Measure(state, bare, [&] { return LaunchBare(bare); });
+    Measure(state, bare, [&] { return LaunchSaying({bare.string(), "540", "960"}); });
 }
 BENCHMARK(StartupBareSdl)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void StartupFloorSdl(benchmark::State& state) {
+    const fs::path floor = Beside("SLIDECOOP_FLOOR_SDL", "floor_sdl");
+    const fs::path data = slidecoop::bench::DataDir();
+    Measure(state, floor, [&] {
+        TempDir dir;
+        return LaunchSaying({floor.string(), data.string(), (dir.path() / "first.png").string()});
+    });
+}
+BENCHMARK(StartupFloorSdl)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
