@@ -117,19 +117,20 @@ AddonLibraries::~AddonLibraries() {
     if (m_thread) SDL_WaitThread(m_thread, nullptr);
 }
 
-void AddonLibraries::Start() {
+void AddonLibraries::Start(const std::function<void()>& between) {
     {
         std::lock_guard lock(m_mutex);
         if (m_started) return;
         m_started = true;
         slot(Addon::Ttf).state = State::Loading;
         slot(Addon::Image).state = State::Loading;
+        m_between = between;
         m_thread = SDL_CreateThread(&AddonLibraries::Run, "library loading", this);
     }
     if (m_thread) return;
-    // The order the first frame needs them in.
-    Load(slot(Addon::Ttf), Addon::Ttf);
     Load(slot(Addon::Image), Addon::Image);
+    if (between) between();
+    Load(slot(Addon::Ttf), Addon::Ttf);
 }
 
 void AddonLibraries::WantMixer() {
@@ -151,8 +152,10 @@ void AddonLibraries::WantMixer() {
 
 int AddonLibraries::Run(void* self) {
     auto& libraries = *static_cast<AddonLibraries*>(self);
-    libraries.Load(libraries.slot(Addon::Ttf), Addon::Ttf);
+    // The pictures first: they are the longest part of the first frame.
     libraries.Load(libraries.slot(Addon::Image), Addon::Image);
+    if (libraries.m_between) libraries.m_between();
+    libraries.Load(libraries.slot(Addon::Ttf), Addon::Ttf);
     {
         std::unique_lock lock(libraries.m_mutex);
         libraries.m_wanted.wait(lock, [&] { return libraries.m_mixerWanted || libraries.m_closing; });
@@ -218,7 +221,7 @@ std::string AddonLibraries::problem(Addon which) const {
     return s.problem;  // not written again once settled
 }
 
-void StartLoadingLibraries() { AddonLibraries::Shared().Start(); }
+void StartLoadingLibraries(const std::function<void()>& between) { AddonLibraries::Shared().Start(between); }
 const TtfApi* TtfLibrary() { return AddonLibraries::Shared().Ttf(); }
 const ImageApi* ImageLibrary() { return AddonLibraries::Shared().Image(); }
 const MixerApi* MixerLibrary() { return AddonLibraries::Shared().Mixer(); }

@@ -6,6 +6,8 @@
 #include <climits>
 #include <cmath>
 #include <fstream>
+#include <memory>
+#include <new>
 #include <optional>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -15,6 +17,7 @@
 #include "platform/FileAnalytics.h"
 #include "platform/sdl/AddonLibraries.h"
 #include "platform/sdl/HitTest.h"
+#include "platform/sdl/Pictures.h"
 #include "platform/sdl/Renderer.h"
 
 namespace slidecoop::platform::sdl {
@@ -317,8 +320,17 @@ int Desktop::Screenshot(const std::function<bool(Scene&)>& ready, float seconds,
     const int width = m_options.width, height = m_options.height;
     SetPointerSpace(width, height, width, height);
     // The picture's surface and renderer come first, so that its pictures
-    // can be made while the game runs the frames before it.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    // can be made while the game runs the frames before it. Its pixels are
+    // touched for the first time on another thread meanwhile: fresh memory
+    // costs the system most of a millisecond per 2 MB to hand out.
+    const std::size_t count = std::size_t(width) * std::size_t(height);
+    std::unique_ptr<Uint32[]> pixels(new (std::nothrow) Uint32[count]);
+    Errand clearing;
+    if (pixels && !clearing.Run([p = pixels.get(), count] { std::fill_n(p, count, Uint32{0}); }))
+        std::fill_n(pixels.get(), count, Uint32{0});
+    SDL_Surface* surface = pixels ? SDL_CreateRGBSurfaceWithFormatFrom(pixels.get(), width, height, 32, width * 4,
+                                                                       SDL_PIXELFORMAT_RGBA32)
+                                  : nullptr;
     SDL_Renderer* soft = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     std::optional<Renderer> drawer;
     if (soft) drawer.emplace(soft, resources, log);
@@ -346,6 +358,7 @@ int Desktop::Screenshot(const std::function<bool(Scene&)>& ready, float seconds,
         log.Error(std::string("the frame cannot be drawn: ") + SDL_GetError());
         status = 1;
     } else {
+        clearing.Wait();
         drawer->Draw(m_host->scene(), width, height);
         SDL_RenderPresent(soft);
         const ImageApi* image = ImageLibrary();
@@ -360,6 +373,7 @@ int Desktop::Screenshot(const std::function<bool(Scene&)>& ready, float seconds,
     drawer.reset();
     if (soft) SDL_DestroyRenderer(soft);
     if (surface) SDL_FreeSurface(surface);
+    clearing.Wait();
     EndScene();
     return status;
 }

@@ -6,13 +6,32 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <locale>
 #include <mutex>
 #include <sstream>
+#include <system_error>
+#include <thread>
 
 namespace slidecoop::platform::sdl {
 
 namespace {
+
+// Starts a thread, when the platform has threads and the system gives one.
+template <class F>
+bool StartThread(std::thread& thread, F&& f) {
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    try {
+        thread = std::thread(std::forward<F>(f));
+        return true;
+    } catch (const std::system_error&) {
+    }
+#else
+    (void)thread;
+    (void)f;
+#endif
+    return false;
+}
 
 // Threads that rasterise for the renderers, made the first time there is
 // work and kept: a dozen threads started for every batch of new pictures
@@ -48,6 +67,12 @@ public:
         }
         // ...and nobody is still in it when the next one resets the count.
         while (m_active.load(std::memory_order_acquire) > 0) std::this_thread::yield();
+    }
+
+    // Every thread a batch may use, started now.
+    void Start() {
+        std::lock_guard batch(m_batch);
+        Grow(Wanted() - 1);
     }
 
 private:
@@ -131,8 +156,98 @@ std::optional<float> Length(const std::string& value) {
 
 }  // namespace
 
+struct Errand::State {
+    std::function<void()> work;
+    bool done = false;
+};
+
+namespace {
+
+// The threads errands run on: as many as have been wanted at once.
+class ErrandThreads {
+public:
+    static ErrandThreads& Shared() {
+        // Never destroyed: its threads wait on it until the process ends.
+        static ErrandThreads* shared = new ErrandThreads();
+        return *shared;
+    }
+    bool Run(const std::shared_ptr<Errand::State>& errand) {
+        std::lock_guard lock(m_mutex);
+        if (m_idle == 0 && !Grow(m_threads + 1)) return false;
+        --m_idle;
+        m_queue.push_back(errand);
+        m_wake.notify_one();
+        return true;
+    }
+    void Wait(const Errand::State& errand) {
+        std::unique_lock lock(m_mutex);
+        m_finished.wait(lock, [&] { return errand.done; });
+    }
+    void Start(int threads) {
+        std::lock_guard lock(m_mutex);
+        Grow(threads);
+    }
+
+private:
+    // Under m_mutex.
+    bool Grow(int threads) {
+        while (m_threads < threads) {
+            std::thread t;
+            if (!StartThread(t, [this] { Serve(); })) return false;
+            t.detach();
+            ++m_threads;
+            ++m_idle;
+        }
+        return true;
+    }
+    void Serve() {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [&] { return !m_queue.empty(); });
+            auto errand = std::move(m_queue.front());
+            m_queue.pop_front();
+            lock.unlock();
+            errand->work();
+            errand->work = nullptr;
+            lock.lock();
+            errand->done = true;
+            ++m_idle;
+            m_finished.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake, m_finished;
+    std::deque<std::shared_ptr<Errand::State>> m_queue;
+    int m_threads = 0, m_idle = 0;
+};
+
+}  // namespace
+
+void StartErrandThreads() {
+    // The renderer's pictures made ahead, its labels, one to spare.
+    ErrandThreads::Shared().Start(3);
+}
+
+void StartPictureThreads() { Workers::Shared().Start(); }
+
 void ParallelFor(int n, const std::function<void(int)>& f) {
     if (n > 0) Workers::Shared().Run(n, f);
+}
+
+bool Errand::Run(std::function<void()> work) {
+    Wait();
+    auto state = std::make_shared<State>();
+    state->work = std::move(work);
+    if (!ErrandThreads::Shared().Run(state)) return false;
+    m_state = std::move(state);
+    return true;
+}
+
+void Errand::Wait() {
+    if (!m_state) return;
+    ErrandThreads::Shared().Wait(*m_state);
+    m_state.reset();
 }
 
 std::optional<SvgFrame> ReadSvgFrame(const std::string& text) {

@@ -6,10 +6,9 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 #include "platform/Widgets.h"
@@ -17,25 +16,39 @@
 
 namespace slidecoop::platform::sdl {
 
-// Starts a thread, when the platform has threads and the system gives one.
-template <class F>
-bool StartThread(std::thread& thread, F&& f) {
-#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
-    try {
-        thread = std::thread(std::forward<F>(f));
-        return true;
-    } catch (const std::system_error&) {
-    }
-#else
-    (void)thread;
-    (void)f;
-#endif
-    return false;
-}
+// Start the threads errands run on, and those pictures are made on, unless
+// they are running. A thread cannot start while a library is being loaded
+// (the loader holds a lock every new thread needs), so a program starts them
+// around the loading of its libraries.
+void StartErrandThreads();
+void StartPictureThreads();
 
 // Runs f(0) ... f(n - 1) on the rasterising threads and the calling one;
 // returns when all are done.
 void ParallelFor(int n, const std::function<void(int)>& f);
+
+// One piece of work on a thread kept for such errands (the next frame's
+// pictures made ahead, the labels beside the pictures).
+class Errand {
+public:
+    Errand() = default;
+    ~Errand() { Wait(); }
+    Errand(const Errand&) = delete;
+    Errand& operator=(const Errand&) = delete;
+
+    // Hands the work to a thread and returns at once; false, with nothing
+    // done, when the platform or the system has no thread for it. One piece
+    // of work at a time: waits for the last one first.
+    bool Run(std::function<void()> work);
+    // Returns once the work handed over is done (at once when there is none).
+    void Wait();
+    bool running() const { return m_state != nullptr; }
+
+    struct State;
+
+private:
+    std::shared_ptr<State> m_state;
+};
 
 // The frame of a vector picture as the rasteriser sees it: the root
 // element's width and height and its viewBox, with where their values stand

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <fstream>
@@ -65,6 +66,7 @@ struct Renderer::Job {
     bool opaque = false;
     bool plainRows = false;
     std::string error;
+    bool installed = false;  // its texture made (or its failure taken in)
 };
 
 Renderer::Renderer(SDL_Renderer* renderer, FolderResources& resources, ILog& log)
@@ -134,7 +136,19 @@ void Renderer::Prepare(Scene& scene, int pixelWidth, int pixelHeight) {
     CollectObject(scene, scene.root(), 1);
     m_items = std::move(kept);
     if (m_jobs.empty() && m_textJobs.empty()) return;
-    if (!StartThread(m_preparing, [this] { RunJobs(); })) RunJobs();
+    {
+        std::lock_guard lock(m_madeMutex);
+        m_making = true;
+    }
+    auto run = [this] {
+        RunJobs();
+        {
+            std::lock_guard lock(m_madeMutex);
+            m_making = false;
+        }
+        m_madeReady.notify_all();
+    };
+    if (!m_preparing.Run(run)) run();
 }
 
 void Renderer::Draw(Scene& scene, int pixelWidth, int pixelHeight) {
@@ -507,7 +521,7 @@ Renderer::Cached* Renderer::SpriteTexture(const std::string& sprite, float w, fl
 void Renderer::RunJobs() {
     // The labels on a thread of their own (fonts are not shared between
     // threads), next to the pictures.
-    std::thread labels;
+    Errand labels;
     auto renderLabels = [this] {
         // The font library is started by the first labels, so that a renderer
         // made early does not wait for it.
@@ -535,10 +549,10 @@ void Renderer::RunJobs() {
         }
     };
     if (!m_textJobs.empty()) {
-        if (m_jobs.empty() || !StartThread(labels, renderLabels)) renderLabels();
+        if (m_jobs.empty() || !labels.Run(renderLabels)) renderLabels();
     }
     RasteriseJobs();
-    if (labels.joinable()) labels.join();
+    labels.Wait();
 }
 
 void Renderer::RasteriseJobs() {
@@ -586,16 +600,13 @@ void Renderer::RasteriseJobs() {
         return pixels * kNanosPerPixel + static_cast<long long>(job.src->bytes.size()) * kNanosPerByte;
     };
     std::stable_sort(pieces.begin(), pieces.end(), [&](const Piece& a, const Piece& b) { return cost(a) > cost(b); });
-    ParallelFor(static_cast<int>(pieces.size()), [&](int i) {
-        Piece& p = pieces[i];
-        const Job& job = m_jobs[p.job];
-        p.surface = p.rows == 0 ? RasteriseBytes(*image, job.src->bytes, job.src->svg, job.key.first, job.key.second)
-                                : RasteriseBytes(*image, p.text, true, job.key.first, p.rows);
-    });
+    std::vector<std::atomic<int>> unmade(m_jobs.size());
+    for (const Piece& p : pieces) unmade[p.job].fetch_add(1, std::memory_order_relaxed);
 
-    // Bands put together, a sprite drawn stretched stretched once, and what
-    // each picture is found to be (of one colour, fully opaque).
-    ParallelFor(static_cast<int>(m_jobs.size()), [&](int j) {
+    // A picture whose pieces are all made: bands put together, a sprite
+    // drawn stretched stretched once, and what it is found to be (of one
+    // colour, fully opaque). Then it is handed over to become a texture.
+    auto finish = [&](int j) {
         Job& job = m_jobs[j];
         SDL_Surface* surface = nullptr;
         if (banded[j].first == 0) {
@@ -650,38 +661,65 @@ void Renderer::RasteriseJobs() {
         // software renderer does in a third of the time.
         job.plainRows = stretch > kMostStretch && std::abs(surface->h - job.key.second) <= 1 && PlainRows(surface);
         job.surface = surface;
+    };
+    ParallelFor(static_cast<int>(pieces.size()), [&](int i) {
+        Piece& p = pieces[i];
+        const Job& job = m_jobs[p.job];
+        p.surface = p.rows == 0 ? RasteriseBytes(*image, job.src->bytes, job.src->svg, job.key.first, job.key.second)
+                                : RasteriseBytes(*image, p.text, true, job.key.first, p.rows);
+        if (unmade[p.job].fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+        finish(p.job);
+        {
+            std::lock_guard lock(m_madeMutex);
+            m_made.push_back(p.job);
+        }
+        m_madeReady.notify_all();
     });
 }
 
-void Renderer::InstallJobs() {
-    if (m_preparing.joinable()) {
-        m_preparing.join();
+void Renderer::InstallSprite(Job& job) {
+    job.installed = true;
+    Cached& c = *job.into;
+    c.pending = false;
+    if (job.flat) {
+        job.src->flat = *job.flat;
+        c.flat = true;
+        c.flatColor = *job.flat;
+        return;
     }
-    // Textures belong to the renderer's thread.
+    if (!job.surface) return;
+    c.texture = SDL_CreateTextureFromSurface(m_renderer, job.surface);
+    if (c.texture) {
+        c.id = m_nextTextureId++;
+        c.width = job.surface->w;
+        c.height = job.surface->h;
+        c.opaque = job.opaque;
+        SDL_SetTextureScaleMode(c.texture, job.plainRows ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    } else {
+        job.error = SDL_GetError();
+    }
+    SDL_FreeSurface(job.surface);
+    job.surface = nullptr;
+}
+
+void Renderer::InstallJobs() {
+    // Textures belong to the renderer's thread. Pictures made ahead become
+    // textures as they come in, while the others are still being made.
+    for (;;) {
+        std::vector<int> made;
+        {
+            std::unique_lock lock(m_madeMutex);
+            m_madeReady.wait(lock, [&] { return !m_made.empty() || !m_making; });
+            if (m_made.empty()) break;
+            made.swap(m_made);
+        }
+        for (int j : made) InstallSprite(m_jobs[j]);
+    }
+    m_preparing.Wait();
     for (Job& job : m_jobs) {
-        Cached& c = *job.into;
-        c.pending = false;
-        if (job.flat) {
-            job.src->flat = *job.flat;
-            c.flat = true;
-            c.flatColor = *job.flat;
-            continue;
-        }
-        if (job.surface) {
-            c.texture = SDL_CreateTextureFromSurface(m_renderer, job.surface);
-            if (c.texture) {
-                c.id = m_nextTextureId++;
-                c.width = job.surface->w;
-                c.height = job.surface->h;
-                c.opaque = job.opaque;
-                SDL_SetTextureScaleMode(c.texture, job.plainRows ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-            } else {
-                job.error = SDL_GetError();
-            }
-            SDL_FreeSurface(job.surface);
-            job.surface = nullptr;
-        }
-        if (!c.texture && !job.src->missing) {
+        if (!job.installed) InstallSprite(job);
+        // Nothing reads the sprite's file any more: a failed one is let go.
+        if (!job.into->texture && !job.into->flat && !job.src->missing) {
             job.src->missing = true;
             job.src->bytes.clear();
             m_log.Error("sprite cannot be read: " + job.sprite + " (" + job.error + ")");

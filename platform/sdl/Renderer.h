@@ -9,19 +9,21 @@
 // paint everything every frame.
 #include <SDL_rect.h>
 
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <vector>
 
 #include "platform/FolderResources.h"
 #include "platform/Scene.h"
 #include "platform/Widgets.h"
+#include "platform/sdl/Pictures.h"
 #include "platform/sdl/Viewport.h"
 
 struct SDL_Renderer;
@@ -126,6 +128,7 @@ private:
     void RasteriseJobs();
     // Turns what RunJobs made into textures, on the renderer's thread.
     void InstallJobs();
+    void InstallSprite(Job& job);
     // Fills in the items whose sprite was waiting; drops those that failed.
     void ResolveItems();
     std::vector<SDL_Rect> Damage(const SDL_Rect& canvas) const;
@@ -143,7 +146,13 @@ private:
     std::vector<Item> m_items, m_previous;
     std::vector<Job> m_jobs;
     std::vector<TextJob> m_textJobs;
-    std::thread m_preparing;
+    Errand m_preparing;
+    // The sprites of m_jobs that are made, to become textures; and whether
+    // jobs are being made ahead on m_preparing.
+    std::mutex m_madeMutex;
+    std::condition_variable m_madeReady;
+    std::vector<int> m_made;
+    bool m_making = false;
     bool m_keepsPixels = false;
     int m_drawnWidth = 0, m_drawnHeight = 0;  // output size of the last frame, 0 before the first
     long long m_repainted = 0;

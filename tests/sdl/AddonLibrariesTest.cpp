@@ -106,6 +106,23 @@ INSTANTIATE_TEST_SUITE_P(
                     "has no IMG_Load_RW"}),
     [](const auto& info) { return std::string(info.param.label); });
 
+TEST(AddonLibraries, WhatRunsBetweenFindsThePicturesLibraryInAndTheFontsOneNotYet) {
+    if (!AddonLibraries::kLoadedAtRunTime) GTEST_SKIP() << "the libraries are linked in";
+    AddonLibraries libraries;
+    int runs = 0;
+    AddonLibraries::State image{}, ttf{};
+    libraries.Start([&] {
+        ++runs;
+        image = libraries.state(Addon::Image);
+        ttf = libraries.state(Addon::Ttf);
+    });
+    ASSERT_TRUE(libraries.Ttf());  // both in now
+    libraries.Start([&] { ++runs; });
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(image, AddonLibraries::State::Loaded);
+    EXPECT_EQ(ttf, AddonLibraries::State::Loading);
+}
+
 // ---- sound before the mixer library is there ----
 
 class SoundBeforeTheMixer : public ::testing::Test {

@@ -112,6 +112,26 @@ TEST_F(RendererTest, MissingSpriteDrawsNothingAndIsLoggedOnce) {
         std::count(platform.log.lines.begin(), platform.log.lines.end(), "error: sprite not found: _Test/Nowhere"), 1);
 }
 
+TEST_F(RendererTest, AnUnreadableSpriteMadeAheadIsLoggedOnceAndTheOthersAreDrawn) {
+    data.Write("_Test/Broken.svg", "<svg this is not a picture");
+    auto broken = Panel("broken", {0, 0, 0}, {200, 200}, {1, 1, 1, 1});
+    broken->GetComponent<Image>()->sprite = "_Test/Broken";
+    auto dot = Panel("dot", {0, 400, 0}, {100, 100}, {0, 1, 0, 1});
+    dot->GetComponent<Image>()->sprite = "_Test/Dot";
+    auto halves = Panel("halves", {0, -400, 0}, {100, 100}, {1, 1, 1, 1});
+    halves->GetComponent<Image>()->sprite = "_Test/Halves";
+    drawer->Prepare(scene, kW, kH);
+    Draw();
+    Draw();
+    EXPECT_TRUE(Close(At(270, 540), 237, 242, 227)) << "nothing where the broken sprite is";
+    EXPECT_TRUE(Close(At(270, 340), 0, 255, 0));
+    EXPECT_TRUE(Close(At(250, 740), 255, 0, 0));
+    const auto logged = std::count_if(platform.log.lines.begin(), platform.log.lines.end(), [](const std::string& l) {
+        return l.rfind("error: sprite cannot be read: _Test/Broken", 0) == 0;
+    });
+    EXPECT_EQ(logged, 1);
+}
+
 TEST_F(RendererTest, LabelsDrawAlignAndWrap) {
     auto label = [&](const std::string& name, Vec3 pos, const std::string& text, float width, Text::Align align) {
         auto o = scene.CreateObject(name);
