@@ -10,28 +10,10 @@
 #include <locale>
 #include <mutex>
 #include <sstream>
-#include <system_error>
-#include <thread>
 
 namespace slidecoop::platform::sdl {
 
 namespace {
-
-// Starts a thread, when the platform has threads and the system gives one.
-template <class F>
-bool StartThread(std::thread& thread, F&& f) {
-#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
-    try {
-        thread = std::thread(std::forward<F>(f));
-        return true;
-    } catch (const std::system_error&) {
-    }
-#else
-    (void)thread;
-    (void)f;
-#endif
-    return false;
-}
 
 // Threads that rasterise for the renderers, made the first time there is
 // work and kept: a dozen threads started for every batch of new pictures
@@ -225,7 +207,7 @@ private:
 }  // namespace
 
 void StartErrandThreads() {
-    // The renderer's pictures made ahead, its labels, one to spare.
+    // The renderer's pictures made ahead, the picture surface cleared, one to spare.
     ErrandThreads::Shared().Start(3);
 }
 

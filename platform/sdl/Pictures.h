@@ -9,12 +9,30 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/Widgets.h"
 #include "platform/sdl/AddonLibraries.h"
 
 namespace slidecoop::platform::sdl {
+
+// Starts a thread, when the platform has threads and the system gives one.
+template <class F>
+bool StartThread(std::thread& thread, F&& f) {
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    try {
+        thread = std::thread(std::forward<F>(f));
+        return true;
+    } catch (const std::system_error&) {
+    }
+#else
+    (void)thread;
+    (void)f;
+#endif
+    return false;
+}
 
 // Start the threads errands run on, and those pictures are made on, unless
 // they are running. A thread cannot start while a library is being loaded
@@ -28,7 +46,7 @@ void StartPictureThreads();
 void ParallelFor(int n, const std::function<void(int)>& f);
 
 // One piece of work on a thread kept for such errands (the next frame's
-// pictures made ahead, the labels beside the pictures).
+// pictures made ahead, a new surface's pixels touched for the first time).
 class Errand {
 public:
     Errand() = default;

@@ -520,8 +520,11 @@ Renderer::Cached* Renderer::SpriteTexture(const std::string& sprite, float w, fl
 
 void Renderer::RunJobs() {
     // The labels on a thread of their own (fonts are not shared between
-    // threads), next to the pictures.
-    Errand labels;
+    // threads), next to the pictures. A thread that ends with the batch: on
+    // a kept one (an errand, or a picture thread) a play session keeps some
+    // 8 MB more, as the heap a thread leaves is what the next new thread
+    // (the music's decoder) takes up.
+    std::thread labels;
     auto renderLabels = [this] {
         // The font library is started by the first labels, so that a renderer
         // made early does not wait for it.
@@ -549,10 +552,10 @@ void Renderer::RunJobs() {
         }
     };
     if (!m_textJobs.empty()) {
-        if (m_jobs.empty() || !labels.Run(renderLabels)) renderLabels();
+        if (m_jobs.empty() || !StartThread(labels, renderLabels)) renderLabels();
     }
     RasteriseJobs();
-    labels.Wait();
+    if (labels.joinable()) labels.join();
 }
 
 void Renderer::RasteriseJobs() {
