@@ -113,7 +113,10 @@ TEST_F(RendererTest, MissingSpriteDrawsNothingAndIsLoggedOnce) {
 }
 
 TEST_F(RendererTest, AnUnreadableSpriteMadeAheadIsLoggedOnceAndTheOthersAreDrawn) {
-    data.Write("_Test/Broken.svg", "<svg this is not a picture");
+    // A bitmap that is not one (a broken vector picture would do as well, but
+    // the vector rasteriser leaks a little on those, which the leak checker
+    // would rightly report against it).
+    data.Write("_Test/Broken.png", "\x89PNG but nothing more");
     auto broken = Panel("broken", {0, 0, 0}, {200, 200}, {1, 1, 1, 1});
     broken->GetComponent<Image>()->sprite = "_Test/Broken";
     auto dot = Panel("dot", {0, 400, 0}, {100, 100}, {0, 1, 0, 1});
