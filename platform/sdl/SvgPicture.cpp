@@ -1068,8 +1068,8 @@ struct Crossing {
 };
 
 struct Raster {
-    // Rows [bufTop, bufTop + bufRows) of the picture, premultiplied RGBA.
-    std::vector<std::uint8_t> buf;
+    // Rows [bufTop, bufTop + bufRows) of the picture, premultiplied RGBA, R in the low byte.
+    std::vector<std::uint32_t> buf;
     int bufTop = 0, bufRows = 0, columns = 0;
     float scale = 1;
 
@@ -1344,28 +1344,20 @@ void Raster::StrokeEdges(const Shape& s) {
     }
 }
 
-inline int Div255(int x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
+// c * k / 255 on each of the four channels at once, rounded.
+inline std::uint32_t Scale(std::uint32_t c, std::uint32_t k) {
+    std::uint32_t rb = (c & 0x00FF00FFu) * k + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    std::uint32_t ag = ((c >> 8) & 0x00FF00FFu) * k + 0x00800080u;
+    ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    return rb | ag;
+}
 
-// Source over, premultiplied, with the coverage `cover` (0..255).
-inline void Blend(std::uint8_t* d, std::uint32_t c, int cover) {
-    int sa = int(c >> 24);
-    if (cover == 255) {
-        if (sa == 255) {
-            d[0] = std::uint8_t(c), d[1] = std::uint8_t(c >> 8), d[2] = std::uint8_t(c >> 16), d[3] = 255;
-            return;
-        }
-        const int ia = 255 - sa;
-        d[0] = std::uint8_t((c & 255) + Div255(d[0] * ia));
-        d[1] = std::uint8_t(((c >> 8) & 255) + Div255(d[1] * ia));
-        d[2] = std::uint8_t(((c >> 16) & 255) + Div255(d[2] * ia));
-        d[3] = std::uint8_t(sa + Div255(d[3] * ia));
-        return;
-    }
-    const int a = Div255(sa * cover), ia = 255 - a;
-    d[0] = std::uint8_t(Div255(int(c & 255) * cover) + Div255(d[0] * ia));
-    d[1] = std::uint8_t(Div255(int((c >> 8) & 255) * cover) + Div255(d[1] * ia));
-    d[2] = std::uint8_t(Div255(int((c >> 16) & 255) * cover) + Div255(d[2] * ia));
-    d[3] = std::uint8_t(a + Div255(d[3] * ia));
+// Source over, premultiplied, with the coverage `cover` (1..255).
+inline void Blend(std::uint32_t& d, std::uint32_t c, std::uint32_t cover) {
+    if (cover != 255) c = Scale(c, cover);
+    const std::uint32_t sa = c >> 24;
+    d = sa == 255 ? c : c + Scale(d, 255 - sa);
 }
 
 void Raster::Draw(const Paint& paint, bool evenOdd) {
@@ -1459,30 +1451,57 @@ void Raster::Draw(const Paint& paint, bool evenOdd) {
             }
         }
         if (hi < 0) continue;
-        std::uint8_t* row = buf.data() + (std::size_t(y - bufTop) * columns + cx0) * 4;
+        std::uint32_t* row = buf.data() + std::size_t(y - bufTop) * columns + cx0;
         int cover = 0;
         const int last = std::min(hi, width - 1);
-        for (int x = lo; x <= hi; ++x) {
+        const float py = float(y) + kGradientSample;
+        // A gradient that runs straight down is one colour along a row.
+        std::uint32_t rowColor = paint.color;
+        bool plain = paint.kind == Paint::Kind::Color;
+        if (paint.kind == Paint::Kind::Linear && gx == 0) {
+            const float t = gy * py + gc;
+            rowColor = paint.table[t <= 0 ? 0 : t >= 1 ? 255 : int(t * 255)];
+            plain = true;
+        }
+        for (int x = lo; x <= last;) {
             cover += delta[x];
             delta[x] = 0;
-            if (x > last || cover <= 0) continue;
-            const int a = alphaOf[std::min(cover, 256 * kSubRows)];
-            if (!a) continue;
-            std::uint32_t color;
-            if (paint.kind == Paint::Kind::Color) {
-                color = paint.color;
-            } else {
-                const float px = float(cx0 + x) + kGradientSample, py = float(y) + kGradientSample;
-                float t = gx * px + gy * py + gc;
-                if (paint.kind == Paint::Kind::Radial) {
-                    const float v = hx * px + hy * py + hc;
-                    t = std::sqrt(t * t + v * v);
+            // Up to the next change the coverage stays the same.
+            int end = x + 1;
+            while (end <= last && delta[end] == 0) ++end;
+            const std::uint32_t a = cover > 0 ? alphaOf[std::min(cover, 256 * kSubRows)] : 0;
+            if (a) {
+                if (plain) {
+                    const std::uint32_t c = a == 255 ? rowColor : Scale(rowColor, a);
+                    const std::uint32_t sa = c >> 24;
+                    if (sa == 255) {
+                        std::fill(row + x, row + end, c);
+                    } else if (sa) {
+                        for (int i = x; i < end; ++i) row[i] = c + Scale(row[i], 255 - sa);
+                    }
+                } else {
+                    const std::uint32_t* table = paint.table.data();
+                    const float px = float(cx0 + x) + kGradientSample;
+                    float u = gx * px + gy * py + gc;
+                    if (paint.kind == Paint::Kind::Radial) {
+                        float v = hx * px + hy * py + hc;
+                        for (int i = x; i < end; ++i, u += gx, v += hx) {
+                            const float t = std::sqrt(u * u + v * v) * 255;
+                            const std::uint32_t color = table[t >= 255 ? 255 : int(t)];
+                            if (color >> 24) Blend(row[i], color, a);
+                        }
+                    } else {
+                        for (int i = x; i < end; ++i, u += gx) {
+                            const float t = u * 255;
+                            const std::uint32_t color = table[t <= 0 ? 0 : t >= 255 ? 255 : int(t)];
+                            if (color >> 24) Blend(row[i], color, a);
+                        }
+                    }
                 }
-                const int idx = t <= 0 ? 0 : t >= 1 ? 255 : int(t * 255);
-                color = paint.table[std::size_t(idx)];
             }
-            if (color >> 24) Blend(row + 4 * x, color, a);
+            x = end;
         }
+        for (int x = std::max(lo, last + 1); x <= hi; ++x) delta[x] = 0;
     }
 }
 
@@ -1500,7 +1519,7 @@ void SvgPicture::Rasterise(float scale, int top, int rows, int columns, std::uin
     r.bufTop = top > 0 ? top - 1 : top;
     const int bufEnd = top + rows < height ? top + rows + 1 : top + rows;
     r.bufRows = bufEnd - r.bufTop;
-    r.buf.assign(std::size_t(r.bufRows) * columns * 4, 0);
+    r.buf.assign(std::size_t(r.bufRows) * columns, 0);
     for (const Shape& s : m_shapes) {
         if (s.bounds[3] * scale < r.bufTop || s.bounds[1] * scale > bufEnd || s.bounds[2] * scale < 0 ||
             s.bounds[0] * scale > columns)
@@ -1519,36 +1538,40 @@ void SvgPicture::Rasterise(float scale, int top, int rows, int columns, std::uin
     }
     // Straight colour out; a clear pixel takes the mean colour of its visible
     // neighbours, so that a stretched picture shows no dark fringes.
-    auto straight = [&](int x, int y, int& rr, int& g, int& b) {
-        const std::uint8_t* p = r.buf.data() + (std::size_t(y - r.bufTop) * columns + x) * 4;
-        const int a = p[3];
-        if (!a) return false;
-        rr += (p[0] * 255 + a / 2) / a;
-        g += (p[1] * 255 + a / 2) / a;
-        b += (p[2] * 255 + a / 2) / a;
-        return true;
+    std::uint32_t unit[256];  // 255 / a in 16.16
+    for (int a = 1; a < 256; ++a) unit[a] = std::uint32_t((255 * 65536 + a / 2) / a);
+    auto channel = [&](std::uint32_t v, int shift) {
+        return std::min<std::uint32_t>(255, (((v >> shift) & 255) * unit[v >> 24] + 32768) >> 16);
     };
+    const std::vector<std::uint32_t> clear(std::size_t(columns), 0);
     for (int y = top; y < top + rows; ++y) {
         std::uint8_t* o = out + std::ptrdiff_t(y - top) * pitch;
+        const std::uint32_t* p = r.buf.data() + std::size_t(y - r.bufTop) * columns;
+        // The rows above and below, where they are the picture's.
+        const std::uint32_t* up = y > r.bufTop && y - 1 >= 0 ? p - columns : clear.data();
+        const std::uint32_t* down = y + 1 < bufEnd && y + 1 < height ? p + columns : clear.data();
         for (int x = 0; x < columns; ++x, o += 4) {
-            const std::uint8_t* p = r.buf.data() + (std::size_t(y - r.bufTop) * columns + x) * 4;
-            const int a = p[3];
-            if (a) {
-                o[0] = std::uint8_t((p[0] * 255 + a / 2) / a);
-                o[1] = std::uint8_t((p[1] * 255 + a / 2) / a);
-                o[2] = std::uint8_t((p[2] * 255 + a / 2) / a);
-                o[3] = std::uint8_t(a);
+            const std::uint32_t v = p[x];
+            const std::uint32_t a = v >> 24;
+            if (a == 255) {
+                o[0] = std::uint8_t(v), o[1] = std::uint8_t(v >> 8), o[2] = std::uint8_t(v >> 16), o[3] = 255;
                 continue;
             }
-            int rr = 0, g = 0, b = 0, n = 0;
-            if (x > 0) n += straight(x - 1, y, rr, g, b);
-            if (x + 1 < columns) n += straight(x + 1, y, rr, g, b);
-            if (y > r.bufTop && y - 1 >= 0) n += straight(x, y - 1, rr, g, b);
-            if (y + 1 < bufEnd && y + 1 < height) n += straight(x, y + 1, rr, g, b);
-            if (n) {
-                o[0] = std::uint8_t(rr / n);
-                o[1] = std::uint8_t(g / n);
-                o[2] = std::uint8_t(b / n);
+            if (a) {
+                o[0] = std::uint8_t(channel(v, 0)), o[1] = std::uint8_t(channel(v, 8));
+                o[2] = std::uint8_t(channel(v, 16)), o[3] = std::uint8_t(a);
+                continue;
+            }
+            const std::uint32_t l = x > 0 ? p[x - 1] : 0, rt = x + 1 < columns ? p[x + 1] : 0;
+            if (!((l | rt | up[x] | down[x]) >> 24)) continue;
+            std::uint32_t near[4];
+            int n = 0;
+            for (std::uint32_t c : {l, rt, up[x], down[x]})
+                if (c >> 24) near[n++] = c;
+            for (int c = 0; c < 3; ++c) {
+                std::uint32_t sum = 0;
+                for (int k = 0; k < n; ++k) sum += channel(near[k], 8 * c);
+                o[c] = std::uint8_t(sum / std::uint32_t(n));
             }
         }
     }
