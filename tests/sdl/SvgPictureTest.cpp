@@ -156,7 +156,7 @@ TEST(SvgPicture, EveryShippedPictureIsReadAndLooksAsSdlImageDrawsIt) {
     const double setMean = total / double(rows.size());
     EXPECT_LT(setMean, kSetMean);
     std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.d.mean > b.d.mean; });
-    std::cout << "compared " << rows.size() << " rasterisations of " << files.size()
+    std::cout << "compared " << rows.size() << " rasterisations of " << files.size() - broken.size()
               << " files; mean difference over the set " << setMean << "/255; the worst:\n";
     for (std::size_t i = 0; i < std::min<std::size_t>(8, rows.size()); ++i)
         std::cout << "  " << rows[i].name << ": mean " << rows[i].d.mean << ", " << rows[i].d.share * 100
