@@ -936,9 +936,9 @@ class Char:
                 self.add(lay, C(x, y, 3.5, fill="#ffffff", op=0.9))
             kx = c[0] - 52 if f else c[0] + 54
             sx = -1 if f else 1
-            self.add(lay, P("M%s %s l%s -10 l2 18 Z M%s %s l%s 8 l-%s 10 Z" % (
+            self.add(lay, P("M%s %s l%s -10 l2 18 Z M%s %s l%s 8 l%s 10 Z" % (
                 fmt(kx), fmt(c[1] - 14), fmt(sx * 20), fmt(kx), fmt(c[1] - 12), fmt(sx * 18),
-                fmt(sx * 4 + 0)), fill=col, stroke=OUT, sw=3))
+                fmt(-sx * 4)), fill=col, stroke=OUT, sw=3))
 
     # ---- whole-head coverings ------------------------------------------------
     def knight_helmet(self, col, plume):

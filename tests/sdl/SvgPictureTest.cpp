@@ -119,19 +119,11 @@ TEST(SvgPicture, EveryShippedPictureIsReadAndLooksAsSdlImageDrawsIt) {
     };
     std::vector<Row> rows;
     double total = 0;
-    // These two carry a malformed number, "l--4 10" (tools/make_art.py writes
-    // "l-%s" of a negative value for the mirrored ear): refused, they fall
-    // back to SDL_image. Once the generator is mended, empty this list.
-    const std::vector<std::string> broken = {"_Skins/Char_2_1.svg", "_Skins/Char_2_3.svg"};
     for (const fs::path& file : files) {
         const std::string text = ReadFile(file);
         std::string why;
         const auto pic = SvgPicture::Read(text, &why);
         const std::string name = fs::relative(file, SLIDECOOP_DATA_DIR).generic_string();
-        if (std::find(broken.begin(), broken.end(), name) != broken.end()) {
-            EXPECT_FALSE(pic) << name << " reads now: take it off the list of broken files";
-            continue;
-        }
         ASSERT_TRUE(pic) << name << " would fall back to SDL_image: " << why;
         // Half the natural size, as the game's 540-wide canvas draws the art,
         // and a small size, as icons and the level list do; the backdrops 540 wide.
@@ -156,7 +148,7 @@ TEST(SvgPicture, EveryShippedPictureIsReadAndLooksAsSdlImageDrawsIt) {
     const double setMean = total / double(rows.size());
     EXPECT_LT(setMean, kSetMean);
     std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.d.mean > b.d.mean; });
-    std::cout << "compared " << rows.size() << " rasterisations of " << files.size() - broken.size()
+    std::cout << "compared " << rows.size() << " rasterisations of " << files.size()
               << " files; mean difference over the set " << setMean << "/255; the worst:\n";
     for (std::size_t i = 0; i < std::min<std::size_t>(8, rows.size()); ++i)
         std::cout << "  " << rows[i].name << ": mean " << rows[i].d.mean << ", " << rows[i].d.share * 100
