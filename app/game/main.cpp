@@ -40,9 +40,9 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The pictures, fonts and sound libraries load while the rest starts.
+    // The fonts, pictures and sound libraries load while the rest starts.
     // No thread can start while a library loads: the threads for errands
-    // start before, those that make pictures once their library is in.
+    // start here, those that make pictures on the loading thread first.
     platform::sdl::StartErrandThreads();
     platform::sdl::StartLoadingLibraries(platform::sdl::StartPictureThreads);
     CLI::App cli{"Slide Coop: slide across the diamond board, push the block, clear the zombies, free the chickens"};

@@ -117,20 +117,22 @@ AddonLibraries::~AddonLibraries() {
     if (m_thread) SDL_WaitThread(m_thread, nullptr);
 }
 
-void AddonLibraries::Start(const std::function<void()>& between) {
+void AddonLibraries::Start(const std::function<void()>& first) {
     {
         std::lock_guard lock(m_mutex);
         if (m_started) return;
         m_started = true;
         slot(Addon::Ttf).state = State::Loading;
         slot(Addon::Image).state = State::Loading;
-        m_between = between;
+        m_first = first;
         m_thread = SDL_CreateThread(&AddonLibraries::Run, "library loading", this);
     }
     if (m_thread) return;
-    Load(slot(Addon::Image), Addon::Image);
-    if (between) between();
+    if (first) first();
+    // The labels need the fonts library at once; pictures need theirs only
+    // for bitmaps (the game reads its vector art itself) and the PNG written.
     Load(slot(Addon::Ttf), Addon::Ttf);
+    Load(slot(Addon::Image), Addon::Image);
 }
 
 void AddonLibraries::WantMixer() {
@@ -152,10 +154,9 @@ void AddonLibraries::WantMixer() {
 
 int AddonLibraries::Run(void* self) {
     auto& libraries = *static_cast<AddonLibraries*>(self);
-    // The pictures first: they are the longest part of the first frame.
-    libraries.Load(libraries.slot(Addon::Image), Addon::Image);
-    if (libraries.m_between) libraries.m_between();
+    if (libraries.m_first) libraries.m_first();
     libraries.Load(libraries.slot(Addon::Ttf), Addon::Ttf);
+    libraries.Load(libraries.slot(Addon::Image), Addon::Image);
     {
         std::unique_lock lock(libraries.m_mutex);
         libraries.m_wanted.wait(lock, [&] { return libraries.m_mixerWanted || libraries.m_closing; });
@@ -221,7 +222,7 @@ std::string AddonLibraries::problem(Addon which) const {
     return s.problem;  // not written again once settled
 }
 
-void StartLoadingLibraries(const std::function<void()>& between) { AddonLibraries::Shared().Start(between); }
+void StartLoadingLibraries(const std::function<void()>& first) { AddonLibraries::Shared().Start(first); }
 const TtfApi* TtfLibrary() { return AddonLibraries::Shared().Ttf(); }
 const ImageApi* ImageLibrary() { return AddonLibraries::Shared().Image(); }
 const MixerApi* MixerLibrary() { return AddonLibraries::Shared().Mixer(); }

@@ -83,13 +83,13 @@ public:
     AddonLibraries(const AddonLibraries&) = delete;
     AddonLibraries& operator=(const AddonLibraries&) = delete;
 
-    // Starts loading the pictures and fonts libraries on a thread of their
-    // own; later calls do nothing. `between` runs on that thread once the
-    // pictures library is in, before the fonts library loads: while a
-    // library loads, no other thread can start (the loader holds the lock a
-    // new thread needs), so threads the pictures want are best started
-    // there. Where no thread can be had, all is done before it returns.
-    void Start(const std::function<void()>& between = {});
+    // Starts loading the fonts and pictures libraries on a thread of their
+    // own; later calls do nothing. `first` runs on that thread before
+    // anything loads: while a library loads, no other thread can start (the
+    // loader holds the lock a new thread needs), so threads the program
+    // wants soon are best started there. Where no thread can be had, all is
+    // done before it returns.
+    void Start(const std::function<void()>& first = {});
     // Asks for the mixer library as well, without waiting for it (it loads
     // after the other two); later calls do nothing. Without a thread it is
     // loaded before this returns.
@@ -134,13 +134,13 @@ private:
     bool m_started = false;
     bool m_mixerWanted = false;
     bool m_closing = false;  // the destructor waits for the thread
-    std::function<void()> m_between;  // run between the pictures and the fonts libraries
+    std::function<void()> m_first;  // run on the loading thread before it loads
     SDL_Thread* m_thread = nullptr;
 };
 
 // The shared libraries' start, made as early as the program can: first thing
 // in main, and again by the desktop backend for programs that only make one.
-void StartLoadingLibraries(const std::function<void()>& between = {});
+void StartLoadingLibraries(const std::function<void()>& first = {});
 // The shared libraries' tables (waiting for them), or nullptr.
 const TtfApi* TtfLibrary();
 const ImageApi* ImageLibrary();

@@ -2,18 +2,24 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cmath>
 #include <condition_variable>
-#include <cstdlib>
 #include <deque>
-#include <locale>
 #include <mutex>
-#include <sstream>
 
 namespace slidecoop::platform::sdl {
 
 namespace {
+
+// SDL works out what the processor can do (and so how it aligns pixels and
+// which of its blitters it takes) the first time it is asked, and not safely
+// from two threads at once: a thread asking while another is half-way
+// through gets a partial answer, and the pictures it makes are then blended
+// a shade differently. It is asked once here, before any thread of ours runs.
+void LearnTheProcessor() {
+    static const bool learnt = (SDL_SIMDGetAlignment(), true);
+    (void)learnt;
+}
 
 // Threads that rasterise for the renderers, made the first time there is
 // work and kept: a dozen threads started for every batch of new pictures
@@ -22,6 +28,7 @@ class Workers {
 public:
     static Workers& Shared() {
         // Never destroyed: its threads wait on it until the process ends.
+        LearnTheProcessor();
         static Workers* shared = new Workers();
         return *shared;
     }
@@ -114,28 +121,6 @@ private:
     int m_helpers = 0;  // threads started (detached), under m_batch
 };
 
-// Finds `name="value"` among the attributes of [from, to); the value's span.
-std::optional<std::pair<std::size_t, std::size_t>> Attribute(const std::string& text, std::size_t from,
-                                                             std::size_t to, const std::string& name) {
-    for (std::size_t at = text.find(name + "=\"", from); at != std::string::npos && at < to;
-         at = text.find(name + "=\"", at + 1)) {
-        if (at == 0 || !std::isspace(static_cast<unsigned char>(text[at - 1]))) continue;
-        const std::size_t begin = at + name.size() + 2, end = text.find('"', begin);
-        if (end == std::string::npos || end > to) return std::nullopt;
-        return std::pair{begin, end - begin};
-    }
-    return std::nullopt;
-}
-
-// Plain numbers, or pixels; anything else is not understood here.
-std::optional<float> Length(const std::string& value) {
-    char* end = nullptr;
-    const float v = std::strtof(value.c_str(), &end);
-    const std::string rest(end);
-    if (end == value.c_str() || !(rest.empty() || rest == "px") || !(v > 0)) return std::nullopt;
-    return v;
-}
-
 }  // namespace
 
 struct Errand::State {
@@ -150,6 +135,7 @@ class ErrandThreads {
 public:
     static ErrandThreads& Shared() {
         // Never destroyed: its threads wait on it until the process ends.
+        LearnTheProcessor();
         static ErrandThreads* shared = new ErrandThreads();
         return *shared;
     }
@@ -230,51 +216,6 @@ void Errand::Wait() {
     if (!m_state) return;
     ErrandThreads::Shared().Wait(*m_state);
     m_state.reset();
-}
-
-std::optional<SvgFrame> ReadSvgFrame(const std::string& text) {
-    const std::size_t tag = text.find("<svg");
-    const std::size_t close = tag == std::string::npos ? tag : text.find('>', tag);
-    if (close == std::string::npos) return std::nullopt;
-    auto w = Attribute(text, tag, close, "width"), h = Attribute(text, tag, close, "height");
-    auto box = Attribute(text, tag, close, "viewBox");
-    if (!w || !h || !box || Attribute(text, tag, close, "preserveAspectRatio")) return std::nullopt;
-    SvgFrame f;
-    auto width = Length(text.substr(w->first, w->second)), height = Length(text.substr(h->first, h->second));
-    if (!width || !height) return std::nullopt;
-    f.width = *width;
-    f.height = *height;
-    std::string boxText = text.substr(box->first, box->second);
-    std::replace(boxText.begin(), boxText.end(), ',', ' ');
-    std::istringstream in(boxText);
-    in.imbue(std::locale::classic());
-    if (!(in >> f.box[0] >> f.box[1] >> f.box[2] >> f.box[3]) || !(f.box[2] > 0) || !(f.box[3] > 0))
-        return std::nullopt;
-    // Bands only work out when the box scales the same both ways.
-    if (std::fabs(f.width / f.box[2] - f.height / f.box[3]) > 1e-4f * (f.width / f.box[2])) return std::nullopt;
-    f.heightValue = *h;
-    f.boxValue = *box;
-    return f;
-}
-
-std::string SvgBand(const std::string& text, const SvgFrame& f, float scale, int top, int rows) {
-    const float unitsPerBox = f.height / f.box[3];
-    const float y = top / scale, height = rows / scale;
-    std::ostringstream box, tall;
-    box.imbue(std::locale::classic());
-    tall.imbue(std::locale::classic());
-    box.precision(9);
-    tall.precision(9);
-    box << f.box[0] << ' ' << f.box[1] + y / unitsPerBox << ' ' << f.box[2] << ' ' << height / unitsPerBox;
-    tall << height;
-    std::string out = text;
-    // The later attribute first, so the earlier one's offset still holds.
-    const bool boxLater = f.boxValue.first > f.heightValue.first;
-    const auto& later = boxLater ? f.boxValue : f.heightValue;
-    const auto& earlier = boxLater ? f.heightValue : f.boxValue;
-    out.replace(later.first, later.second, boxLater ? box.str() : tall.str());
-    out.replace(earlier.first, earlier.second, boxLater ? tall.str() : box.str());
-    return out;
 }
 
 SDL_Surface* RasteriseBytes(const ImageApi& image, const std::string& bytes, bool svg, int width, int height) {

@@ -1,7 +1,8 @@
 #pragma once
-// Making pictures from sprite files for the renderer: rasterising (a large
-// vector picture in bands of rows, side by side), what a picture turns out
-// to be, and the threads that do the work.
+// Making pictures from sprite files for the renderer: SDL_image's
+// rasterising (bitmaps, and vector pictures the game's own reader does not
+// take, see SvgPicture), what a picture turns out to be, and the threads
+// that do the work.
 #include <SDL.h>
 
 #include <cstddef>
@@ -68,19 +69,6 @@ private:
     std::shared_ptr<State> m_state;
 };
 
-// The frame of a vector picture as the rasteriser sees it: the root
-// element's width and height and its viewBox, with where their values stand
-// in the text.
-struct SvgFrame {
-    float width = 0, height = 0;
-    float box[4] = {0, 0, 0, 0};
-    std::pair<std::size_t, std::size_t> heightValue, boxValue;  // offset and length in the text
-};
-// The frame of a picture that can be cut into bands (plain or pixel sizes, a
-// viewBox that scales the same both ways), else nothing.
-std::optional<SvgFrame> ReadSvgFrame(const std::string& text);
-// The same picture cut down to the rows [top, top + rows) of its rasterisation at `scale`.
-std::string SvgBand(const std::string& text, const SvgFrame& frame, float scale, int top, int rows);
 // A picture from its file's bytes: an SVG rasterised to fit width x height, a bitmap as it is.
 SDL_Surface* RasteriseBytes(const ImageApi& image, const std::string& bytes, bool svg, int width, int height);
 

@@ -7,12 +7,14 @@
 #include <climits>
 #include <cmath>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <unordered_map>
 
 #include "platform/sdl/AddonLibraries.h"
 #include "platform/sdl/Pictures.h"
+#include "platform/sdl/SvgPicture.h"
 
 namespace slidecoop::platform::sdl {
 
@@ -43,10 +45,10 @@ float Hash01(unsigned a, unsigned b) {
     return (h & 0xffffff) / float(0x1000000);
 }
 
-// Pixels a band of rows holds at the least: each band reads the whole
-// picture again, which costs about as much as rasterising this many pixels.
+// Pixels a band of rows holds at the least: each band goes over all of the
+// picture's outlines again, which costs about as much as this many pixels.
 constexpr int kBandPixels = 32 * 1024;
-// What a picture costs the rasteriser, roughly: per pixel and per byte read.
+// What a picture costs to make, roughly: per pixel, and per byte SDL_image reads.
 constexpr long long kNanosPerPixel = 18, kNanosPerByte = 75;
 // How far a rasterisation is stretched once to the drawn size, at the most.
 constexpr float kMostStretch = 2;
@@ -523,8 +525,11 @@ void Renderer::RunJobs() {
     // threads), next to the pictures. A thread that ends with the batch: on
     // a kept one (an errand, or a picture thread) a play session keeps some
     // 8 MB more, as the heap a thread leaves is what the next new thread
-    // (the music's decoder) takes up.
+    // (the music's decoder) takes up. It is started from among the
+    // pictures' work: while a library loads, starting a thread waits for
+    // it, and the pictures need not wait with it.
     std::thread labels;
+    bool started = false;
     auto renderLabels = [this] {
         // The font library is started by the first labels, so that a renderer
         // made early does not wait for it.
@@ -551,91 +556,104 @@ void Renderer::RunJobs() {
             if (!job.surface) job.error = "label cannot be drawn: \"" + text + "\" (" + SDL_GetError() + ")";
         }
     };
-    if (!m_textJobs.empty()) {
-        if (m_jobs.empty() || !StartThread(labels, renderLabels)) renderLabels();
-    }
-    RasteriseJobs();
-    if (labels.joinable()) labels.join();
-}
-
-void Renderer::RasteriseJobs() {
-    if (m_jobs.empty()) return;
-    const ImageApi* image = ImageLibrary();
-    if (!image) {
-        const std::string problem = AddonLibraries::Shared().problem(Addon::Image);
-        for (Job& job : m_jobs) job.error = problem;
+    if (m_jobs.empty()) {
+        if (!m_textJobs.empty()) renderLabels();
         return;
     }
-    // Every picture, large ones in bands of rows, rasterised side by side.
+    if (m_textJobs.empty()) {
+        RasteriseJobs({});
+        return;
+    }
+    RasteriseJobs([&] { started = StartThread(labels, renderLabels); });
+    if (started)
+        labels.join();
+    else
+        renderLabels();
+}
+
+void Renderer::RasteriseJobs(const std::function<void()>& first) {
+    // Vector pictures are read once, by the game's own reader, and drawn
+    // straight into their surface, large ones in bands of rows side by side.
+    // Bitmaps, and vector pictures using something that reader does not draw
+    // (none of the shipped art), go through SDL_image whole.
+    std::vector<SpriteSource*> unread;
+    for (Job& job : m_jobs)
+        if (job.src->svg && !job.src->read) {
+            job.src->read = true;
+            unread.push_back(job.src);
+        }
+    const int firsts = first ? 1 : 0;
+    ParallelFor(static_cast<int>(unread.size()) + firsts, [&](int i) {
+        if (i < firsts) {
+            first();
+            return;
+        }
+        i -= firsts;
+        if (auto picture = SvgPicture::Read(unread[i]->bytes))
+            unread[i]->picture = std::make_shared<const SvgPicture>(std::move(*picture));
+    });
+
     struct Piece {
         int job = 0;
-        int top = 0, rows = 0;  // rows of the picture; 0 rows: the whole picture
-        std::string text;
+        int top = 0, rows = 0;  // rows of the picture; 0 rows: the whole picture, by SDL_image
         SDL_Surface* surface = nullptr;
     };
+    // A picture of the game's own reader: its scale, its size and the
+    // surface its bands are drawn into, made by the first of them.
+    struct Canvas {
+        float scale = 0;
+        int w = 0, h = 0;
+        SDL_Surface* surface = nullptr;
+        std::once_flag made;
+    };
     std::vector<Piece> pieces;
-    std::vector<std::pair<int, int>> banded(m_jobs.size(), {0, 0});  // a banded picture's rasterised size
+    std::vector<Canvas> canvases(m_jobs.size());
     const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     for (int j = 0; j < static_cast<int>(m_jobs.size()); ++j) {
         const Job& job = m_jobs[j];
-        std::optional<SvgFrame> frame;
-        if (job.src->svg && threads > 1 && 1LL * job.key.first * job.key.second >= 2 * kBandPixels)
-            frame = ReadSvgFrame(job.src->bytes);
-        if (!frame) {
-            pieces.push_back({j, 0, 0, {}, nullptr});
+        const SvgPicture* picture = job.src->picture.get();
+        if (!picture) {
+            pieces.push_back({j, 0, 0, nullptr});
             continue;
         }
-        const float scale = std::min(job.key.first / frame->width, job.key.second / frame->height);
-        const int w = static_cast<int>(std::ceil(frame->width * scale));
-        const int h = static_cast<int>(std::ceil(frame->height * scale));
-        const int bands = std::clamp(static_cast<int>(1LL * w * h / kBandPixels), 1, threads);
-        const int rows = (h + bands - 1) / bands;
-        banded[j] = {w, h};
-        for (int top = 0; top < h; top += rows) {
-            const int n = std::min(rows, h - top);
-            pieces.push_back({j, top, n, SvgBand(job.src->bytes, *frame, scale, top, n), nullptr});
-        }
+        Canvas& c = canvases[j];
+        c.scale = picture->FitScale(job.key.first, job.key.second);
+        c.w = picture->PixelWidth(c.scale);
+        c.h = picture->PixelHeight(c.scale);
+        const int bands = threads > 1 ? std::clamp(static_cast<int>(1LL * c.w * c.h / kBandPixels), 1, threads) : 1;
+        const int rows = (c.h + bands - 1) / bands;
+        for (int top = 0; top < c.h; top += rows) pieces.push_back({j, top, std::min(rows, c.h - top), nullptr});
     }
     // The longest first, so that none is left to run on after the others.
     auto cost = [&](const Piece& p) {
         const Job& job = m_jobs[p.job];
         const long long pixels = 1LL * job.key.first * (p.rows ? p.rows : job.key.second);
-        return pixels * kNanosPerPixel + static_cast<long long>(job.src->bytes.size()) * kNanosPerByte;
+        // SDL_image reads the text as it rasterises; the game's reader has read it.
+        const long long reading = canvases[p.job].scale > 0 ? 0 : static_cast<long long>(job.src->bytes.size());
+        return pixels * kNanosPerPixel + reading * kNanosPerByte;
     };
     std::stable_sort(pieces.begin(), pieces.end(), [&](const Piece& a, const Piece& b) { return cost(a) > cost(b); });
     std::vector<std::atomic<int>> unmade(m_jobs.size());
     for (const Piece& p : pieces) unmade[p.job].fetch_add(1, std::memory_order_relaxed);
 
-    // A picture whose pieces are all made: bands put together, a sprite
-    // drawn stretched stretched once, and what it is found to be (of one
-    // colour, fully opaque). Then it is handed over to become a texture.
+    // A picture whose pieces are all made: a sprite drawn stretched is
+    // stretched once, and what it is found to be (of one colour, fully
+    // opaque) is noted. Then it is handed over to become a texture.
     auto finish = [&](int j) {
         Job& job = m_jobs[j];
         SDL_Surface* surface = nullptr;
-        if (banded[j].first == 0) {
+        if (canvases[j].scale > 0) {
+            surface = canvases[j].surface;
+            if (!surface) {
+                job.error = "no memory for a " + std::to_string(canvases[j].w) + " x " + std::to_string(canvases[j].h) + " picture";
+                return;
+            }
+        } else if (!ImageLibrary()) {
+            job.error = AddonLibraries::Shared().problem(Addon::Image);
+            return;
+        } else {
             for (Piece& p : pieces)
                 if (p.job == j) std::swap(surface, p.surface);
-        } else {
-            surface = SDL_CreateRGBSurfaceWithFormat(0, banded[j].first, banded[j].second, 32, SDL_PIXELFORMAT_RGBA32);
-            bool fits = surface != nullptr;
-            for (Piece& p : pieces) {
-                if (p.job != j) continue;
-                // A band that came out another width than the whole picture
-                // (a rounding of the rasteriser's) would show at the seams:
-                // then the picture is rasterised whole after all.
-                fits = fits && p.surface && p.surface->w == banded[j].first && p.surface->h >= p.rows;
-                if (fits) {
-                    SDL_SetSurfaceBlendMode(p.surface, SDL_BLENDMODE_NONE);
-                    SDL_Rect from{0, 0, p.surface->w, p.rows}, to{0, p.top, p.surface->w, p.rows};
-                    fits = SDL_BlitSurface(p.surface, &from, surface, &to) == 0;
-                }
-                if (p.surface) SDL_FreeSurface(p.surface);
-                p.surface = nullptr;
-            }
-            if (!fits) {
-                if (surface) SDL_FreeSurface(surface);
-                surface = RasteriseBytes(*image, job.src->bytes, job.src->svg, job.key.first, job.key.second);
-            }
         }
         if (!surface) {
             job.error = SDL_GetError();
@@ -668,8 +686,15 @@ void Renderer::RasteriseJobs() {
     ParallelFor(static_cast<int>(pieces.size()), [&](int i) {
         Piece& p = pieces[i];
         const Job& job = m_jobs[p.job];
-        p.surface = p.rows == 0 ? RasteriseBytes(*image, job.src->bytes, job.src->svg, job.key.first, job.key.second)
-                                : RasteriseBytes(*image, p.text, true, job.key.first, p.rows);
+        if (Canvas& c = canvases[p.job]; c.scale > 0) {
+            std::call_once(c.made, [&] { c.surface = SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_RGBA32); });
+            if (c.surface)
+                job.src->picture->Rasterise(c.scale, p.top, p.rows, c.w,
+                                            static_cast<Uint8*>(c.surface->pixels) + 1LL * p.top * c.surface->pitch,
+                                            c.surface->pitch);
+        } else if (const ImageApi* image = ImageLibrary()) {
+            p.surface = RasteriseBytes(*image, job.src->bytes, job.src->svg, job.key.first, job.key.second);
+        }
         if (unmade[p.job].fetch_sub(1, std::memory_order_acq_rel) != 1) return;
         finish(p.job);
         {

@@ -11,6 +11,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -34,6 +35,7 @@ typedef struct _TTF_Font TTF_Font;
 namespace slidecoop::platform::sdl {
 
 struct TtfApi;
+class SvgPicture;
 
 class Renderer {
 public:
@@ -113,6 +115,8 @@ private:
         std::map<std::pair<int, int>, Cached> sizes;
         std::map<std::pair<int, int>, long long> asked;  // drawn pixel sizes, and the frame each was last drawn
         std::optional<Color> flat;                       // the picture's one colour, once found to have one
+        bool read = false;                               // a vector picture given to the game's reader
+        std::shared_ptr<const SvgPicture> picture;       // what it read (none: SDL_image draws it)
     };
     void CollectObject(Scene& scene, GameObject& object, float alpha);
     void CollectImage(GameObject& object, const Image& image, float alpha);
@@ -125,7 +129,8 @@ private:
     // Renders every sprite and label asked for and not made yet, side by side;
     // touches nothing the game's thread uses meanwhile.
     void RunJobs();
-    void RasteriseJobs();
+    // The pictures of RunJobs; `first`, when given, runs first among their work.
+    void RasteriseJobs(const std::function<void()>& first);
     // Turns what RunJobs made into textures, on the renderer's thread.
     void InstallJobs();
     void InstallSprite(Job& job);

@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "has no IMG_Load_RW"}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST(AddonLibraries, WhatRunsBetweenFindsThePicturesLibraryInAndTheFontsOneNotYet) {
+TEST(AddonLibraries, WhatRunsFirstRunsOnceBeforeAnyLibraryIsIn) {
     if (!AddonLibraries::kLoadedAtRunTime) GTEST_SKIP() << "the libraries are linked in";
     AddonLibraries libraries;
     int runs = 0;
@@ -119,7 +119,7 @@ TEST(AddonLibraries, WhatRunsBetweenFindsThePicturesLibraryInAndTheFontsOneNotYe
     ASSERT_TRUE(libraries.Ttf());  // both in now
     libraries.Start([&] { ++runs; });
     EXPECT_EQ(runs, 1);
-    EXPECT_EQ(image, AddonLibraries::State::Loaded);
+    EXPECT_EQ(image, AddonLibraries::State::Loading);
     EXPECT_EQ(ttf, AddonLibraries::State::Loading);
 }
 

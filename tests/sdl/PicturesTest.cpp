@@ -1,7 +1,6 @@
 // The picture-making helpers on their own: the thread pool runs every item
 // of every batch exactly once, also with two callers at a time; errands run
-// elsewhere, side by side, and are waited for; and which vector pictures can
-// be cut into bands of rows, and how a band is cut.
+// elsewhere, side by side, and are waited for.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -81,47 +80,6 @@ TEST(Pictures, MoreErrandsThanThreadsStartedStillRunSideBySide) {
         }
     }  // each waits for its work as it goes
     EXPECT_EQ(begun.load(), kErrands);
-}
-
-struct FrameCase {
-    const char* name;
-    std::string root;
-    bool bands;
-};
-
-class SvgFrames : public ::testing::TestWithParam<FrameCase> {};
-
-TEST_P(SvgFrames, OnlyPlainFramesAreCutIntoBands) {
-    const std::string text = GetParam().root + "<rect width=\"10\" height=\"10\"/></svg>";
-    EXPECT_EQ(ReadSvgFrame(text).has_value(), GetParam().bands);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Roots, SvgFrames,
-    ::testing::Values(
-        FrameCase{"Plain", R"(<svg xmlns="http://www.w3.org/2000/svg" width="1080" height="540" viewBox="0 0 1080 540">)",
-                  true},
-        FrameCase{"Pixels", R"(<svg width="200px" height="100px" viewBox="0,0,400,200">)", true},
-        FrameCase{"NoViewBox", R"(<svg width="200" height="100">)", false},
-        FrameCase{"Centimetres", R"(<svg width="20cm" height="10cm" viewBox="0 0 20 10">)", false},
-        FrameCase{"Percent", R"(<svg width="100%" height="100%" viewBox="0 0 20 10">)", false},
-        FrameCase{"StretchedBox", R"(<svg width="200" height="100" viewBox="0 0 100 100">)", false},
-        FrameCase{"AspectRule", R"(<svg width="200" height="100" viewBox="0 0 200 100" preserveAspectRatio="none">)",
-                  false},
-        FrameCase{"NotSvg", "<html width=\"1\" height=\"1\" viewBox=\"0 0 1 1\">", false}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST(Pictures, ABandKeepsTheWidthAndCutsTheBoxToItsRows) {
-    const std::string text =
-        R"(<svg xmlns="http://www.w3.org/2000/svg" width="1080" height="540" viewBox="0 0 1080 540"><rect/></svg>)";
-    auto frame = ReadSvgFrame(text);
-    ASSERT_TRUE(frame);
-    // At half size the picture is 540 x 270; rows 100 to 150 of it.
-    const std::string band = SvgBand(text, *frame, 0.5f, 100, 50);
-    EXPECT_NE(band.find(R"(width="1080")"), std::string::npos) << band;
-    EXPECT_NE(band.find(R"(height="100")"), std::string::npos) << band;
-    EXPECT_NE(band.find(R"(viewBox="0 200 1080 100")"), std::string::npos) << band;
-    EXPECT_NE(band.find("<rect/></svg>"), std::string::npos) << "the drawing itself is untouched";
 }
 
 }  // namespace

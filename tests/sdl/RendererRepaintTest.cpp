@@ -13,6 +13,7 @@
 
 #include "platform/Widgets.h"
 #include "platform/sdl/Renderer.h"
+#include "platform/sdl/SvgPicture.h"
 #include "tests/sdl/SdlTestSupport.h"
 #include "tests/sdl/SoftwareRendererFixture.h"
 
@@ -160,12 +161,36 @@ TEST_F(RendererRepaintTest, AnotherOutputSizePaintsEverything) {
     EXPECT_GT(drawer->repaintedPixels(), 1LL * kW * 950) << "letterboxed anew";
 }
 
-TEST_F(RendererRepaintTest, ALargePictureRasterisedInBandsLooksLikeItRasterisedWhole) {
+// The backdrop as the game's own reader draws it, in bands side by side,
+// and with a shape only SDL_image takes (a join the game's reader does not
+// draw): that one SDL_image draws whole.
+struct BandCase {
+    const char* name;
+    std::string extra;  // put in before the end of the picture
+    bool ownReader;
+};
+
+class RendererBands : public RendererRepaintTest, public ::testing::WithParamInterface<BandCase> {};
+
+TEST_P(RendererBands, ALargePictureLooksAsItsRasteriserDrawsItWhole) {
     // The backdrop fills the canvas at 540 x 960: large enough to be cut into bands.
+    std::string text = kBackdropSvg;
+    text.insert(text.rfind("</svg>"), GetParam().extra);
+    ASSERT_EQ(sdl::SvgPicture::Read(text).has_value(), GetParam().ownReader);
+    data.Write("_Test/Backdrop.svg", text);
     Draw();
-    SDL_RWops* rw = SDL_RWFromConstMem(kBackdropSvg, static_cast<int>(std::strlen(kBackdropSvg)));
-    SDL_Surface* whole = IMG_LoadSizedSVG_RW(rw, kW, 960);
-    SDL_RWclose(rw);
+    SDL_Surface* whole = nullptr;
+    if (auto picture = sdl::SvgPicture::Read(text)) {
+        whole = SDL_CreateRGBSurfaceWithFormat(0, kW, 960, 32, SDL_PIXELFORMAT_RGBA32);
+        const float scale = picture->FitScale(kW, 960);
+        ASSERT_EQ(picture->PixelWidth(scale), kW);
+        ASSERT_EQ(picture->PixelHeight(scale), 960);
+        picture->Rasterise(scale, 0, 960, kW, static_cast<Uint8*>(whole->pixels), whole->pitch);
+    } else {
+        SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+        whole = IMG_LoadSizedSVG_RW(rw, kW, 960);
+        SDL_RWclose(rw);
+    }
     ASSERT_TRUE(whole);
     ASSERT_EQ(whole->w, kW);
     ASSERT_EQ(whole->h, 960);
@@ -174,10 +199,14 @@ TEST_F(RendererRepaintTest, ALargePictureRasterisedInBandsLooksLikeItRasterisedW
     // Only the backdrop, drawn again from nothing.
     for (auto o : {red, halves, faded, label}) o->SetActive(false);
     SDL_BlitSurface(PaintedFromNothing(), &below, canvas, nullptr);
-    // Edges crossing a band's first row may round a shade differently there.
-    EXPECT_EQ(DifferingPixels(canvas, whole, 3), 0) << "no seams between the bands";
+    EXPECT_EQ(DifferingPixels(canvas, whole), 0) << "no seams between the bands";
     SDL_FreeSurface(canvas);
     SDL_FreeSurface(whole);
 }
+
+INSTANTIATE_TEST_SUITE_P(Readers, RendererBands,
+                         ::testing::Values(BandCase{"OwnReader", "", true},
+                                           BandCase{"SdlImage", R"(<path d="M100 300 C 400 200 900 700 200 1500 Z" fill="#3a2438" stroke-linejoin="miter"/>)", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
