@@ -1,7 +1,6 @@
 #include "platform/sdl/SvgPicture.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -92,11 +91,40 @@ struct Scan {
         const char* first = q;
         if (q < end && *q == '-') ++q;
         if (q == end || !((*q >= '0' && *q <= '9') || *q == '.')) return false;
-        auto [next, ec] = std::from_chars(first, end, v, std::chars_format::general);
-        if (ec == std::errc::result_out_of_range) Refuse("number out of range");
-        if (ec != std::errc() || next == first) return false;
+        const char* next = first;
+        double d = 0;
+        if (!Decimal(next, d)) return false;
+        v = static_cast<float>(d);
         if (!std::isfinite(v) || std::fabs(v) > kHuge) Refuse("number out of range");
         p = next;
+        return true;
+    }
+    // A number as SVG writes them, [-] digits [. digits] [e [+-] digits], read
+    // the same whatever the C library's locale (and with no need of a float
+    // std::from_chars, which the browser build's library lacks).
+    bool Decimal(const char*& q, double& out) const {
+        const bool negative = q < end && *q == '-';
+        if (negative) ++q;
+        double mantissa = 0;
+        int scale = 0, digits = 0;
+        for (; q < end && *q >= '0' && *q <= '9'; ++q, ++digits) mantissa = mantissa * 10 + (*q - '0');
+        if (q < end && *q == '.') {
+            for (++q; q < end && *q >= '0' && *q <= '9'; ++q, ++digits, --scale) mantissa = mantissa * 10 + (*q - '0');
+        }
+        if (digits == 0) return false;
+        // An exponent only where digits follow: "1e" stops before the e.
+        if (q < end && (*q == 'e' || *q == 'E')) {
+            const char* e = q + 1;
+            const bool down = e < end && *e == '-';
+            if (e < end && (*e == '-' || *e == '+')) ++e;
+            if (e < end && *e >= '0' && *e <= '9') {
+                int exponent = 0;
+                for (; e < end && *e >= '0' && *e <= '9'; ++e) exponent = std::min(exponent * 10 + (*e - '0'), 100000);
+                scale += down ? -exponent : exponent;
+                q = e;
+            }
+        }
+        out = (negative ? -mantissa : mantissa) * std::pow(10.0, scale);
         return true;
     }
     float Need(const char* what) {
