@@ -298,7 +298,15 @@ std::vector<SDL_Rect> Renderer::Damage(const SDL_Rect& canvas) const {
         SDL_UnionRect(&a, &b, &u);
         return u;
     };
-    constexpr std::size_t kMostRegions = 8;
+    // Many changes at once (a new board, a screen springing open) are
+    // painted as one box around them all: merging them pair by pair costs
+    // the cube of their number, some 40 ms for a board's few hundred.
+    constexpr std::size_t kMostRegions = 8, kMostToMerge = 32;
+    if (damaged.size() > kMostToMerge) {
+        SDL_Rect all = damaged.front();
+        for (const SDL_Rect& r : damaged) all = unite(all, r);
+        return {all};
+    }
     for (bool merged = true; merged && damaged.size() > 1;) {
         merged = false;
         std::size_t bestA = 0, bestB = 0;

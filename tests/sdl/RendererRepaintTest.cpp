@@ -142,7 +142,15 @@ INSTANTIATE_TEST_SUITE_P(
                true},
         // Rasterised at a size step, then at its own size once it holds.
         Change{"Grown", [](RendererRepaintTest& t) { t.halves->localScale = {1.3f, 1.3f, 1}; }, true, 1},
-        Change{"BackdropMoved", [](RendererRepaintTest& t) { t.backdrop->localPosition = {0, 4, 0}; }, false}),
+        Change{"BackdropMoved", [](RendererRepaintTest& t) { t.backdrop->localPosition = {0, 4, 0}; }, false},
+        // More changes than are merged one by one: a new board's worth.
+        Change{"ManyAdded",
+               [](RendererRepaintTest& t) {
+                   for (int i = 0; i < 60; ++i)
+                       t.Panel("dot" + std::to_string(i), {-450.f + 15 * i, -300.f + (i % 7) * 40, 0}, {12, 12},
+                               {0, 0, 0, 1});
+               },
+               false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RendererRepaintTest, WhatPrepareStartedIsWhatTheFirstFrameShows) {
