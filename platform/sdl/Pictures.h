@@ -38,7 +38,8 @@ bool StartThread(std::thread& thread, F&& f) {
 // Start the threads errands run on, and those pictures are made on, unless
 // they are running. A thread cannot start while a library is being loaded
 // (the loader holds a lock every new thread needs), so a program starts them
-// around the loading of its libraries.
+// before its libraries load: the errand threads first thing in main, the
+// picture threads first thing on the loading thread.
 void StartErrandThreads();
 void StartPictureThreads();
 
