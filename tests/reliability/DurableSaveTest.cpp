@@ -19,6 +19,7 @@
 #include <string>
 
 #include "platform/FileSettings.h"
+#include "tests/support/Files.h"
 
 namespace slidecoop::platform {
 namespace {
@@ -46,13 +47,6 @@ bool HoldsACompleteText(const std::string& fileText) {
     auto json = nlohmann::json::parse(fileText, nullptr, false);
     return json.is_object() && json.contains("application") && json["application"].is_string() &&
            VersionOf(json["application"].get<std::string>()) >= 0;
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 class TempFolder {
@@ -136,7 +130,7 @@ TEST(DurableSave, AWriterKilledAtRandomLeavesTheOldOrTheNewTextNeverATornOne) {
         // whole copy that was never renamed.
         if (fs::exists(temporary)) {
             ++killedBeforeRename;
-            if (!HoldsACompleteText(ReadFile(temporary))) ++killedMidWrite;
+            if (!HoldsACompleteText(slidecoop::testing::FileBytes(temporary))) ++killedMidWrite;
         }
 
         FileSettings reader(file);

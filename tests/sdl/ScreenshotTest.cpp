@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "tests/sdl/SdlTestSupport.h"
+#include "tests/support/Files.h"
 
 extern char** environ;
 
@@ -38,13 +39,6 @@ int RunGame(std::vector<std::string> args, const fs::path& errors = "/dev/null")
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string Bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 struct Shot {
@@ -141,14 +135,14 @@ TEST_F(ScreenshotTest, BadUsageIsRefusedWithStatusTwo) {
 
 TEST_F(ScreenshotTest, FirstStartDrawsTheBoardAndSavesProgressAtTheQuit) {
     TempDir save;
-    ASSERT_EQ(Screenshot("first.png", {"--size", "270x480"}, save.path), 0) << Bytes(out.path / "first.png.log");
+    ASSERT_EQ(Screenshot("first.png", {"--size", "270x480"}, save.path), 0) << slidecoop::testing::FileBytes(out.path / "first.png.log");
     Shot shot(out.path / "first.png");
     ASSERT_TRUE(shot.surface);
     EXPECT_EQ(shot.surface->w, 270);
     EXPECT_EQ(shot.surface->h, 480);
     EXPECT_GT(GrassPixels(shot), 2000) << "the board's grass tiles stand in the board area";
     EXPECT_GT(shot.Variety(90, 0, 180, 20), 3) << "the title plate carries its label";
-    EXPECT_NE(Bytes(save.path / "settings.json").find("application"), std::string::npos)
+    EXPECT_NE(slidecoop::testing::FileBytes(save.path / "settings.json").find("application"), std::string::npos)
         << "the save store's text reached the settings file";
 }
 
@@ -175,14 +169,14 @@ TEST_F(ScreenshotTest, ChosenLanguageShowsOnTheScreensAndIsKept) {
     ASSERT_TRUE(english.surface && german.surface);
     Difference d = Compare(english, german);
     EXPECT_GT(d.inside + d.outside, 200) << "the settings labels are in another language";
-    EXPECT_NE(Bytes(de.path / "settings.json").find("language^de"), std::string::npos);
+    EXPECT_NE(slidecoop::testing::FileBytes(de.path / "settings.json").find("language^de"), std::string::npos);
 }
 
 TEST_F(ScreenshotTest, SameArgumentsGiveTheSamePicture) {
     TempDir a, b;
     ASSERT_EQ(Screenshot("a.png", {"--moves", "R", "--seconds", "0.5"}, a.path), 0);
     ASSERT_EQ(Screenshot("b.png", {"--moves", "R", "--seconds", "0.5"}, b.path), 0);
-    EXPECT_EQ(Bytes(out.path / "a.png"), Bytes(out.path / "b.png"));
+    EXPECT_EQ(slidecoop::testing::FileBytes(out.path / "a.png"), slidecoop::testing::FileBytes(out.path / "b.png"));
 }
 
 TEST_F(ScreenshotTest, AnUnwritablePictureFailsTheRun) {

@@ -3,6 +3,7 @@
 // pictures land exactly where they should; bands of rows put together are the
 // whole picture; text it cannot draw is refused, never drawn wrongly.
 #include "platform/sdl/SvgPicture.h"
+#include "tests/support/Files.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -24,13 +25,6 @@ using slidecoop::platform::sdl::SvgPicture;
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // RGBA bytes, R first, not premultiplied.
 struct Image {
@@ -120,7 +114,7 @@ TEST(SvgPicture, EveryShippedPictureIsReadAndLooksAsSdlImageDrawsIt) {
     std::vector<Row> rows;
     double total = 0;
     for (const fs::path& file : files) {
-        const std::string text = ReadFile(file);
+        const std::string text = slidecoop::testing::FileBytes(file);
         std::string why;
         const auto pic = SvgPicture::Read(text, &why);
         const std::string name = fs::relative(file, SLIDECOOP_DATA_DIR).generic_string();
@@ -253,7 +247,7 @@ TEST(SvgPicture, SmallPicturesLandWhereTheyShould) {
 TEST(SvgPicture, BandsOfRowsPutTogetherAreTheWholePicture) {
     for (const char* name : {"_Sprites/Field.svg", "_Sprites/Sunburst.svg", "_Skins/Char_1_1.svg"}) {
         SCOPED_TRACE(name);
-        const auto pic = SvgPicture::Read(ReadFile(fs::path(SLIDECOOP_DATA_DIR) / name));
+        const auto pic = SvgPicture::Read(slidecoop::testing::FileBytes(fs::path(SLIDECOOP_DATA_DIR) / name));
         ASSERT_TRUE(pic);
         for (float scale : {0.5f, 0.37f}) {
             const int w = pic->PixelWidth(scale), h = pic->PixelHeight(scale);
@@ -300,7 +294,7 @@ TEST(SvgPicture, TextItCannotDrawIsRefusedWithAReason) {
         EXPECT_EQ(why.find('\n'), std::string::npos) << why;
     }
     // A shipped file cut short anywhere before its end is refused.
-    const std::string field = ReadFile(fs::path(SLIDECOOP_DATA_DIR) / "_Sprites/Field.svg");
+    const std::string field = slidecoop::testing::FileBytes(fs::path(SLIDECOOP_DATA_DIR) / "_Sprites/Field.svg");
     const std::size_t end = field.rfind("</svg>");
     for (std::size_t n = 0; n < end; n += 37) {
         std::string why;
@@ -309,7 +303,7 @@ TEST(SvgPicture, TextItCannotDrawIsRefusedWithAReason) {
     }
     // Bytes changed at random never crash the reader or the rasteriser.
     std::mt19937 random(7);
-    const std::string sunburst = ReadFile(fs::path(SLIDECOOP_DATA_DIR) / "_Sprites/Sunburst.svg");
+    const std::string sunburst = slidecoop::testing::FileBytes(fs::path(SLIDECOOP_DATA_DIR) / "_Sprites/Sunburst.svg");
     std::vector<std::uint8_t> out(64 * 64 * 4);
     for (int i = 0; i < 300; ++i) {
         std::string text = i % 2 ? field : sunburst;
