@@ -21,8 +21,18 @@ void LearnTheProcessor() {
     (void)learnt;
 }
 
-// Threads that rasterise for the renderers, made the first time there is
-// work and kept: a dozen threads started for every batch of new pictures
+// Starts a thread that is kept until the process ends; false when there is
+// none to be had.
+template <class F>
+bool StartKept(F&& f) {
+    std::thread t;
+    if (!StartThread(t, std::forward<F>(f))) return false;
+    t.detach();
+    return true;
+}
+
+// Threads that rasterise for the renderers, made at start (StartPictureThreads)
+// or the first time there is work, and kept: a dozen threads started for every batch of new pictures
 // would cost as much as some of the work.
 class Workers {
 public:
@@ -74,12 +84,8 @@ private:
 #endif
     }
     void Grow(int helpers) {
-        while (m_helpers < helpers) {
-            std::thread t;
-            if (!StartThread(t, [this] { Serve(); })) return;  // fewer threads than hoped: the others take the work
-            t.detach();
-            ++m_helpers;
-        }
+        // Fewer threads than hoped: the others take the work.
+        while (m_helpers < helpers && StartKept([this] { Serve(); })) ++m_helpers;
     }
     // Items of the current batch until there are none left.
     void Take() {
@@ -159,13 +165,8 @@ public:
 private:
     // Under m_mutex.
     bool Grow(int threads) {
-        while (m_threads < threads) {
-            std::thread t;
-            if (!StartThread(t, [this] { Serve(); })) return false;
-            t.detach();
-            ++m_threads;
-            ++m_idle;
-        }
+        for (; m_threads < threads; ++m_threads, ++m_idle)
+            if (!StartKept([this] { Serve(); })) return false;
         return true;
     }
     void Serve() {
