@@ -3,9 +3,8 @@
 // on the pictures the start-up and the play screen draw, at the sizes they
 // are drawn. Each case reads the text and rasterises the whole picture; the
 // *Rasterise cases read it once and time the rasterising alone.
-#include <benchmark/benchmark.h>
-
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 
 #include <fstream>
 #include <sstream>

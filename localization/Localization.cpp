@@ -36,8 +36,9 @@ void UpdateLocalizationEvent::Raise() {
     auto round = m_entries;
     for (auto& e : round)
         if (auto alive = e.owner.lock()) e.handler();
-    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.owner.expired(); }),
-                    m_entries.end());
+    m_entries.erase(
+        std::remove_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.owner.expired(); }),
+        m_entries.end());
 }
 
 int UpdateLocalizationEvent::Count() const {

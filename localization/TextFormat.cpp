@@ -35,7 +35,8 @@ std::string FormatText(const std::string& format, const std::vector<std::string>
             index = index * 10 + static_cast<size_t>(format[k] - '0');
         }
         if (index >= args.size())
-            throw std::invalid_argument("placeholder {" + std::to_string(index) + "} has no value in \"" + format + "\"");
+            throw std::invalid_argument("placeholder {" + std::to_string(index) + "} has no value in \"" + format +
+                                        "\"");
         out += args[index];
         i = close;
     }

@@ -29,8 +29,7 @@ public:
     Ref(const std::shared_ptr<T>& p) : m_ptr(p) {}
     Ref(std::weak_ptr<T> p) : m_ptr(std::move(p)) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& o) : m_ptr(o.weak()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : m_ptr(o.weak()) {}
 
     T* get() const { return m_ptr.lock().get(); }
     T* operator->() const {
@@ -70,7 +69,8 @@ public:
     Component() = default;
     // A copy (template instantiation) takes the tuning and the registered
     // methods, never the runtime state of the original.
-    Component(const Component& o) : std::enable_shared_from_this<Component>(), m_enabled(o.m_enabled), m_methods(o.m_methods) {}
+    Component(const Component& o)
+        : std::enable_shared_from_this<Component>(), m_enabled(o.m_enabled), m_methods(o.m_methods) {}
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
 

@@ -321,10 +321,14 @@ void Scene::Step(float dt) {
     // 5. routines
     ResumeWhere([this](const RoutineState& s) {
         switch (s.wait) {
-            case WaitKind::NextFrame: return s.yieldedFrame < m_frame;
-            case WaitKind::Seconds: return s.yieldedFrame < m_frame && s.wakeTime <= m_time + 1e-9;
-            case WaitKind::Until: return s.yieldedFrame < m_frame && s.condition && s.condition();
-            default: return false;
+            case WaitKind::NextFrame:
+                return s.yieldedFrame < m_frame;
+            case WaitKind::Seconds:
+                return s.yieldedFrame < m_frame && s.wakeTime <= m_time + 1e-9;
+            case WaitKind::Until:
+                return s.yieldedFrame < m_frame && s.condition && s.condition();
+            default:
+                return false;
         }
     });
     // 6. late update

@@ -45,8 +45,12 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     Services& services() { return m_services; }
-    void Log(const std::string& line) { if (m_services.log) m_services.log->Info(line); }
-    void LogError(const std::string& line) { if (m_services.log) m_services.log->Error(line); }
+    void Log(const std::string& line) {
+        if (m_services.log) m_services.log->Info(line);
+    }
+    void LogError(const std::string& line) {
+        if (m_services.log) m_services.log->Error(line);
+    }
 
     // The drawn scene hangs below root(); templates below templates(), which
     // is never drawn, updated or awoken.
@@ -122,8 +126,8 @@ private:
     bool HasInvoke(const Component& c, const std::string& name) const;
     void RunDueInvokes();
 
-    void WakeSubtree(GameObject& obj);    // Awake + OnEnable where now active
-    void SleepSubtree(GameObject& obj);   // OnDisable where no longer active
+    void WakeSubtree(GameObject& obj);   // Awake + OnEnable where now active
+    void SleepSubtree(GameObject& obj);  // OnDisable where no longer active
     void WakeComponent(Component& c);
     void SleepComponent(Component& c);
     void DestroySubtreeComponents(GameObject& obj);

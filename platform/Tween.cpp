@@ -9,8 +9,10 @@ namespace slidecoop::platform {
 namespace {
 float Eased(Ease ease, float t) {
     switch (ease) {
-        case Ease::OutQuad: return t * (2 - t);
-        default: return t;
+        case Ease::OutQuad:
+            return t * (2 - t);
+        default:
+            return t;
     }
 }
 }  // namespace

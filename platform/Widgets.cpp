@@ -110,9 +110,9 @@ void AudioSource::OnDestroy() {
     m_player = -1;
 }
 
-#define SLIDECOOP_AUDIO_SETTER(Name, field, Type, call)             \
-    void AudioSource::Name(Type v) {                                \
-        field = v;                                                  \
+#define SLIDECOOP_AUDIO_SETTER(Name, field, Type, call)                  \
+    void AudioSource::Name(Type v) {                                     \
+        field = v;                                                       \
         if (auto* a = audio(); a && m_player >= 0) a->call(m_player, v); \
     }
 SLIDECOOP_AUDIO_SETTER(SetClip, m_clip, const std::string&, SetClip)

@@ -34,7 +34,7 @@ public:
     void SetValue(const std::string& key, const char* value) { SetValue(key, std::string(value)); }
     void SetValue(const std::string& key, bool value) { SetBool(key, value); }
     template <class T>
-        requires std::is_arithmetic_v<T>
+    requires std::is_arithmetic_v<T>
     void SetValue(const std::string& key, T value) {
         if constexpr (std::is_floating_point_v<T>)
             SetFloat(key, static_cast<float>(value));

@@ -37,8 +37,8 @@ platform::Routine AnalyticsController::EnableWhenReady() {
 
 std::string AnalyticsController::EventName(LogType type, int number) {
     static const char* const names[] = {
-        "LevelStarted",  "LevelRestarted",    "LevelCompleted",   "SkipLevel",          "HintLevel",
-        "SolutionLevel", "SkipChallenge",     "HintChallenge",    "SolutionChallenge",  "ChallengeStarted",
+        "LevelStarted",       "LevelRestarted",     "LevelCompleted",  "SkipLevel",         "HintLevel",
+        "SolutionLevel",      "SkipChallenge",      "HintChallenge",   "SolutionChallenge", "ChallengeStarted",
         "ChallengeRestarted", "ChallengeCompleted", "UnlockCharacter",
     };
     auto index = static_cast<std::size_t>(type);

@@ -2,9 +2,8 @@
 // The level tool's commands. Each command file adds its subcommand to the
 // app; a command that fails throws Fail's error, which main turns into the
 // one-line reason on stderr and the exit status.
-#include <string>
-
 #include <CLI/CLI.hpp>
+#include <string>
 
 namespace slidecoop::levelkit {
 

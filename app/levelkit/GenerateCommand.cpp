@@ -78,7 +78,9 @@ void RunGenerate(GenerateArgs& args) {
     std::string why;
     std::optional<Generated> g = Generate(o, &why);
     if (g && !wanted.empty() && g->judgement.solve.shortestSolutions != 1) g.reset();
-    if (!g) Fail(kCheckFailed, name + ": no board met the target (last reason: " + (why.empty() ? "no shortest solution came within the target length" : why) + ")");
+    if (!g)
+        Fail(kCheckFailed, name + ": no board met the target (last reason: " +
+                               (why.empty() ? "no shortest solution came within the target length" : why) + ")");
 
     Level& level = g->level;
     level.name = name;

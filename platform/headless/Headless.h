@@ -84,8 +84,7 @@ public:
     bool OpenURL(const std::string& url) override;
     void Quit() override { quitRequested = true; }
 
-    std::string systemLanguage = "en", version = "1.0.0", productName = "Slide Coop",
-                identifier = "org.slidecoop.game";
+    std::string systemLanguage = "en", version = "1.0.0", productName = "Slide Coop", identifier = "org.slidecoop.game";
     std::map<std::string, std::string> settings;
     int targetFrameRate = 0, reloadRequests = 0;
     bool quitRequested = false;

@@ -133,7 +133,7 @@ private:
     // Under m_mutex:
     bool m_started = false;
     bool m_mixerWanted = false;
-    bool m_closing = false;  // the destructor waits for the thread
+    bool m_closing = false;         // the destructor waits for the thread
     std::function<void()> m_first;  // run on the loading thread before it loads
     SDL_Thread* m_thread = nullptr;
 };

@@ -328,9 +328,9 @@ int Desktop::Screenshot(const std::function<bool(Scene&)>& ready, float seconds,
     Errand clearing;
     if (pixels && !clearing.Run([p = pixels.get(), count] { std::fill_n(p, count, Uint32{0}); }))
         std::fill_n(pixels.get(), count, Uint32{0});
-    SDL_Surface* surface = pixels ? SDL_CreateRGBSurfaceWithFormatFrom(pixels.get(), width, height, 32, width * 4,
-                                                                       SDL_PIXELFORMAT_RGBA32)
-                                  : nullptr;
+    SDL_Surface* surface =
+        pixels ? SDL_CreateRGBSurfaceWithFormatFrom(pixels.get(), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32)
+               : nullptr;
     SDL_Renderer* soft = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     std::optional<Renderer> drawer;
     if (soft) drawer.emplace(soft, resources, log);

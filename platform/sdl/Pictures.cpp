@@ -124,7 +124,7 @@ private:
     int m_count = 0;
     std::atomic<int> m_next{0}, m_done{0};
     std::atomic<int> m_active{0};  // threads inside the current batch
-    int m_helpers = 0;  // threads started (detached), under m_batch
+    int m_helpers = 0;             // threads started (detached), under m_batch
 };
 
 }  // namespace

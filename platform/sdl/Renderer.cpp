@@ -126,8 +126,8 @@ void Renderer::Item::Tint(Color c) {
 }
 
 bool Renderer::Item::SameLook(const Item& o) const {
-    return textureId == o.textureId && dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w &&
-           dst.h == o.dst.h && r == o.r && g == o.g && b == o.b && a == o.a && blend == o.blend && flip == o.flip;
+    return textureId == o.textureId && dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w && dst.h == o.dst.h &&
+           r == o.r && g == o.g && b == o.b && a == o.a && blend == o.blend && flip == o.flip;
 }
 
 void Renderer::Prepare(Scene& scene, int pixelWidth, int pixelHeight) {
@@ -200,8 +200,8 @@ void Renderer::Draw(Scene& scene, int pixelWidth, int pixelHeight) {
         while (first > 0 && !Covers(m_items[first - 1], region)) --first;
         if (first == 0) {
             SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(m_renderer, Channel(canvasColor.r), Channel(canvasColor.g),
-                                   Channel(canvasColor.b), 255);
+            SDL_SetRenderDrawColor(m_renderer, Channel(canvasColor.r), Channel(canvasColor.g), Channel(canvasColor.b),
+                                   255);
             SDL_RenderFillRect(m_renderer, &region);
         } else {
             --first;
@@ -313,8 +313,7 @@ std::vector<SDL_Rect> Renderer::Damage(const SDL_Rect& canvas) const {
         long long bestWaste = LLONG_MAX;
         for (std::size_t a = 0; a < damaged.size(); ++a)
             for (std::size_t b = a + 1; b < damaged.size(); ++b) {
-                const long long waste =
-                    area(unite(damaged[a], damaged[b])) - area(damaged[a]) - area(damaged[b]);
+                const long long waste = area(unite(damaged[a], damaged[b])) - area(damaged[a]) - area(damaged[b]);
                 if (waste < bestWaste) {
                     bestWaste = waste;
                     bestA = a;
@@ -415,7 +414,9 @@ void Renderer::CollectSprite(const void* owner, int part, const std::string& spr
 }
 
 void Renderer::ResolveItems() {
-    std::erase_if(m_items, [](const Item& i) { return i.sprite && (i.sprite->pending || (!i.sprite->texture && !i.sprite->flat)); });
+    std::erase_if(m_items, [](const Item& i) {
+        return i.sprite && (i.sprite->pending || (!i.sprite->texture && !i.sprite->flat));
+    });
     for (Item& item : m_items) {
         if (!item.sprite) continue;
         const Cached& tex = *item.sprite;
@@ -510,7 +511,8 @@ Renderer::Cached* Renderer::SpriteTexture(const std::string& sprite, float w, fl
             c.pending = true;
         }
         it = src.sizes.emplace(key, c).first;
-        if (c.pending) m_jobs.push_back(Job{sprite, &src, key, ownSize, &it->second, nullptr, std::nullopt, false, false, {}});
+        if (c.pending)
+            m_jobs.push_back(Job{sprite, &src, key, ownSize, &it->second, nullptr, std::nullopt, false, false, {}});
         // The size-step rasterisation a sprite got on its first frame at this
         // size is not wanted once it has one of its own size.
         for (auto other = src.sizes.begin(); other != src.sizes.end();) {
@@ -526,7 +528,6 @@ Renderer::Cached* Renderer::SpriteTexture(const std::string& sprite, float w, fl
     it->second.lastUsed = m_frame;
     return &it->second;
 }
-
 
 void Renderer::RunJobs() {
     // The labels on a thread of their own (fonts are not shared between
@@ -545,8 +546,9 @@ void Renderer::RunJobs() {
             m_fontLibrary = TtfLibrary();
             m_ttf = m_fontLibrary && m_fontLibrary->Init() == 0 ? Fonts::Ready : Fonts::Failed;
             if (m_ttf == Fonts::Failed)
-                m_fontProblem = "labels cannot be drawn: " + (m_fontLibrary ? std::string(SDL_GetError())
-                                                                            : AddonLibraries::Shared().problem(Addon::Ttf));
+                m_fontProblem =
+                    "labels cannot be drawn: " +
+                    (m_fontLibrary ? std::string(SDL_GetError()) : AddonLibraries::Shared().problem(Addon::Ttf));
         }
         for (TextJob& job : m_textJobs) {
             if (m_ttf == Fonts::Failed) {
@@ -556,9 +558,10 @@ void Renderer::RunJobs() {
             const auto& [text, bold, px, wrap, align] = job.key;
             TTF_Font* font = Font(bold, px, job.error);
             if (!font) continue;
-            m_fontLibrary->SetFontWrappedAlign(font, align == static_cast<int>(Text::Align::Left)    ? TTF_WRAPPED_ALIGN_LEFT
-                                          : align == static_cast<int>(Text::Align::Right) ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                                          : TTF_WRAPPED_ALIGN_CENTER);
+            m_fontLibrary->SetFontWrappedAlign(
+                font, align == static_cast<int>(Text::Align::Left)    ? TTF_WRAPPED_ALIGN_LEFT
+                      : align == static_cast<int>(Text::Align::Right) ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                      : TTF_WRAPPED_ALIGN_CENTER);
             job.surface =
                 m_fontLibrary->RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, wrap);
             if (!job.surface) job.error = "label cannot be drawn: \"" + text + "\" (" + SDL_GetError() + ")";
@@ -653,7 +656,8 @@ void Renderer::RasteriseJobs(const std::function<void()>& first) {
         if (canvases[j].scale > 0) {
             surface = canvases[j].surface;
             if (!surface) {
-                job.error = "no memory for a " + std::to_string(canvases[j].w) + " x " + std::to_string(canvases[j].h) + " picture";
+                job.error = "no memory for a " + std::to_string(canvases[j].w) + " x " + std::to_string(canvases[j].h) +
+                            " picture";
                 return;
             }
         } else if (!ImageLibrary()) {
@@ -695,7 +699,8 @@ void Renderer::RasteriseJobs(const std::function<void()>& first) {
         Piece& p = pieces[i];
         const Job& job = m_jobs[p.job];
         if (Canvas& c = canvases[p.job]; c.scale > 0) {
-            std::call_once(c.made, [&] { c.surface = SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_RGBA32); });
+            std::call_once(
+                c.made, [&] { c.surface = SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_RGBA32); });
             if (c.surface)
                 job.src->picture->Rasterise(c.scale, p.top, p.rows, c.w,
                                             static_cast<Uint8*>(c.surface->pixels) + 1LL * p.top * c.surface->pitch,
@@ -775,7 +780,8 @@ void Renderer::InstallJobs() {
                 SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeLinear);
                 c.id = m_nextTextureId++;
             } else {
-                job.error = std::string("label cannot be drawn: \"") + std::get<0>(job.key) + "\" (" + SDL_GetError() + ")";
+                job.error =
+                    std::string("label cannot be drawn: \"") + std::get<0>(job.key) + "\" (" + SDL_GetError() + ")";
             }
         }
         // A label that cannot be drawn stays blank; said once per text, and

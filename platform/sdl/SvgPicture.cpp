@@ -33,7 +33,7 @@ struct Xform {
 };
 // m after n: the point goes through n first.
 Xform Then(const Xform& m, const Xform& n) {
-    return {m.a * n.a + m.c * n.b, m.b * n.a + m.d * n.b, m.a * n.c + m.c * n.d,
+    return {m.a * n.a + m.c * n.b, m.b * n.a + m.d * n.b,       m.a * n.c + m.c * n.d,
             m.b * n.c + m.d * n.d, m.a * n.e + m.c * n.f + m.e, m.b * n.e + m.d * n.f + m.f};
 }
 std::optional<Xform> Inverse(const Xform& m) {
@@ -151,9 +151,7 @@ float ParseLength(std::string_view v, const char* what) {
     return x;
 }
 
-float ParseOpacity(std::string_view v, const char* what) {
-    return std::clamp(ParseNumber(v, what), 0.0f, 1.0f);
-}
+float ParseOpacity(std::string_view v, const char* what) { return std::clamp(ParseNumber(v, what), 0.0f, 1.0f); }
 
 // A gradient coordinate: a number, or a percentage.
 struct Coord {
@@ -552,7 +550,7 @@ struct Style {
 struct GradientDef {
     bool radial = false;
     bool userSpace = false;
-    Coord c[4];  // linear: x1 y1 x2 y2; radial: cx cy r
+    Coord c[4];                                          // linear: x1 y1 x2 y2; radial: cx cy r
     std::vector<std::pair<float, std::uint32_t>> stops;  // offset, straight RGBA
 };
 
@@ -620,9 +618,12 @@ bool SvgReader::StyleAttribute(Style& s, std::string_view name, std::string_view
         if (value != "round") Refuse("unsupported stroke-linecap " + Quote(value));
         s.roundCap = true;
     } else if (name == "fill-rule") {
-        if (value == "nonzero") s.evenOdd = false;
-        else if (value == "evenodd") s.evenOdd = true;
-        else Refuse("unsupported fill-rule " + Quote(value));
+        if (value == "nonzero")
+            s.evenOdd = false;
+        else if (value == "evenodd")
+            s.evenOdd = true;
+        else
+            Refuse("unsupported fill-rule " + Quote(value));
     } else if (name == "stroke-dasharray") {
         s.dashes.clear();
         if (value != "none") {
@@ -724,8 +725,10 @@ void SvgReader::Start(std::string_view name, const std::vector<std::pair<std::st
         bool meet = false;
         float alignX = 0.5f, alignY = 0.5f;
         for (auto& [a, v] : attrs) {
-            if (a == "width") w = ParseLength(v, "width"), hasW = true;
-            else if (a == "height") h = ParseLength(v, "height"), hasH = true;
+            if (a == "width")
+                w = ParseLength(v, "width"), hasW = true;
+            else if (a == "height")
+                h = ParseLength(v, "height"), hasH = true;
             else if (a == "viewBox") {
                 Scan s(v);
                 for (float& x : box) {
@@ -771,8 +774,10 @@ void SvgReader::Start(std::string_view name, const std::vector<std::pair<std::st
     } else if (name == "g" || name == "defs") {
         if (name == "defs") f.inDefs = true;
         for (auto& [a, v] : attrs) {
-            if (a == "transform") transform(v);
-            else if (!StyleAttribute(f.style, a, v)) unknown(a);
+            if (a == "transform")
+                transform(v);
+            else if (!StyleAttribute(f.style, a, v))
+                unknown(a);
         }
     } else if (name == "path" || name == "circle" || name == "ellipse" || name == "rect") {
         f.leaf = true;
@@ -790,7 +795,13 @@ void SvgReader::Start(std::string_view name, const std::vector<std::pair<std::st
             if (name == "circle") slot = a == "cx" ? 0 : a == "cy" ? 1 : a == "r" ? 2 : -1;
             if (name == "ellipse") slot = a == "cx" ? 0 : a == "cy" ? 1 : a == "rx" ? 3 : a == "ry" ? 4 : -1;
             if (name == "rect")
-                slot = a == "x" ? 0 : a == "y" ? 1 : a == "width" ? 2 : a == "height" ? 5 : a == "rx" ? 3 : a == "ry" ? 4 : -1;
+                slot = a == "x"        ? 0
+                       : a == "y"      ? 1
+                       : a == "width"  ? 2
+                       : a == "height" ? 5
+                       : a == "rx"     ? 3
+                       : a == "ry"     ? 4
+                                       : -1;
             if (slot >= 0) {
                 n[slot] = ParseLength(v, std::string(a).c_str());
                 has[slot] = true;
@@ -850,20 +861,27 @@ void SvgReader::Start(std::string_view name, const std::vector<std::pair<std::st
         GradientDef g;
         g.radial = name == "radialGradient";
         std::string id;
-        if (g.radial) g.c[0] = g.c[1] = g.c[2] = {50, true};
-        else g.c[2] = {100, true};
+        if (g.radial)
+            g.c[0] = g.c[1] = g.c[2] = {50, true};
+        else
+            g.c[2] = {100, true};
         for (auto& [a, v] : attrs) {
             int slot = -1;
-            if (g.radial) slot = a == "cx" ? 0 : a == "cy" ? 1 : a == "r" ? 2 : -1;
-            else slot = a == "x1" ? 0 : a == "y1" ? 1 : a == "x2" ? 2 : a == "y2" ? 3 : -1;
+            if (g.radial)
+                slot = a == "cx" ? 0 : a == "cy" ? 1 : a == "r" ? 2 : -1;
+            else
+                slot = a == "x1" ? 0 : a == "y1" ? 1 : a == "x2" ? 2 : a == "y2" ? 3 : -1;
             if (slot >= 0) {
                 g.c[slot] = ParseCoord(v, "a gradient");
             } else if (a == "id") {
                 id = std::string(v);
             } else if (a == "gradientUnits") {
-                if (v == "userSpaceOnUse") g.userSpace = true;
-                else if (v == "objectBoundingBox") g.userSpace = false;
-                else Refuse("unsupported gradientUnits " + Quote(v));
+                if (v == "userSpaceOnUse")
+                    g.userSpace = true;
+                else if (v == "objectBoundingBox")
+                    g.userSpace = false;
+                else
+                    Refuse("unsupported gradientUnits " + Quote(v));
             } else {
                 unknown(a);
             }
@@ -910,8 +928,9 @@ void SvgReader::Settle(const PendingPaint& p) {
     const float ox = p.bounds[0], oy = p.bounds[1], sw = p.bounds[2] - p.bounds[0], sh = p.bounds[3] - p.bounds[1];
     // Percentages of the shape's bounds; a radius's of the box's diagonal over the square root of 2.
     auto at = [&](const Coord& c, float origin, float length) {
-        if (c.percent == g.userSpace) Refuse(g.userSpace ? "percentages in a gradient in user units"
-                                                         : "plain numbers in a gradient in bounding-box units");
+        if (c.percent == g.userSpace)
+            Refuse(g.userSpace ? "percentages in a gradient in user units"
+                               : "plain numbers in a gradient in bounding-box units");
         return g.userSpace ? c.value : origin + c.value / 100 * length;
     };
     const std::optional<Xform> inv = Inverse(p.ctm);
@@ -951,8 +970,7 @@ void SvgReader::Settle(const PendingPaint& p) {
             u = b > a ? (t - a) / (b - a) : 1;
         }
         float ch[4];
-        for (int k = 0; k < 4; ++k)
-            ch[k] = float((c0 >> (8 * k)) & 255) * (1 - u) + float((c1 >> (8 * k)) & 255) * u;
+        for (int k = 0; k < 4; ++k) ch[k] = float((c0 >> (8 * k)) & 255) * (1 - u) + float((c1 >> (8 * k)) & 255) * u;
         const std::uint32_t rgb = std::uint32_t(std::lround(ch[0])) | std::uint32_t(std::lround(ch[1])) << 8 |
                                   std::uint32_t(std::lround(ch[2])) << 16;
         paint.table[i] = Premultiply(rgb, ch[3] / 255 * p.opacity);
@@ -1080,7 +1098,7 @@ namespace {
 
 constexpr int kSubRows = 5;
 constexpr float kTolerance = 0.1f;  // how far a flattened curve may stray, in pixels
-constexpr int kMaxPieces = 1024;   // per curve or arc, whatever its size
+constexpr int kMaxPieces = 1024;    // per curve or arc, whatever its size
 // Where in a pixel a gradient is sampled: at its top left corner, as
 // SDL_image does (on a small sprite's steep gradient the centre would shift
 // it by half a pixel from the look the art was tuned on).
@@ -1103,16 +1121,17 @@ struct Raster {
 
     std::vector<Edge> edges;
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
-    std::vector<float> pts;                         // flattened points, x y
-    std::vector<std::pair<int, bool>> subpaths;     // end index in pts (points), closed
-    std::vector<float> left, right, dash;           // stroke outline sides
+    std::vector<float> pts;                      // flattened points, x y
+    std::vector<std::pair<int, bool>> subpaths;  // end index in pts (points), closed
+    std::vector<float> left, right, dash;        // stroke outline sides
     std::vector<int> lineStart;
     std::vector<Crossing> crossings;
     std::vector<std::int32_t> delta;
     std::uint8_t alphaOf[256 * kSubRows + 1];
 
     Raster() {
-        for (int c = 0; c <= 256 * kSubRows; ++c) alphaOf[c] = std::uint8_t((c * 255 + 128 * kSubRows) / (256 * kSubRows));
+        for (int c = 0; c <= 256 * kSubRows; ++c)
+            alphaOf[c] = std::uint8_t((c * 255 + 128 * kSubRows) / (256 * kSubRows));
     }
 
     void ResetEdges() {
@@ -1177,7 +1196,8 @@ void Raster::Flatten(const Shape& s) {
                 const int n = std::clamp(int(std::ceil(std::sqrt(0.25f * dd / kTolerance))), 1, kMaxPieces);
                 for (int i = 1; i < n; ++i) {
                     const float t = float(i) / n, u = 1 - t;
-                    pts.insert(pts.end(), {u * u * px + 2 * u * t * x1 + t * t * x2, u * u * py + 2 * u * t * y1 + t * t * y2});
+                    pts.insert(pts.end(),
+                               {u * u * px + 2 * u * t * x1 + t * t * x2, u * u * py + 2 * u * t * y1 + t * t * y2});
                 }
                 px = x2, py = y2;
                 pts.insert(pts.end(), {px, py});
@@ -1291,12 +1311,16 @@ void Raster::StrokePolyline(const float* p, int n, bool closed, float r) {
     auto edgesOf = [&](const std::vector<float>& side, bool forward, bool loop) {
         const int k = int(side.size() / 2);
         for (int i = 0; i + 1 < k; ++i) {
-            if (forward) AddEdge(side[2 * i], side[2 * i + 1], side[2 * i + 2], side[2 * i + 3]);
-            else AddEdge(side[2 * i + 2], side[2 * i + 3], side[2 * i], side[2 * i + 1]);
+            if (forward)
+                AddEdge(side[2 * i], side[2 * i + 1], side[2 * i + 2], side[2 * i + 3]);
+            else
+                AddEdge(side[2 * i + 2], side[2 * i + 3], side[2 * i], side[2 * i + 1]);
         }
         if (loop && k > 1) {
-            if (forward) AddEdge(side[2 * k - 2], side[2 * k - 1], side[0], side[1]);
-            else AddEdge(side[0], side[1], side[2 * k - 2], side[2 * k - 1]);
+            if (forward)
+                AddEdge(side[2 * k - 2], side[2 * k - 1], side[0], side[1]);
+            else
+                AddEdge(side[0], side[1], side[2 * k - 2], side[2 * k - 1]);
         }
     };
     // Half a disc around (cx, cy), from (x, y) turning back by half a turn.
@@ -1306,7 +1330,8 @@ void Raster::StrokePolyline(const float* p, int n, bool closed, float r) {
         const float ox = x - cx, oy = y - cy;
         for (int k = 1; k <= steps; ++k) {
             const float t = -kPi * k / steps, c = std::cos(t), s = std::sin(t);
-            const float nx = k == steps ? cx - ox : cx + ox * c - oy * s, ny = k == steps ? cy - oy : cy + ox * s + oy * c;
+            const float nx = k == steps ? cx - ox : cx + ox * c - oy * s,
+                        ny = k == steps ? cy - oy : cy + ox * s + oy * c;
             AddEdge(px, py, nx, ny);
             px = nx, py = ny;
         }

@@ -46,7 +46,7 @@ struct Shape {
     Paint fill, stroke;
     bool evenOdd = false;
     float strokeWidth = 0;
-    std::vector<float> dashes;  // on, off, ... (even count), empty: solid
+    std::vector<float> dashes;       // on, off, ... (even count), empty: solid
     float bounds[4] = {0, 0, 0, 0};  // of the points, widened by half the stroke
 };
 

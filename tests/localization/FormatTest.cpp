@@ -60,12 +60,13 @@ TEST(TextFormat, PlaceholdersFillOrThrow) {
 }
 
 TEST(TextFormat, LanguageCodesHaveOneStrictShape) {
-    for (const char* good : {"en", "ru", "fil", "pt-BR", "zh_Hans"}) EXPECT_TRUE(Localization::IsLanguageCode(good)) << good;
+    for (const char* good : {"en", "ru", "fil", "pt-BR", "zh_Hans"})
+        EXPECT_TRUE(Localization::IsLanguageCode(good)) << good;
     std::string longCode(5000, 'e');
-    for (const std::string& bad : {std::string("../../etc/passwd"), std::string("en/../x"), std::string(""),
-                                  longCode, std::string("EN"), std::string("e"), std::string("en-"),
-                                  std::string("en/x"), std::string("en\\x"), std::string("en-US-x"),
-                                  std::string("en\0x", 4), std::string(" en")})
+    for (const std::string& bad :
+         {std::string("../../etc/passwd"), std::string("en/../x"), std::string(""), longCode, std::string("EN"),
+          std::string("e"), std::string("en-"), std::string("en/x"), std::string("en\\x"), std::string("en-US-x"),
+          std::string("en\0x", 4), std::string(" en")})
         EXPECT_FALSE(Localization::IsLanguageCode(bad)) << bad;
 }
 

@@ -91,7 +91,9 @@ TEST_P(Completions, ReachingTheGoalRecordsProgressAndPlansTheNextBoard) {
     EXPECT_EQ(save.GetBool("level-completed-" + n), row.completedFlag);
     EXPECT_EQ(save.GetBool("challenge-on-level-" + n), row.offerFlag);
     EXPECT_EQ(s.rules->IsInvoking("ShowChallengeWindow"), row.offered != 0);
-    if (row.offered) EXPECT_EQ(s.rules->m_challengeIndexBufer, row.offered);
+    if (row.offered) {
+        EXPECT_EQ(s.rules->m_challengeIndexBufer, row.offered);
+    }
     EXPECT_TRUE(s.rules->IsInvoking("GoToNextLevel"));
     EXPECT_FALSE(s.rules->IsCanRestartClick);
     EXPECT_FALSE(s.game->IsCanSwipe) << "swiping stays off until the next board";

@@ -81,7 +81,9 @@ TEST(DrawOrderPlain, RecountSortsTheRecordsByTheirPresentPlace) {
     s.rules->RecountSibling();
     for (size_t i = 0; i < records.size(); ++i) {
         EXPECT_EQ(records[i]->siblingIndex, records[i]->element->GetSiblingIndex());
-        if (i > 0) EXPECT_LT(records[i - 1]->siblingIndex, records[i]->siblingIndex);
+        if (i > 0) {
+            EXPECT_LT(records[i - 1]->siblingIndex, records[i]->siblingIndex);
+        }
     }
 }
 

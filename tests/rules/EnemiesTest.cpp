@@ -5,9 +5,6 @@
 namespace slidecoop::rulestest {
 namespace {
 
-platform::Ref<platform::Image> ImageOf(const platform::Ref<platform::GameObject>& o) {
-    return o->GetComponent<platform::Image>();
-}
 platform::Ref<platform::ParticleEffect> ParticlesOf(const platform::Ref<platform::GameObject>& o) {
     return o->GetChild(0)->GetComponent<platform::ParticleEffect>();
 }
@@ -127,10 +124,12 @@ TEST_P(SnakeDeaths, ALiveDeathPointKills) {
     EXPECT_TRUE(s.game->IsPlayerDead);
     EXPECT_EQ(s.game->PlayerCell, row.playerCell);
     EXPECT_EQ(s.Pops(), row.pops);
-    for (auto& cell : s.game->PlayCells)
+    for (auto& cell : s.game->PlayCells) {
         if (cell->cellObjects == InteractableObjectType::SnakeUp ||
-            cell->cellObjects == InteractableObjectType::SnakeDown)
+            cell->cellObjects == InteractableObjectType::SnakeDown) {
             EXPECT_TRUE(cell->isSnake) << "the snake lives";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

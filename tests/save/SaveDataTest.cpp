@@ -60,8 +60,9 @@ TEST_F(SaveDataTest, SecondRunReadsWhatTheFirstSaved) {
         save.SetSaveData();
     }
     std::string written = platform.settings.values.at(SaveData::kSettingName);
-    EXPECT_EQ(written, "mute-sfx^True@mute-music^false@vibration^true@skin-available-1^true@language^ru@"
-                       "last-level^12@level-completed-11^True");
+    EXPECT_EQ(written,
+              "mute-sfx^True@mute-music^false@vibration^true@skin-available-1^true@language^ru@"
+              "last-level^12@level-completed-11^True");
     SoundManager::SetMuteSounds(false);
     store = nullptr;
     scene.reset();
@@ -118,8 +119,9 @@ INSTANTIATE_TEST_SUITE_P(Values, TypedParsing,
                                            TypedCase{"", false, 0, 0}, TypedCase{" -7\t", false, -7, 0},
                                            TypedCase{"+255", false, 255, 255}, TypedCase{"256", false, 256, 0},
                                            TypedCase{"2147483647", false, 2147483647, 0},
-                                           TypedCase{"2147483648", false, 0, 0}, TypedCase{"99999999999999999999", false, 0, 0},
-                                           TypedCase{"-", false, 0, 0}, TypedCase{"1 2", false, 0, 0}));
+                                           TypedCase{"2147483648", false, 0, 0},
+                                           TypedCase{"99999999999999999999", false, 0, 0}, TypedCase{"-", false, 0, 0},
+                                           TypedCase{"1 2", false, 0, 0}));
 
 TEST_F(SaveDataTest, FloatsAndPairsRoundTripAndPairsFallBackToTheDefault) {
     auto& save = Start("bad^a/b@half^1.5@");

@@ -95,16 +95,17 @@ TEST_P(UnavailableLibrary, IsReportedAndLeavesTheOthersWorking) {
     EXPECT_NE(libraries.problem(c.which).find(c.cause), std::string::npos) << libraries.problem(c.which);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UnavailableLibrary,
-    ::testing::Values(
-        Unavailable{"NoSuchMixerFile", Addon::Mixer, "libslidecoop-no-such-mixer.so.0", "libslidecoop-no-such-mixer"},
-        Unavailable{"NoSuchFontFile", Addon::Ttf, "libslidecoop-no-such-ttf.so.0", "libslidecoop-no-such-ttf"},
-        // A library that loads but is not the one asked for.
-        Unavailable{"MixerFileWithoutTheMixer", Addon::Mixer, AddonLibraries::DefaultNames().ttf, "has no Mix_Init"},
-        Unavailable{"PictureFileWithoutPictures", Addon::Image, AddonLibraries::DefaultNames().mixer,
-                    "has no IMG_Load_RW"}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Cases, UnavailableLibrary,
+                         ::testing::Values(Unavailable{"NoSuchMixerFile", Addon::Mixer,
+                                                       "libslidecoop-no-such-mixer.so.0", "libslidecoop-no-such-mixer"},
+                                           Unavailable{"NoSuchFontFile", Addon::Ttf, "libslidecoop-no-such-ttf.so.0",
+                                                       "libslidecoop-no-such-ttf"},
+                                           // A library that loads but is not the one asked for.
+                                           Unavailable{"MixerFileWithoutTheMixer", Addon::Mixer,
+                                                       AddonLibraries::DefaultNames().ttf, "has no Mix_Init"},
+                                           Unavailable{"PictureFileWithoutPictures", Addon::Image,
+                                                       AddonLibraries::DefaultNames().mixer, "has no IMG_Load_RW"}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(AddonLibraries, WhatRunsFirstRunsOnceBeforeAnyLibraryIsIn) {
     if (!AddonLibraries::kLoadedAtRunTime) GTEST_SKIP() << "the libraries are linked in";

@@ -37,8 +37,7 @@ int DifferingPixels(SDL_Surface* a, SDL_Surface* b, int tolerance = 0) {
     for (int y = 0; y < a->h; ++y)
         for (int x = 0; x < a->w; ++x) {
             const Rgb p = PixelAt(a, x, y), q = PixelAt(b, x, y);
-            n += std::abs(p.r - q.r) > tolerance || std::abs(p.g - q.g) > tolerance ||
-                 std::abs(p.b - q.b) > tolerance;
+            n += std::abs(p.r - q.r) > tolerance || std::abs(p.g - q.g) > tolerance || std::abs(p.b - q.b) > tolerance;
         }
     return n;
 }
@@ -102,8 +101,8 @@ TEST_F(RendererRepaintTest, ANothingChangedFrameRepaintsNothing) {
 struct Change {
     const char* name;
     std::function<void(RendererRepaintTest&)> apply;
-    bool small;       // repaints much less than the canvas
-    int settle = 0;   // frames more until it looks as a fresh renderer paints it
+    bool small;      // repaints much less than the canvas
+    int settle = 0;  // frames more until it looks as a fresh renderer paints it
 };
 
 class RendererRepaintChanges : public RendererRepaintTest, public ::testing::WithParamInterface<Change> {};
@@ -128,21 +127,42 @@ TEST_P(RendererRepaintChanges, RepaintsTheSamePixelsAsAFreshRenderer) {
 INSTANTIATE_TEST_SUITE_P(
     Changes, RendererRepaintChanges,
     ::testing::Values(
-        Change{"Moved", [](RendererRepaintTest& t) { t.halves->localPosition = {-60, 210, 0}; }, true},
-        Change{"Recoloured", [](RendererRepaintTest& t) { t.red->GetComponent<Image>()->color = {0, 1, 0, 1}; },
+        Change{"Moved",
+               [](RendererRepaintTest& t) {
+                   t.halves->localPosition = {-60, 210, 0};
+               },
+               true},
+        Change{"Recoloured",
+               [](RendererRepaintTest& t) {
+                   t.red->GetComponent<Image>()->color = {0, 1, 0, 1};
+               },
                true},
         Change{"Faded", [](RendererRepaintTest& t) { t.halves->GetComponent<Image>()->color.a = 0.3f; }, true},
         Change{"Hidden", [](RendererRepaintTest& t) { t.red->SetActive(false); }, true},
         Change{"Added",
-               [](RendererRepaintTest& t) { t.Panel("new", {200, 500, 0}, {80, 80}, {1, 1, 0, 1}); }, true},
+               [](RendererRepaintTest& t) {
+                   t.Panel("new", {200, 500, 0}, {80, 80}, {1, 1, 0, 1});
+               },
+               true},
         // The red panel goes from under the sprite to over it.
         Change{"BroughtToFront", [](RendererRepaintTest& t) { t.red->SetAsLastSibling(); }, true},
-        Change{"Flipped", [](RendererRepaintTest& t) { t.halves->localScale = {-1, 1, 1}; }, true},
-        Change{"Relabelled", [](RendererRepaintTest& t) { t.label->GetComponent<Text>()->text = "Level 13"; },
+        Change{"Flipped",
+               [](RendererRepaintTest& t) {
+                   t.halves->localScale = {-1, 1, 1};
+               },
                true},
+        Change{"Relabelled", [](RendererRepaintTest& t) { t.label->GetComponent<Text>()->text = "Level 13"; }, true},
         // Rasterised at a size step, then at its own size once it holds.
-        Change{"Grown", [](RendererRepaintTest& t) { t.halves->localScale = {1.3f, 1.3f, 1}; }, true, 1},
-        Change{"BackdropMoved", [](RendererRepaintTest& t) { t.backdrop->localPosition = {0, 4, 0}; }, false},
+        Change{"Grown",
+               [](RendererRepaintTest& t) {
+                   t.halves->localScale = {1.3f, 1.3f, 1};
+               },
+               true, 1},
+        Change{"BackdropMoved",
+               [](RendererRepaintTest& t) {
+                   t.backdrop->localPosition = {0, 4, 0};
+               },
+               false},
         // More changes than are merged one by one: a new board's worth.
         Change{"ManyAdded",
                [](RendererRepaintTest& t) {
@@ -212,9 +232,12 @@ TEST_P(RendererBands, ALargePictureLooksAsItsRasteriserDrawsItWhole) {
     SDL_FreeSurface(whole);
 }
 
-INSTANTIATE_TEST_SUITE_P(Readers, RendererBands,
-                         ::testing::Values(BandCase{"OwnReader", "", true},
-                                           BandCase{"SdlImage", R"(<path d="M100 300 C 400 200 900 700 200 1500 Z" fill="#3a2438" stroke-linejoin="miter"/>)", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Readers, RendererBands,
+    ::testing::Values(
+        BandCase{"OwnReader", "", true},
+        BandCase{"SdlImage",
+                 R"(<path d="M100 300 C 400 200 900 700 200 1500 Z" fill="#3a2438" stroke-linejoin="miter"/>)", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -135,7 +135,8 @@ TEST_F(ScreenshotTest, BadUsageIsRefusedWithStatusTwo) {
 
 TEST_F(ScreenshotTest, FirstStartDrawsTheBoardAndSavesProgressAtTheQuit) {
     TempDir save;
-    ASSERT_EQ(Screenshot("first.png", {"--size", "270x480"}, save.path), 0) << slidecoop::testing::FileBytes(out.path / "first.png.log");
+    ASSERT_EQ(Screenshot("first.png", {"--size", "270x480"}, save.path), 0)
+        << slidecoop::testing::FileBytes(out.path / "first.png.log");
     Shot shot(out.path / "first.png");
     ASSERT_TRUE(shot.surface);
     EXPECT_EQ(shot.surface->w, 270);

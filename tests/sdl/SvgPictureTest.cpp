@@ -2,9 +2,6 @@
 // tuned on: every shipped sprite must be read, and look the same; small
 // pictures land exactly where they should; bands of rows put together are the
 // whole picture; text it cannot draw is refused, never drawn wrongly.
-#include "platform/sdl/SvgPicture.h"
-#include "tests/support/Files.h"
-
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -19,6 +16,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/sdl/SvgPicture.h"
+#include "tests/support/Files.h"
 
 using slidecoop::platform::sdl::SvgPicture;
 
@@ -53,8 +53,8 @@ Image Theirs(const std::string& text, int w, int h) {
     im.h = rgba->h;
     im.px.resize(std::size_t(im.w) * im.h * 4);
     for (int y = 0; y < im.h; ++y)
-        std::memcpy(im.px.data() + std::size_t(y) * im.w * 4, static_cast<std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                    std::size_t(im.w) * 4);
+        std::memcpy(im.px.data() + std::size_t(y) * im.w * 4,
+                    static_cast<std::uint8_t*>(rgba->pixels) + y * rgba->pitch, std::size_t(im.w) * 4);
     SDL_FreeSurface(rgba);
     return im;
 }
@@ -121,8 +121,7 @@ TEST(SvgPicture, EveryShippedPictureIsReadAndLooksAsSdlImageDrawsIt) {
         ASSERT_TRUE(pic) << name << " would fall back to SDL_image: " << why;
         // Half the natural size, as the game's 540-wide canvas draws the art,
         // and a small size, as icons and the level list do; the backdrops 540 wide.
-        std::vector<std::pair<int, int>> sizes = {
-            {int(pic->width() / 2), int(pic->height() / 2)}, {128, 128}};
+        std::vector<std::pair<int, int>> sizes = {{int(pic->width() / 2), int(pic->height() / 2)}, {128, 128}};
         if (file.parent_path().filename() == "_Sprites")
             for (const char* wide : {"Sky", "Hills", "Field", "Sun"})
                 if (file.stem() == wide) sizes.push_back({540, 960});
@@ -165,8 +164,10 @@ struct Case {
 std::string Document(const Case& c) {
     std::ostringstream s;
     s << "<svg xmlns=\"http://www.w3.org/2000/svg\" ";
-    if (c.root) s << c.root;
-    else s << "width=\"" << c.w << "\" height=\"" << c.h << "\" viewBox=\"0 0 " << c.w << " " << c.h << "\"";
+    if (c.root)
+        s << c.root;
+    else
+        s << "width=\"" << c.w << "\" height=\"" << c.h << "\" viewBox=\"0 0 " << c.w << " " << c.h << "\"";
     s << ">" << c.body << "</svg>";
     return s.str();
 }
@@ -174,38 +175,68 @@ std::string Document(const Case& c) {
 TEST(SvgPicture, SmallPicturesLandWhereTheyShould) {
     const std::vector<Case> cases = {
         {"a filled rect covers exactly its pixels",
-         R"~(<rect x="2" y="3" width="4" height="5" fill="#ff0000"/>)~", 10, 10,
-         {{2, 3, 255, 0, 0, 255, 0}, {5, 7, 255, 0, 0, 255, 0}, {1, 5, 0, 0, 0, 0, 0}, {6, 5, 0, 0, 0, 0, 0},
-          {4, 2, 0, 0, 0, 0, 0}, {4, 8, 0, 0, 0, 0, 0}}},
+         R"~(<rect x="2" y="3" width="4" height="5" fill="#ff0000"/>)~",
+         10,
+         10,
+         {{2, 3, 255, 0, 0, 255, 0},
+          {5, 7, 255, 0, 0, 255, 0},
+          {1, 5, 0, 0, 0, 0, 0},
+          {6, 5, 0, 0, 0, 0, 0},
+          {4, 2, 0, 0, 0, 0, 0},
+          {4, 8, 0, 0, 0, 0, 0}}},
         {"an edge half across a pixel covers half of it",
-         R"~(<rect x="0" y="0" width="2.5" height="10" fill="#00ff00"/>)~", 10, 10,
+         R"~(<rect x="0" y="0" width="2.5" height="10" fill="#00ff00"/>)~",
+         10,
+         10,
          {{1, 5, 0, 255, 0, 255, 0}, {2, 5, 0, 255, 0, 128, 2}, {3, 5, 0, 0, 0, 0, 0}}},
         {"a stroke is as wide as stroke-width, with round caps beyond the ends",
          R"~(<path d="M3 5 L17 5" fill="none" stroke="#0000ff" stroke-width="4" stroke-linejoin="round" stroke-linecap="round"/>)~",
-         20, 10,
-         {{10, 3, 0, 0, 255, 255, 0}, {10, 6, 0, 0, 255, 255, 0}, {10, 2, 0, 0, 0, 0, 0}, {10, 7, 0, 0, 0, 0, 0},
-          {2, 4, 0, 0, 255, 255, 0}, {17, 5, 0, 0, 255, 255, 0}, {19, 5, 0, 0, 0, 0, 0}, {0, 1, 0, 0, 0, 0, 0}}},
+         20,
+         10,
+         {{10, 3, 0, 0, 255, 255, 0},
+          {10, 6, 0, 0, 255, 255, 0},
+          {10, 2, 0, 0, 0, 0, 0},
+          {10, 7, 0, 0, 0, 0, 0},
+          {2, 4, 0, 0, 255, 255, 0},
+          {17, 5, 0, 0, 255, 255, 0},
+          {19, 5, 0, 0, 0, 0, 0},
+          {0, 1, 0, 0, 0, 0, 0}}},
         {"a rotated and translated group lands where its transforms put it",
-         R"~(<g transform="translate(10 0) rotate(90)"><rect x="0" y="1" width="4" height="2" fill="#ffffff"/></g>)~", 12, 8,
-         {{7, 2, 255, 255, 255, 255, 0}, {8, 0, 255, 255, 255, 255, 0}, {9, 2, 0, 0, 0, 0, 0},
-          {5, 2, 0, 0, 0, 0, 0}, {7, 5, 0, 0, 0, 0, 0}}},
+         R"~(<g transform="translate(10 0) rotate(90)"><rect x="0" y="1" width="4" height="2" fill="#ffffff"/></g>)~",
+         12,
+         8,
+         {{7, 2, 255, 255, 255, 255, 0},
+          {8, 0, 255, 255, 255, 255, 0},
+          {9, 2, 0, 0, 0, 0, 0},
+          {5, 2, 0, 0, 0, 0, 0},
+          {7, 5, 0, 0, 0, 0, 0}}},
         {"a gradient runs from its first stop to its last across the shape",
          R"~(<defs><linearGradient id="g" x1="0%" y1="0%" x2="0%" y2="100%"><stop offset="0%" stop-color="#000000"/>)~"
          R"~(<stop offset="100%" stop-color="#ffffff"/></linearGradient></defs>)~"
          R"~(<rect x="0" y="20" width="10" height="100" fill="url(#g)"/>)~",
-         10, 140,
-         {{5, 20, 0, 0, 0, 255, 3}, {5, 119, 255, 255, 255, 255, 3}, {5, 70, 128, 128, 128, 255, 3},
+         10,
+         140,
+         {{5, 20, 0, 0, 0, 255, 3},
+          {5, 119, 255, 255, 255, 255, 3},
+          {5, 70, 128, 128, 128, 255, 3},
           {5, 10, 0, 0, 0, 0, 0}}},
         {"an element's opacity replaces its group's, fill-opacity multiplies",
          R"~(<g opacity="0.5"><rect x="0" y="0" width="4" height="4" fill="#ff0000" opacity="1"/>)~"
          R"~(<rect x="4" y="0" width="4" height="4" fill="#ff0000"/>)~"
          R"~(<rect x="8" y="0" width="4" height="4" fill="#ff0000" fill-opacity="0.5"/></g>)~",
-         12, 4, {{1, 1, 255, 0, 0, 255, 0}, {5, 1, 255, 0, 0, 128, 1}, {9, 1, 255, 0, 0, 64, 1}}},
+         12,
+         4,
+         {{1, 1, 255, 0, 0, 255, 0}, {5, 1, 255, 0, 0, 128, 1}, {9, 1, 255, 0, 0, 64, 1}}},
         {"a viewBox is stretched to the size, as SDL_image does without preserveAspectRatio",
-         R"~(<rect x="0" y="0" width="5" height="10" fill="#ffffff"/>)~", 20, 10,
-         {{9, 5, 255, 255, 255, 255, 0}, {10, 5, 0, 0, 0, 0, 0}}, R"~(width="20" height="10" viewBox="0 0 10 10")~"},
+         R"~(<rect x="0" y="0" width="5" height="10" fill="#ffffff"/>)~",
+         20,
+         10,
+         {{9, 5, 255, 255, 255, 255, 0}, {10, 5, 0, 0, 0, 0, 0}},
+         R"~(width="20" height="10" viewBox="0 0 10 10")~"},
         {"a viewBox that meets the size is scaled to fit, centred",
-         R"~(<rect x="0" y="0" width="10" height="10" fill="#ffffff"/>)~", 20, 10,
+         R"~(<rect x="0" y="0" width="10" height="10" fill="#ffffff"/>)~",
+         20,
+         10,
          {{4, 5, 0, 0, 0, 0, 0}, {5, 5, 255, 255, 255, 255, 0}, {14, 0, 255, 255, 255, 255, 0}, {15, 5, 0, 0, 0, 0, 0}},
          R"~(width="20" height="10" viewBox="0 0 10 10" preserveAspectRatio="xMidYMid meet")~"},
         {"a radial gradient in the box's units is a circle measured on its diagonal",
@@ -213,10 +244,16 @@ TEST(SvgPicture, SmallPicturesLandWhereTheyShould) {
          R"~(<stop offset="100%" stop-color="#000000"/></radialGradient></defs>)~"
          R"~(<rect x="0" y="0" width="40" height="20" fill="url(#g)"/>)~",
          // Along the long side it ends before the box does; a stretched circle would give 57 and 51.
-         40, 20, {{20, 10, 250, 250, 250, 255, 12}, {0, 10, 0, 0, 0, 255, 0}, {35, 10, 8, 8, 8, 255, 8},
-                  {20, 2, 130, 130, 130, 255, 8}}},
+         40,
+         20,
+         {{20, 10, 250, 250, 250, 255, 12},
+          {0, 10, 0, 0, 0, 255, 0},
+          {35, 10, 8, 8, 8, 255, 8},
+          {20, 2, 130, 130, 130, 255, 8}}},
         {"clear pixels take their visible neighbours' colour",
-         R"~(<rect x="2" y="2" width="2" height="2" fill="#20c040"/>)~", 6, 6,
+         R"~(<rect x="2" y="2" width="2" height="2" fill="#20c040"/>)~",
+         6,
+         6,
          {{1, 2, 0x20, 0xc0, 0x40, 0, 0}, {2, 4, 0x20, 0xc0, 0x40, 0, 0}}},
     };
     for (const Case& c : cases) {
@@ -267,18 +304,18 @@ TEST(SvgPicture, TextItCannotDrawIsRefusedWithAReason) {
         "",
         "not a picture",
         "<svg",
-        head,                                                         // never closed
-        head + "<rect width=\"1\" height=\"1\"/></g>",               // the wrong closing tag
-        head + "<text>hi</text></svg>",                              // an unknown element
-        head + "<path d=\"M0 0 X 1 1\"/></svg>",                     // an unknown path command
-        head + "<path d=\"L1 1\"/></svg>",                           // no move first
-        head + "<path d=\"M0 0 L1\"/></svg>",                        // a coordinate missing
-        head + "<rect width=\"1cm\" height=\"1\"/></svg>",           // a unit
-        head + "<rect width=\"1e999\" height=\"1\"/></svg>",         // a huge number
-        head + "<rect width=\"3e38\" height=\"1\"/></svg>",          // too large to draw
+        head,                                                          // never closed
+        head + "<rect width=\"1\" height=\"1\"/></g>",                 // the wrong closing tag
+        head + "<text>hi</text></svg>",                                // an unknown element
+        head + "<path d=\"M0 0 X 1 1\"/></svg>",                       // an unknown path command
+        head + "<path d=\"L1 1\"/></svg>",                             // no move first
+        head + "<path d=\"M0 0 L1\"/></svg>",                          // a coordinate missing
+        head + "<rect width=\"1cm\" height=\"1\"/></svg>",             // a unit
+        head + "<rect width=\"1e999\" height=\"1\"/></svg>",           // a huge number
+        head + "<rect width=\"3e38\" height=\"1\"/></svg>",            // too large to draw
         head + "<rect width=\"1\" height=\"1\" fill=\"red\"/></svg>",  // a named colour
         head + "<rect width=\"1\" height=\"1\" fill=\"url(#nothing)\"/></svg>",
-        head + "<path d=\"M0 0 L5 5\" stroke=\"#000000\"/></svg>",   // mitred joins and butt caps
+        head + "<path d=\"M0 0 L5 5\" stroke=\"#000000\"/></svg>",  // mitred joins and butt caps
         head + "<rect width=\"1\" height=\"1\" style=\"fill:#000\"/></svg>",
         head + "<rect width=\"1\" height=\"1\" opacity=\"50%\"/></svg>",
         head + "<g transform=\"skewX(10)\"/></svg>",

@@ -13,12 +13,18 @@ namespace {
 
 TEST(AnalyticsEventNames, KindFollowedByTheNumber) {
     const std::pair<Kind, std::string> kinds[] = {
-        {Kind::LevelStarted, "LevelStarted"},           {Kind::LevelRestarted, "LevelRestarted"},
-        {Kind::LevelCompleted, "LevelCompleted"},       {Kind::SkipLevel, "SkipLevel"},
-        {Kind::HintLevel, "HintLevel"},                 {Kind::SolutionLevel, "SolutionLevel"},
-        {Kind::SkipChallenge, "SkipChallenge"},         {Kind::HintChallenge, "HintChallenge"},
-        {Kind::SolutionChallenge, "SolutionChallenge"}, {Kind::ChallengeStarted, "ChallengeStarted"},
-        {Kind::ChallengeRestarted, "ChallengeRestarted"}, {Kind::ChallengeCompleted, "ChallengeCompleted"},
+        {Kind::LevelStarted, "LevelStarted"},
+        {Kind::LevelRestarted, "LevelRestarted"},
+        {Kind::LevelCompleted, "LevelCompleted"},
+        {Kind::SkipLevel, "SkipLevel"},
+        {Kind::HintLevel, "HintLevel"},
+        {Kind::SolutionLevel, "SolutionLevel"},
+        {Kind::SkipChallenge, "SkipChallenge"},
+        {Kind::HintChallenge, "HintChallenge"},
+        {Kind::SolutionChallenge, "SolutionChallenge"},
+        {Kind::ChallengeStarted, "ChallengeStarted"},
+        {Kind::ChallengeRestarted, "ChallengeRestarted"},
+        {Kind::ChallengeCompleted, "ChallengeCompleted"},
         {Kind::UnlockCharacter, "UnlockCharacter"},
     };
     for (int i = 0; i < 13; ++i) EXPECT_EQ(static_cast<int>(kinds[i].first), i) << kinds[i].second;
