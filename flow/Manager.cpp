@@ -130,8 +130,13 @@ const Level* Manager::GetLevel(int n) {
     SaveData* save = SaveData::Use;
     if (save) save->SetString("last-level", std::to_string(n));
     const Level* found = m_levels.Find(LevelName(n));
-    if (found && m_currentLevelIndex == 1 && save && !save->GetBool("tutorial") && Tutorial::Use)
-        Tutorial::Use->StartTutorial();
+    if (Tutorial::Use) {
+        // The tutorial belongs to level 1 alone.
+        if (found && m_currentLevelIndex == 1 && save && !save->GetBool("tutorial"))
+            Tutorial::Use->StartTutorial();
+        else if (m_currentLevelIndex != 1)
+            Tutorial::Use->LeaveTutorial();
+    }
     return found;
 }
 
@@ -163,6 +168,7 @@ void Manager::GenerateChallenge(int n) {
         return;
     }
     IsChallengeNow = true;
+    if (Tutorial::Use) Tutorial::Use->LeaveTutorial();
     BuildBoard(*challenge, n);
     Log(LogType::ChallengeStarted, n);
 }

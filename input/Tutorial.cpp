@@ -76,6 +76,16 @@ void Tutorial::EndTutorial() {
     StopAllCoroutines();
 }
 
+void Tutorial::LeaveTutorial() {
+    if (!IsTutorialNow) return;
+    CancelInvoke("StartTutorialInvoke");
+    IsTutorial = false;
+    if (TutorialHeader) TutorialHeader->SetActive(false);
+    if (TutorialHand) TutorialHand->SetActive(false);
+    IsTutorialNow = false;
+    StopAllCoroutines();
+}
+
 void Tutorial::ShowStage() {
     if (TutorialText) TutorialText->text = m_headerText[CurrentStage];
     if (m_animator) m_animator->SetTrigger(StageName(CurrentStage));

@@ -41,6 +41,10 @@ public:
     void StartTutorialInvoke();
     void IncreaseStage();
     void EndTutorial();
+    // Puts the tutorial away unfinished when the board changes to another
+    // than level 1 (a challenge, a chosen level): it shows again the next
+    // time level 1 is played.
+    void LeaveTutorial();
     void GetHeaderText();
 
 private:

@@ -41,5 +41,37 @@ INSTANTIATE_TEST_SUITE_P(Situations, Plan,
                                            PlanCase{"challenge_three", 0, 3, "RD", 3, true, 4, 2, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The tutorial belongs to level 1: a challenge asked for on a first run, or
+// another board chosen while it shows, puts it away unfinished, and level 1
+// shows it again.
+TEST_F(Plan, TutorialShowsOnlyOnLevelOne) {
+    auto options = FixtureOptions();
+    options.challenge = 3;
+    Launch(std::nullopt, options);  // a first run starts on level 1
+    auto plan = scene().root().Find("StartPlan")->GetComponent<scene::StartPlan>();
+    ASSERT_TRUE(Until([&] { return plan->done(); }));
+    Seconds(1);
+    auto& tutorial = *Tutorial::Use;
+    ASSERT_TRUE(manager().IsChallengeNow);
+    EXPECT_FALSE(tutorial.IsTutorialNow);
+    EXPECT_FALSE(tutorial.IsTutorial);
+    EXPECT_FALSE(tutorial.TutorialHand->activeSelf());
+    EXPECT_FALSE(tutorial.TutorialHeader->activeSelf());
+    EXPECT_TRUE(AtRest()) << "the challenge takes swipes";
+    EXPECT_FALSE(save().GetBool("tutorial")) << "put away, not finished";
+
+    manager().BuildBoard(*manager().GetLevel(1), 1);
+    Seconds(1);
+    ASSERT_TRUE(tutorial.IsTutorial);
+    EXPECT_TRUE(tutorial.TutorialHand->activeSelf());
+
+    // Another level chosen while the stages show.
+    manager().BuildBoard(*manager().GetLevel(2), 2);
+    Seconds(1);
+    EXPECT_FALSE(tutorial.IsTutorialNow);
+    EXPECT_FALSE(tutorial.TutorialHeader->activeSelf());
+    EXPECT_FALSE(save().GetBool("tutorial"));
+}
+
 }  // namespace
 }  // namespace slidecoop::testing
