@@ -4,9 +4,7 @@
 #include <iostream>
 #include <regex>
 
-#include "platform/sdl/AddonLibraries.h"
 #include "platform/sdl/Desktop.h"
-#include "platform/sdl/Pictures.h"
 #include "scene/GameHost.h"
 #include "scene/GameScene.h"
 #include "scene/StartPlan.h"
@@ -40,11 +38,6 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The fonts, pictures and sound libraries load while the rest starts.
-    // No thread can start while a library loads: the threads for errands
-    // start here, those that make pictures on the loading thread first.
-    platform::sdl::StartErrandThreads();
-    platform::sdl::StartLoadingLibraries(platform::sdl::StartPictureThreads);
     CLI::App cli{"Slide Coop: slide across the diamond board, push the block, clear the zombies, free the chickens"};
     cli.name("slidecoop");
 

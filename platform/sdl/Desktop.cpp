@@ -1,23 +1,17 @@
 #include "platform/sdl/Desktop.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <fstream>
 #include <memory>
-#include <new>
 #include <optional>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-#include <nlohmann/json.hpp>
 
 #include "platform/FileAnalytics.h"
-#include "platform/sdl/AddonLibraries.h"
 #include "platform/sdl/HitTest.h"
-#include "platform/sdl/Pictures.h"
 #include "platform/sdl/Renderer.h"
 
 namespace slidecoop::platform::sdl {
@@ -90,14 +84,6 @@ std::filesystem::path FindDataDir(const std::filesystem::path& fallback) {
 
 Desktop::Desktop(DesktopOptions options)
     : resources(options.dataDir), app(resources, log), m_options(std::move(options)) {
-    StartLoadingLibraries();
-#ifdef __GLIBC__
-    // Pictures are rasterised into buffers of several megabytes that live for
-    // a moment. glibc's sliding threshold would soon take those from the heap,
-    // where they stay once freed, and the game would keep its largest moment
-    // for good; with a fixed threshold each is mapped and given back.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
     if (m_options.offscreen) {
         // Set before SDL starts: the run needs no display and no sound card.
         SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -319,29 +305,9 @@ int Desktop::Screenshot(const std::function<bool(Scene&)>& ready, float seconds,
     }
     const int width = m_options.width, height = m_options.height;
     SetPointerSpace(width, height, width, height);
-    // The picture's surface and renderer come first, so that its pictures
-    // can be made while the game runs the frames before it. Its pixels are
-    // touched for the first time on another thread meanwhile: fresh memory
-    // costs the system most of a millisecond per 2 MB to hand out.
-    const std::size_t count = std::size_t(width) * std::size_t(height);
-    std::unique_ptr<Uint32[]> pixels(new (std::nothrow) Uint32[count]);
-    Errand clearing;
-    if (pixels && !clearing.Run([p = pixels.get(), count] { std::fill_n(p, count, Uint32{0}); }))
-        std::fill_n(pixels.get(), count, Uint32{0});
-    SDL_Surface* surface =
-        pixels ? SDL_CreateRGBSurfaceWithFormatFrom(pixels.get(), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32)
-               : nullptr;
-    SDL_Renderer* soft = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    std::optional<Renderer> drawer;
-    if (soft) drawer.emplace(soft, resources, log);
-    bool prepared = false;
     auto step = [&] {
         BeginFrame();
         Step(kFixedFrame);
-        // The first frame has built the board: what there is to see now is
-        // rasterised on other threads while the frames go on.
-        if (drawer && !prepared) drawer->Prepare(m_host->scene(), width, height);
-        prepared = true;
     };
     int frames = 0;
     if (ready)
@@ -354,26 +320,21 @@ int Desktop::Screenshot(const std::function<bool(Scene&)>& ready, float seconds,
     int more = static_cast<int>(std::ceil(std::max(0.f, seconds) / kFixedFrame - 1e-4f));
     for (int i = 0; i < more && !quitRequested(); ++i) step();
     int status = 0;
-    if (!drawer) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* soft = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!soft) {
         log.Error(std::string("the frame cannot be drawn: ") + SDL_GetError());
         status = 1;
     } else {
-        clearing.Wait();
-        drawer->Draw(m_host->scene(), width, height);
+        Renderer(soft, resources, log).Draw(m_host->scene(), width, height);
         SDL_RenderPresent(soft);
-        const ImageApi* image = ImageLibrary();
-        if (!image) {
-            log.Error("cannot write " + png.string() + ": " + AddonLibraries::Shared().problem(Addon::Image));
-            status = 1;
-        } else if (image->SavePNG(surface, png.string().c_str()) != 0) {
+        if (IMG_SavePNG(surface, png.string().c_str()) != 0) {
             log.Error("cannot write " + png.string() + ": " + IMG_GetError());
             status = 1;
         }
+        SDL_DestroyRenderer(soft);
     }
-    drawer.reset();
-    if (soft) SDL_DestroyRenderer(soft);
     if (surface) SDL_FreeSurface(surface);
-    clearing.Wait();
     EndScene();
     return status;
 }
@@ -418,7 +379,6 @@ int Desktop::Run() {
         SetPointerSpace(pw, ph, ww, wh);
     };
     updateSpace();
-    m_drawer->Prepare(m_host->scene(), m_pixelWidth, m_pixelHeight);
 
     const double frequency = double(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();

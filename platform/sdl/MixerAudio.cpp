@@ -18,7 +18,6 @@ constexpr std::uintmax_t kBackgroundBytes = 64 * 1024;
 }  // namespace
 
 struct MixerAudio::Decoding {
-    const MixerApi* mix = nullptr;
     std::string file;
     SDL_Thread* thread = nullptr;
     SDL_atomic_t finished{};
@@ -28,29 +27,21 @@ struct MixerAudio::Decoding {
 
     static int Run(void* self) {
         auto* d = static_cast<Decoding*>(self);
-        d->chunk = d->mix->LoadWAV(d->file.c_str());
+        d->chunk = Mix_LoadWAV(d->file.c_str());
         if (!d->chunk) d->error = Mix_GetError();
         SDL_AtomicSet(&d->finished, 1);
         return 0;
     }
 };
 
-MixerAudio::MixerAudio(FolderResources& resources, ILog& log, AddonLibraries& libraries)
-    : m_resources(resources), m_log(log), m_libraries(libraries) {
-    m_libraries.Start();
-}
+MixerAudio::MixerAudio(FolderResources& resources, ILog& log) : m_resources(resources), m_log(log) {}
 
-void MixerAudio::Open(const MixerApi* mix) {
+void MixerAudio::Open() {
     if (m_tried) return;
     m_tried = true;
-    if (!mix) {
-        m_log.Info("no sound library, playing silently: " + m_libraries.problem(Addon::Mixer));
-        return;
-    }
-    m_mix = mix;
-    m_mix->Init(MIX_INIT_OGG);
+    Mix_Init(MIX_INIT_OGG);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-        m_mix->OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         m_log.Info(std::string("no sound device, playing silently: ") + SDL_GetError());
         if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
@@ -59,7 +50,7 @@ void MixerAudio::Open(const MixerApi* mix) {
     // The players made so far get their channels now; the music among them
     // starts once its clip is decoded (in the background, like any music).
     m_channels = static_cast<int>(m_players.size());
-    m_mix->AllocateChannels(m_channels);
+    Mix_AllocateChannels(m_channels);
     int channel = 0;
     for (auto& [id, p] : m_players) {
         p.channel = channel++;
@@ -72,20 +63,20 @@ void MixerAudio::Open(const MixerApi* mix) {
     StartWaiting();
 }
 
-void MixerAudio::OpenNow() { Open(m_libraries.Mixer()); }
+void MixerAudio::OpenNow() { Open(); }
 
 MixerAudio::~MixerAudio() {
     for (auto& [clip, d] : m_decoding) {
         SDL_WaitThread(d->thread, nullptr);
-        if (d->chunk) m_mix->FreeChunk(d->chunk);
+        if (d->chunk) Mix_FreeChunk(d->chunk);
     }
     if (m_open) {
-        m_mix->HaltChannel(-1);
-        for (auto& [clip, chunk] : m_chunks) m_mix->FreeChunk(chunk);
-        m_mix->CloseAudio();
+        Mix_HaltChannel(-1);
+        for (auto& [clip, chunk] : m_chunks) Mix_FreeChunk(chunk);
+        Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    if (m_mix) m_mix->Quit();
+    if (m_tried) Mix_Quit();
 }
 
 MixerAudio::Player* MixerAudio::Find(int player) {
@@ -115,7 +106,7 @@ Mix_Chunk* MixerAudio::Chunk(const std::string& clip) {
         m_decoding.erase(it);
     }
     Mix_Chunk* chunk = nullptr;
-    if (auto file = m_resources.Resolve(clip)) chunk = m_mix->LoadWAV(file->string().c_str());
+    if (auto file = m_resources.Resolve(clip)) chunk = Mix_LoadWAV(file->string().c_str());
     if (!chunk) {
         m_failed.insert(clip);
         m_log.Error("sound cannot be loaded: " + clip + " (" + Mix_GetError() + ")");
@@ -137,7 +128,6 @@ MixerAudio::Decoding* MixerAudio::StartDecoding(const std::string& clip) {
     std::error_code ec;
     if (!file || std::filesystem::file_size(*file, ec) <= kBackgroundBytes || ec) return nullptr;
     auto d = std::make_unique<Decoding>();
-    d->mix = m_mix;
     d->file = file->string();
     d->thread = SDL_CreateThread(&Decoding::Run, "clip decoding", d.get());
     if (!d->thread) return nullptr;  // decoded at once then
@@ -168,14 +158,8 @@ void MixerAudio::Finish(const std::string& clip, Decoding& d) {
 
 void MixerAudio::Poll() {
     if (!m_tried) {
-        // The first frame goes without sound: loading the mixer library
-        // would hold it up (see AddonLibraries). It is asked for from the
-        // second frame on and the device opens on the first frame after it
-        // is in.
-        if (++m_polls >= 2) m_libraries.WantMixer();
-        auto state = m_libraries.state(Addon::Mixer);
-        if (state == AddonLibraries::State::Loaded || state == AddonLibraries::State::Missing)
-            Open(m_libraries.Mixer());
+        // The first frame goes without sound: opening the device would hold it up.
+        if (++m_polls >= 2) Open();
     }
     bool finished = false;
     for (auto it = m_decoding.begin(); it != m_decoding.end();) {
@@ -199,7 +183,7 @@ void MixerAudio::StartWaiting() {
         Mix_Chunk* chunk = Chunk(p.clip);
         if (!chunk) continue;
         Apply(p);
-        m_mix->PlayChannel(p.channel, chunk, p.loop ? -1 : 0);
+        Mix_PlayChannel(p.channel, chunk, p.loop ? -1 : 0);
     }
 }
 
@@ -212,9 +196,9 @@ int MixerAudio::CreatePlayer() {
             m_freeChannels.pop_back();
         } else {
             p.channel = m_channels++;
-            m_mix->AllocateChannels(m_channels);
+            Mix_AllocateChannels(m_channels);
         }
-        m_mix->Volume(p.channel, MIX_MAX_VOLUME);
+        Mix_Volume(p.channel, MIX_MAX_VOLUME);
     }
     m_players[id] = p;
     return id;
@@ -224,7 +208,7 @@ void MixerAudio::DestroyPlayer(int player) {
     auto* p = Find(player);
     if (!p) return;
     if (p->channel >= 0) {
-        m_mix->HaltChannel(p->channel);
+        Mix_HaltChannel(p->channel);
         m_freeChannels.push_back(p->channel);
     }
     m_players.erase(player);
@@ -238,7 +222,7 @@ int MixerAudio::MixerVolume(const Player& p) const {
 }
 
 void MixerAudio::Apply(const Player& p) {
-    if (p.channel >= 0) m_mix->Volume(p.channel, MixerVolume(p));
+    if (p.channel >= 0) Mix_Volume(p.channel, MixerVolume(p));
 }
 
 int MixerAudio::ChannelVolume(int player) const {
@@ -282,7 +266,7 @@ void MixerAudio::Play(int player) {
     Mix_Chunk* chunk = Chunk(p->clip);
     if (!chunk || p->channel < 0) return;
     Apply(*p);
-    m_mix->PlayChannel(p->channel, chunk, p->loop ? -1 : 0);
+    Mix_PlayChannel(p->channel, chunk, p->loop ? -1 : 0);
 }
 
 void MixerAudio::Stop(int player) {
@@ -290,14 +274,14 @@ void MixerAudio::Stop(int player) {
     if (!p) return;
     p->playing = false;
     p->waiting = false;
-    if (p->channel >= 0) m_mix->HaltChannel(p->channel);
+    if (p->channel >= 0) Mix_HaltChannel(p->channel);
 }
 
 bool MixerAudio::IsPlaying(int player) {
     auto* p = Find(player);
     if (!p) return false;
     if (p->channel < 0 || p->waiting) return p->playing;
-    return m_mix->Playing(p->channel) != 0;
+    return Mix_Playing(p->channel) != 0;
 }
 
 void MixerAudio::SetGroupVolume(const std::string& group, float volume) {

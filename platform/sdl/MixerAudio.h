@@ -4,11 +4,10 @@
 // other. Clips are decoded once and kept, so playing one never waits for the
 // disk. Without a sound device everything keeps working, silently.
 //
-// The mixer library loads in the background, asked for from the second
-// frame on (see AddonLibraries), and no frame waits for it: the device opens
-// on the first Poll that finds the library there. Until then players keep
-// their settings and music that is to be playing starts once the device is
-// open; sound effects asked for before are not heard.
+// The device opens on the second frame's Poll, so that opening it does not
+// hold the first frame up. Until then players keep their settings and music
+// that is to be playing starts once the device is open; sound effects asked
+// for before are not heard.
 #include <map>
 #include <memory>
 #include <set>
@@ -16,21 +15,22 @@
 #include <vector>
 
 #include "platform/FolderResources.h"
-#include "platform/sdl/AddonLibraries.h"
+
+struct Mix_Chunk;
 
 namespace slidecoop::platform::sdl {
 
 class MixerAudio : public IAudio {
 public:
-    MixerAudio(FolderResources& resources, ILog& log, AddonLibraries& libraries = AddonLibraries::Shared());
+    MixerAudio(FolderResources& resources, ILog& log);
     ~MixerAudio() override;
     MixerAudio(const MixerAudio&) = delete;
     MixerAudio& operator=(const MixerAudio&) = delete;
 
     // No sound device open (yet, or for good).
     bool silent() const { return !m_open; }
-    // Waits for the mixer library and opens the device, as a Poll does once
-    // the library is there; for programs that want sound from the start.
+    // Opens the device now rather than on the second frame; for programs
+    // that want sound from the start.
     void OpenNow();
     // Decodes a clip ahead of its first play. False when it cannot be had.
     bool Preload(const std::string& clip);
@@ -39,9 +39,9 @@ public:
     // the clip is to be had at once instead: a short one, one already
     // decoded, no sound device, or no threads to decode on.
     bool PreloadInBackground(const std::string& clip, const std::shared_ptr<AsyncOperation>& operation);
-    // Opens the device once the mixer library is there, takes in the clips
-    // decoded in the background and starts the music that waited for either;
-    // once a frame.
+    // Opens the device on the second frame, takes in the clips decoded in
+    // the background and starts the music that waited for either; once a
+    // frame.
     void Poll();
 
     int CreatePlayer() override;
@@ -76,15 +76,13 @@ private:
     struct Decoding;
     Decoding* StartDecoding(const std::string& clip);
     void Finish(const std::string& clip, Decoding& decoding);
-    void Open(const MixerApi* mix);
+    void Open();
     void StartWaiting();
 
     FolderResources& m_resources;
     ILog& m_log;
-    AddonLibraries& m_libraries;
-    const MixerApi* m_mix = nullptr;  // once the library is in
-    bool m_tried = false;             // the device was tried, open or not
-    int m_polls = 0;                  // until the device is tried
+    bool m_tried = false;  // the device was tried, open or not
+    int m_polls = 0;       // until the device is tried
     bool m_open = false;
     int m_next = 1;
     std::map<int, Player> m_players;

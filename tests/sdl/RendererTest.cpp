@@ -112,7 +112,7 @@ TEST_F(RendererTest, MissingSpriteDrawsNothingAndIsLoggedOnce) {
         std::count(platform.log.lines.begin(), platform.log.lines.end(), "error: sprite not found: _Test/Nowhere"), 1);
 }
 
-TEST_F(RendererTest, AnUnreadableSpriteMadeAheadIsLoggedOnceAndTheOthersAreDrawn) {
+TEST_F(RendererTest, AnUnreadableSpriteIsLoggedOnceAndTheOthersAreDrawn) {
     // A bitmap that is not one (a broken vector picture would do as well, but
     // the vector rasteriser leaks a little on those, which the leak checker
     // would rightly report against it).
@@ -123,7 +123,6 @@ TEST_F(RendererTest, AnUnreadableSpriteMadeAheadIsLoggedOnceAndTheOthersAreDrawn
     dot->GetComponent<Image>()->sprite = "_Test/Dot";
     auto halves = Panel("halves", {0, -400, 0}, {100, 100}, {1, 1, 1, 1});
     halves->GetComponent<Image>()->sprite = "_Test/Halves";
-    drawer->Prepare(scene, kW, kH);
     Draw();
     Draw();
     EXPECT_TRUE(Close(At(270, 540), 237, 242, 227)) << "nothing where the broken sprite is";
