@@ -31,10 +31,12 @@ void DirectionSwipe::Start() {
 void DirectionSwipe::Update() {
     auto* input = scene().services().input;
     if (!input || !InputAccepted() || input->TouchCount() != 1) return;
-    Swipe(input->GetTouch(0));
+    Swipe(input->GetTouch(0), input->PixelsPerPoint());
 }
 
-void DirectionSwipe::Swipe(const platform::Touch& touch) { TouchAction::Calculate(touch, scene().time()); }
+void DirectionSwipe::Swipe(const platform::Touch& touch, float pixelsPerPoint) {
+    TouchAction::Calculate(touch, scene().time(), pixelsPerPoint);
+}
 
 void DirectionSwipe::SwipeDirection(Direction direction) {
     if (Tutorial* tutorial = Tutorial::Use; tutorial && tutorial->IsTutorial) {

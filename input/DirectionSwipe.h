@@ -20,7 +20,8 @@ public:
     // Every frame: one finger, swiping allowed, alive and no automatic play.
     void Update() override;
 
-    void Swipe(const platform::Touch& touch);
+    // Positions are screen pixels, pixelsPerPoint of them to a point.
+    void Swipe(const platform::Touch& touch, float pixelsPerPoint);
     // The hand-off to the rules, also used by the hint and solution player.
     void SwipeDirection(Direction direction);
     // A direction from the keyboard, taken under the same conditions as a

@@ -10,7 +10,6 @@ namespace slidecoop {
 
 double TouchAction::m_fingerStartTime = 0;
 platform::Vec2 TouchAction::m_fingerStartPosition{0, 0};
-float TouchAction::m_minSwipeDistance = 15;
 float TouchAction::m_maxSwipeTime = 1.25f;
 bool TouchAction::m_canTouch = false;
 
@@ -24,7 +23,7 @@ std::optional<Direction> TouchAction::Quadrant(float dx, float dy) {
     return std::nullopt;
 }
 
-std::optional<Direction> TouchAction::Judge(const platform::Touch& touch, double now) {
+std::optional<Direction> TouchAction::Judge(const platform::Touch& touch, double now, float pixelsPerPoint) {
     using platform::TouchPhase;
     switch (touch.phase) {
         case TouchPhase::Began:
@@ -44,12 +43,13 @@ std::optional<Direction> TouchAction::Judge(const platform::Touch& touch, double
     const double elapsed = now - m_fingerStartTime;
     const float dx = touch.position.x - m_fingerStartPosition.x;
     const float dy = touch.position.y - m_fingerStartPosition.y;
-    if (!m_canTouch || elapsed >= m_maxSwipeTime || std::hypot(dx, dy) <= m_minSwipeDistance) return std::nullopt;
+    if (!m_canTouch || elapsed >= m_maxSwipeTime || std::hypot(dx, dy) <= kMinSwipeDistance * pixelsPerPoint)
+        return std::nullopt;
     return Quadrant(dx, dy);
 }
 
-void TouchAction::Calculate(const platform::Touch& touch, double now) {
-    auto direction = Judge(touch, now);
+void TouchAction::Calculate(const platform::Touch& touch, double now, float pixelsPerPoint) {
+    auto direction = Judge(touch, now, pixelsPerPoint);
     if (!direction) return;
     if (Manager::Use && Manager::Use->DirectionSwipe) Manager::Use->DirectionSwipe->SwipeDirection(*direction);
     // Also when the tutorial refused the direction: the player hears the swipe was seen.

@@ -15,12 +15,17 @@ namespace slidecoop {
 class TouchAction {
 public:
     // Judges the touch and, for a recognised swipe, hands its direction to the
-    // manager's swipe component and plays the swipe sound.
-    static void Calculate(const platform::Touch& touch, double now);
+    // manager's swipe component and plays the swipe sound. Positions are
+    // screen pixels, pixelsPerPoint of them to a point of the screen's size.
+    static void Calculate(const platform::Touch& touch, double now, float pixelsPerPoint);
 
     // The judging alone: records a beginning, forgets a cancelled touch and
     // answers the direction of an ended touch that counts as a swipe.
-    static std::optional<Direction> Judge(const platform::Touch& touch, double now);
+    static std::optional<Direction> Judge(const platform::Touch& touch, double now, float pixelsPerPoint = 1);
+
+    // The shortest swipe in points: longer than the travel a press allows
+    // (platform/sdl/PointerInput), so a drifting tap never moves the character.
+    static constexpr float kMinSwipeDistance = 15;
 
     // The direction of a finger's travel, or nothing for a swipe straight up
     // the screen (dx = 0), which lies between the Up and Left quadrants.
@@ -31,7 +36,6 @@ private:
     // was blocked is judged against the last beginning that was seen.
     static double m_fingerStartTime;
     static platform::Vec2 m_fingerStartPosition;
-    static float m_minSwipeDistance;
     static float m_maxSwipeTime;
     static bool m_canTouch;
 };

@@ -37,6 +37,10 @@ public:
     virtual ~IInput() = default;
     virtual int TouchCount() const = 0;
     virtual Touch GetTouch(int index) const = 0;
+    // Touch positions are screen pixels; this many of them make one point of
+    // the screen's own size (a CSS pixel in a browser, a window unit on the
+    // desktop), so that distances a finger travels mean the same on any screen.
+    virtual float PixelsPerPoint() const { return 1; }
 };
 
 // Read-only game data by resource path ("_Levels/Level 1", "_Translations/en").

@@ -27,7 +27,9 @@ class Input : public IInput {
 public:
     int TouchCount() const override { return static_cast<int>(touches.size()); }
     Touch GetTouch(int index) const override { return touches.at(index); }
+    float PixelsPerPoint() const override { return pixelsPerPoint; }
     std::vector<Touch> touches;
+    float pixelsPerPoint = 1;
 };
 
 class Audio : public IAudio {

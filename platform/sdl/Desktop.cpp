@@ -208,6 +208,7 @@ void Desktop::SetPointerSpace(int pixelWidth, int pixelHeight, int windowWidth, 
     m_pixelHeight = pixelHeight;
     m_pointerScaleX = windowWidth > 0 ? float(pixelWidth) / windowWidth : 1;
     m_pointerScaleY = windowHeight > 0 ? float(pixelHeight) / windowHeight : 1;
+    input.pixelsPerPoint = m_pointerScaleX;
 }
 
 // Touch positions are screen pixels of the drawing (sharp on high-DPI

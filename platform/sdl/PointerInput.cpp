@@ -35,7 +35,7 @@ void PointerInput::Move(long long pointer, Vec2 position) {
     auto* t = Find(pointer);
     if (!t) return;
     t->position = position;
-    if (std::hypot(position.x - t->start.x, position.y - t->start.y) > pressTravel) t->dragged = true;
+    if (std::hypot(position.x - t->start.x, position.y - t->start.y) > kPressTravel * pixelsPerPoint) t->dragged = true;
 }
 
 void PointerInput::Up(long long pointer, Vec2 position) {

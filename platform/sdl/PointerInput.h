@@ -25,10 +25,14 @@ public:
 
     int TouchCount() const override { return static_cast<int>(m_frame.size()); }
     Touch GetTouch(int index) const override { return m_frame.at(index); }
+    float PixelsPerPoint() const override { return pixelsPerPoint; }
 
+    // Set by the backend from the drawing and the window sizes.
+    float pixelsPerPoint = 1;
     // A pointer that went down and up without travelling further than this
-    // (screen pixels) is a press, not a drag.
-    float pressTravel = 12;
+    // (points, see PixelsPerPoint) is a press, not a drag. It stays under the
+    // shortest swipe, so a tap that drifts presses and never moves the character.
+    static constexpr float kPressTravel = 12;
     struct Press {
         Vec2 down, up;
     };

@@ -36,6 +36,28 @@ TEST_F(SwipeInput, RecognisedSwipeMovesAndSoundsWhileOtherTouchesDoNothing) {
     EXPECT_EQ(manager().DirectionSwipe->PlayerImage->gameObject().localScale.x, -1);
 }
 
+// Swipe lengths are points of the screen's size: on a dense phone screen a
+// tap that drifts 8 points (24 pixels at 3x) is no swipe, and the same travel
+// on any density means the same.
+TEST_F(SwipeInput, SwipeLengthIsMeasuredInPointsOnAnyDensity) {
+    Launch(TutorialDone("@last-level^2"));
+    ASSERT_TRUE(AtRest());
+    for (float density : {1.f, 2.f, 3.f}) {
+        SCOPED_TRACE(density);
+        platform.input.pixelsPerPoint = density;
+        const platform::Vec2 c{540, 960};
+        Drag(c, {c.x - 6 * density, c.y + 5 * density});  // upper left, about 8 points
+        ASSERT_TRUE(AtRest());
+        EXPECT_EQ(manager().PlayerCell, 4) << "a drifting tap moves nothing";
+        Drag(c, {c.x - 13 * density, c.y + 13 * density});  // upper left, about 18 points
+        ASSERT_TRUE(AtRest());
+        EXPECT_EQ(manager().PlayerCell, 3) << "a short swipe moves";
+        generator().OnUndoButtonClick();
+        ASSERT_TRUE(AtRest());
+        ASSERT_EQ(manager().PlayerCell, 4);
+    }
+}
+
 TEST_F(SwipeInput, TouchesAreNotObservedWhileSwipingIsHeldBack) {
     Launch(TutorialDone("@last-level^2"));
     ASSERT_TRUE(AtRest());

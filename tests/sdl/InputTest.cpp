@@ -212,6 +212,37 @@ TEST_F(PointerTest, ClickPressesTheButtonUnderItAndADragDoesNot) {
     EXPECT_EQ(presses, 1) << "a drag across the button is a swipe, not a press";
 }
 
+// Press travel is in window points whatever the density: a click that drifts
+// 8 points still presses; one that travels 13 points is a drag.
+TEST_F(PointerTest, PressTravelIsMeasuredInPoints) {
+    int presses = 0;
+    desktop->Load([&](Scene& s) {
+        auto o = s.CreateObject("Play");
+        o->AddComponent<Image>()->size = {400, 400};  // the middle of the canvas
+        o->AddComponent<Button>()->onClick.push_back([&] { ++presses; });
+    });
+    struct Screen {
+        int pixelWidth, pixelHeight, width, height;
+    };
+    for (Screen screen : {Screen{540, 960, 540, 960}, Screen{540, 960, 270, 480}, Screen{1170, 2532, 390, 844}}) {
+        SCOPED_TRACE(screen.width);
+        desktop->SetPointerSpace(screen.pixelWidth, screen.pixelHeight, screen.width, screen.height);
+        const int x = screen.width / 2, y = screen.height / 2;
+        presses = 0;
+        Mouse(SDL_MOUSEBUTTONDOWN, x, y);
+        Mouse(SDL_MOUSEMOTION, x + 8, y);
+        Mouse(SDL_MOUSEBUTTONUP, x + 8, y);
+        Frame();
+        EXPECT_EQ(presses, 1) << "8 points of drift";
+        Mouse(SDL_MOUSEBUTTONDOWN, x, y);
+        Mouse(SDL_MOUSEMOTION, x + 13, y);
+        Mouse(SDL_MOUSEBUTTONUP, x, y);
+        Frame();
+        EXPECT_EQ(presses, 1) << "13 points is a drag, even when it comes back";
+        Frame();
+    }
+}
+
 TEST_F(PointerTest, KeysReachTheHandlerWithoutRepeats) {
     std::vector<Key> keys;
     desktop->onKey = [&](Key k) { keys.push_back(k); };
