@@ -2,12 +2,15 @@
 // solve the whole shipped set, and the generator's time per accepted level.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <vector>
 
 #include "board/LevelFile.h"
 #include "levelkit/FromLevel.h"
 #include "levelkit/Generator.h"
+#include "levelkit/RealRules.h"
 #include "levelkit/Solver.h"
 
 namespace {
@@ -82,27 +85,37 @@ void SolveWholeSet(benchmark::State& state) {
 }
 BENCHMARK(SolveWholeSet)->Unit(benchmark::kMillisecond);
 
-// Generator time per accepted level, for a small and a large target.
-void GenerateOneLevel(benchmark::State& state) {
-    const bool large = state.range(0) != 0;
+// `levelkit generate --rows 10 --cols 10 --allow (every piece) --min-moves 15
+// --max-moves 25` as the command runs it, its record checked by the game's own
+// components: the time per accepted level, the median over several seeds.
+void GenerateLargeLevel(benchmark::State& state) {
     GenerateOptions o;
-    o.rows = o.cols = large ? 9 : 5;
-    o.allowed = large ? (kFences | kLogs | kPumpkins | kSpikes | kBlocks | kHoles | kSnakes) : (kFences | kLogs);
-    o.maxZombies = large ? 6 : 3;
-    o.minMoves = large ? 20 : 7;
-    o.maxMoves = large ? 26 : 9;
-    o.minStops = large ? 6 : 3;
-    o.allowGreedyWin = false;
-    o.maxRandomWins = 0.1;
-    std::uint64_t seed = 1;
-    int made = 0;
+    o.rows = o.cols = 10;
+    o.allowed = kFences | kLogs | kPumpkins | kSpikes | kBlocks | kHoles | kSnakes;
+    o.minMoves = 15;
+    o.maxMoves = 25;
+    o.check = [](const Level& candidate) {
+        Level named = candidate;
+        named.name = "Level 57";
+        return CheckWithRealRules(named);
+    };
+    constexpr int kSeeds = 9;
+    std::vector<double> seconds;
+    int accepted = 0;
     for (auto _ : state) {
-        o.seed = seed++;
-        made += Generate(o).has_value();
+        for (int seed = 1; seed <= kSeeds; ++seed) {
+            o.seed = static_cast<std::uint64_t>(seed);
+            const auto started = std::chrono::steady_clock::now();
+            accepted += Generate(o).has_value();
+            seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        }
     }
-    state.counters["accepted"] = made;
+    std::sort(seconds.begin(), seconds.end());
+    state.counters["median_s"] = seconds[seconds.size() / 2];
+    state.counters["slowest_s"] = seconds.back();
+    state.counters["accepted_share"] = static_cast<double>(accepted) / static_cast<double>(seconds.size());
 }
-BENCHMARK(GenerateOneLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(GenerateLargeLevel)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

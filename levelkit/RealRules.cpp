@@ -105,7 +105,10 @@ std::string CheckSolutionButton(const Level& level, const std::filesystem::path&
 std::string CheckWithRealRules(const Level& level, const std::filesystem::path& dataDir) {
     const LevelKeys keys = ParseLevelKey(level.LevelKey);
     if (std::string why = CheckAtRest(level, keys.moves, dataDir); !why.empty()) return why;
-    if (const scene::BoardNumber n = scene::NumberOf(level.name); n.number == 1 && !n.challenge) {
+    // Only the record named level 1 has the tutorial; any other name also
+    // plays as level 1 (a record being generated), but without it.
+    const bool levelOne = level.name.rfind("Level ", 0) == 0 && scene::NumberOf(level.name).number == 1;
+    if (levelOne) {
         if (std::string why = CheckAtRest(level, keys.moves, dataDir, true); !why.empty())
             return "through the tutorial, " + why;
     }

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "board/LevelFile.h"
+#include "levelkit/RealRules.h"
 #include "levelkit/Verify.h"
 
 namespace slidecoop::levelkit {
@@ -57,6 +58,27 @@ TEST(Verify, TheShippedSetNeedsShortestKeysAndTheGamesCounts) {
     const VerifyResult r = Verify({kFixtures + "/verify"}, o);
     const std::string counts = kFixtures + "/verify/_Levels: holds 6 levels up to Level 7; the game's LevelsCount is 7";
     EXPECT_NE(std::find(r.lines.begin(), r.lines.end(), counts), r.lines.end());
+}
+
+// Only the record named level 1 is played through the tutorial, which asks
+// for Right, Down, Left; a record with another name (one being generated)
+// plays as level 1 but without it.
+TEST(Verify, OnlyLevelOneIsPlayedThroughTheTutorial) {
+    Level level = ReadLevelFile(kFixtures + "/verify/_Challenges/Level 9.json");
+    level.InteractableObjects[2].Type = InteractableObjectType::Final;  // won by Down, Up, Right
+    level.InteractableObjects[3].Type = InteractableObjectType::None;
+    level.InteractableObjects[6].Type = InteractableObjectType::ZombieDown;
+    level.InteractableObjects[8].Type = InteractableObjectType::None;
+    level.LevelKey = "DUR1";
+    for (const auto& [name, why] : std::vector<std::pair<std::string, std::string>>{
+             {"Level 1", "through the tutorial, the level is not completed after all 3 moves"},
+             {"Level 2", ""},
+             {"Generated", ""},
+             {"Challenge 1", ""},
+         }) {
+        level.name = name;
+        EXPECT_EQ(CheckWithRealRules(level), why) << name;
+    }
 }
 
 TEST(Verify, AFolderThatCannotBeReadIsNamed) {
