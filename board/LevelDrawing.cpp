@@ -116,6 +116,66 @@ std::string SquareCode(const InteractableObject& e) {
     return code + (mirrored ? "*" : " ");
 }
 
+std::string DrawGrid(const Level& level, const GridMarks& marks) {
+    std::ostringstream out;
+    const int rows = level.LevelWidth, cols = level.LevelHeight;
+    auto squareMarked = [&](int k) { return k < static_cast<int>(marks.squares.size()) && marks.squares[k]; };
+    auto fenceMarked = [&](int k, std::uint8_t side) {
+        return k < static_cast<int>(marks.fences.size()) && (marks.fences[k] & side) != 0;
+    };
+    auto at = [&](int r, int c) -> const InteractableObject& { return EntryAt(level, r * cols + c); };
+    // A fence stands on a boundary when either square of it names one. A
+    // boundary is 0 open, 1 fenced, 2 fenced with every fence on it marked.
+    auto fenceBelow = [&](int r, int c) {
+        bool below = r >= 0 && at(r, c).Fences.Bottom;
+        bool above = r + 1 < rows && at(r + 1, c).Fences.Top;
+        if (!below && !above) return 0;
+        bool marked = (!below || fenceMarked(r * cols + c, GridMarks::kBottom)) &&
+                      (!above || fenceMarked((r + 1) * cols + c, GridMarks::kTop));
+        return marked ? 2 : 1;
+    };
+    auto fenceRightOf = [&](int r, int c) {
+        bool right = c >= 0 && at(r, c).Fences.Right;
+        bool left = c + 1 < cols && at(r, c + 1).Fences.Left;
+        if (!right && !left) return 0;
+        bool marked = (!right || fenceMarked(r * cols + c, GridMarks::kRight)) &&
+                      (!left || fenceMarked(r * cols + c + 1, GridMarks::kLeft));
+        return marked ? 2 : 1;
+    };
+
+    out << "    ";
+    for (int c = 0; c < cols; ++c) out << ' ' << Pad(std::to_string(c), 3);
+    out << "\n";
+    auto boundary = [&](int r) {  // the line under row r (r = -1: the top edge)
+        out << "    ";
+        for (int c = 0; c < cols; ++c) {
+            int fence = r < 0 ? (at(0, c).Fences.Top ? 1 + fenceMarked(c, GridMarks::kTop) : 0) : fenceBelow(r, c);
+            bool edge = r < 0 || r == rows - 1;
+            out << '+' << (fence == 2 ? "-!-" : fence ? "---" : edge ? "..." : "   ");
+        }
+        out << "+\n";
+    };
+    boundary(-1);
+    for (int r = 0; r < rows; ++r) {
+        const bool leftFence = at(r, 0).Fences.Left;
+        out << Pad(std::to_string(r), 3) << ' '
+            << (leftFence && fenceMarked(r * cols, GridMarks::kLeft) ? '!'
+                : leftFence                                          ? '|'
+                                                                     : ':');
+        for (int c = 0; c < cols; ++c) {
+            std::string code = SquareCode(at(r, c));
+            if (squareMarked(r * cols + c)) code.back() = 'x';
+            out << code;
+            bool last = c == cols - 1;
+            const int fence = fenceRightOf(r, c);
+            out << (fence == 2 ? '!' : fence ? '|' : last ? ':' : ' ');
+        }
+        out << "\n";
+        boundary(r);
+    }
+    return out.str();
+}
+
 std::string DrawLevel(const Level& level) {
     std::ostringstream out;
     const int rows = level.LevelWidth, cols = level.LevelHeight;
@@ -125,43 +185,7 @@ std::string DrawLevel(const Level& level) {
         << Number(level.GenerationPosition.x) << ", " << Number(level.GenerationPosition.y) << ")\n";
     out << "Up is the previous row, Right the next column; | and --- are fences, : and ... open board edges.\n\n";
 
-    auto at = [&](int r, int c) -> const InteractableObject& { return EntryAt(level, r * cols + c); };
-    // A fence stands on a boundary when either square of it names one.
-    auto fenceBelow = [&](int r, int c) {
-        bool below = r >= 0 && at(r, c).Fences.Bottom;
-        bool above = r + 1 < rows && at(r + 1, c).Fences.Top;
-        return below || above;
-    };
-    auto fenceRightOf = [&](int r, int c) {
-        bool right = c >= 0 && at(r, c).Fences.Right;
-        bool left = c + 1 < cols && at(r, c + 1).Fences.Left;
-        return right || left;
-    };
-
-    out << "    ";
-    for (int c = 0; c < cols; ++c) out << ' ' << Pad(std::to_string(c), 3);
-    out << "\n";
-    auto boundary = [&](int r) {  // the line under row r (r = -1: the top edge)
-        out << "    ";
-        for (int c = 0; c < cols; ++c) {
-            bool fence = r < 0 ? at(0, c).Fences.Top : fenceBelow(r, c);
-            bool edge = r < 0 || r == rows - 1;
-            out << '+' << (fence ? "---" : edge ? "..." : "   ");
-        }
-        out << "+\n";
-    };
-    boundary(-1);
-    for (int r = 0; r < rows; ++r) {
-        out << Pad(std::to_string(r), 3) << ' ' << (at(r, 0).Fences.Left ? '|' : ':');
-        for (int c = 0; c < cols; ++c) {
-            out << SquareCode(at(r, c));
-            bool last = c == cols - 1;
-            out << (fenceRightOf(r, c) ? '|' : last ? ':' : ' ');
-        }
-        out << "\n";
-        boundary(r);
-    }
-
+    out << DrawGrid(level);
     out << "\nObjects:\n";
     bool any = false;
     for (int k = 0; k < rows * cols; ++k) {

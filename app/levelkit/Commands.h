@@ -17,5 +17,6 @@ void AddSolveCommand(CLI::App& app);
 void AddVerifyCommand(CLI::App& app);
 void AddGenerateCommand(CLI::App& app);
 void AddPlayCommand(CLI::App& app);
+void AddAnalyzeCommand(CLI::App& app);
 
 }  // namespace slidecoop::levelkit

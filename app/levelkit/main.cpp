@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     AddVerifyCommand(app);
     AddGenerateCommand(app);
     AddPlayCommand(app);
+    AddAnalyzeCommand(app);
 
     try {
         app.parse(argc, argv);

@@ -1,0 +1,206 @@
+// levelkit analyze FILE... [--json]: what each record's pieces do for its
+// solution.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <limits>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/levelkit/Commands.h"
+#include "board/LevelDrawing.h"
+#include "board/LevelFile.h"
+#include "levelkit/Analyze.h"
+#include "levelkit/FromLevel.h"
+#include "levelkit/Solver.h"
+
+namespace slidecoop::levelkit {
+
+namespace {
+
+struct AnalyzeArgs {
+    std::vector<std::string> files;
+    bool json = false;
+    std::size_t maxStates = 5'000'000;
+    int threads = 0;
+};
+
+struct Record {
+    std::string file;
+    Level level;
+    Puzzle puzzle;
+    Analysis analysis;
+    double seconds = 0;
+};
+
+const char* SideName(int side) {
+    static const char* names[] = {"Top", "Right", "Bottom", "Left"};
+    return side >= 0 && side < 4 ? names[side] : "?";
+}
+
+std::string Count(std::uint64_t n) {
+    return n == std::numeric_limits<std::uint64_t>::max() ? "more than " + std::to_string(n) : std::to_string(n);
+}
+
+std::string Percent(double share) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f %%", share * 100);
+    return text;
+}
+
+// "fence on the Right of 45 (row 4, column 5)", "log at 23 (row 2, column 3)".
+std::string PieceText(const Piece& p, int cols) {
+    const std::string where = std::to_string(p.cell) + " (row " + std::to_string(p.cell / cols) + ", column " +
+                              std::to_string(p.cell % cols) + ")";
+    if (p.kind == PieceKind::Fence) return std::string("fence on the ") + SideName(p.side) + " of " + where;
+    return std::string(PieceKindName(p.kind)) + " at " + where;
+}
+
+std::string ShortestText(const Shortest& s) {
+    if (!s.solved) return "cannot be won";
+    return std::to_string(s.length) + " moves, " + Count(s.count) +
+           (s.count == 1 ? " shortest solution" : " shortest solutions");
+}
+
+std::string Text(const Record& r) {
+    const Analysis& a = r.analysis;
+    const int cols = r.puzzle.cols;
+    std::ostringstream out;
+    out << (r.level.name.empty() ? r.file : r.level.name) << ": " << ShortestText(a.shortest) << ", " << a.reachable
+        << " reachable states, dead ends " << Percent(a.deadEndShare)
+        << (a.gaveUp ? " (search limit reached: lower bounds)" : "") << "\n";
+    out << "  " << a.piecesThatMatter() << " of " << a.pieces.size() << " pieces matter";
+    if (a.shortest.solved) out << "; a shortest solution: " << MovesToLetters(a.solution);
+    out << "\n";
+
+    GridMarks marks;
+    marks.squares.assign(r.puzzle.squares.size(), false);
+    marks.fences.assign(r.puzzle.squares.size(), 0);
+    std::vector<const PieceResult*> idle, unknown;
+    for (const PieceResult& pr : a.pieces) {
+        if (pr.change == Change::Unknown) unknown.push_back(&pr);
+        if (pr.change != Change::None) continue;
+        idle.push_back(&pr);
+        if (pr.piece.kind == PieceKind::Fence)
+            marks.fences[pr.piece.cell] |= static_cast<std::uint8_t>(1u << pr.piece.side);
+        else
+            marks.squares[pr.piece.cell] = true;
+    }
+    out << DrawGrid(r.level, marks);
+    if (idle.empty()) {
+        out << "Every piece matters.\n";
+    } else {
+        out << "Do not matter (x, !):\n";
+        for (const PieceResult* pr : idle) out << "  " << PieceText(pr->piece, cols) << "\n";
+    }
+    for (const PieceResult* pr : unknown) out << "  not known (search limit): " << PieceText(pr->piece, cols) << "\n";
+    return out.str();
+}
+
+nlohmann::ordered_json Json(const Record& r) {
+    const Analysis& a = r.analysis;
+    nlohmann::ordered_json out;
+    out["file"] = r.file;
+    out["name"] = r.level.name;
+    out["solved"] = a.shortest.solved;
+    out["length"] = a.shortest.solved ? nlohmann::ordered_json(a.shortest.length) : nlohmann::ordered_json();
+    out["shortestSolutions"] = a.shortest.count;
+    out["solution"] = a.shortest.solved ? MovesToLetters(a.solution) : "";
+    out["reachableStates"] = a.reachable;
+    out["deadEndShare"] = a.deadEndShare;
+    out["gaveUp"] = a.gaveUp;
+    out["pieceCount"] = a.pieces.size();
+    out["piecesThatMatter"] = a.piecesThatMatter();
+    auto& pieces = out["pieces"] = nlohmann::ordered_json::array();
+    for (const PieceResult& pr : a.pieces) {
+        nlohmann::ordered_json p;
+        p["kind"] = PieceKindName(pr.piece.kind);
+        p["cell"] = pr.piece.cell;
+        p["row"] = pr.piece.cell / r.puzzle.cols;
+        p["column"] = pr.piece.cell % r.puzzle.cols;
+        if (pr.piece.kind == PieceKind::Fence) p["side"] = SideName(pr.piece.side);
+        if (pr.piece.kind == PieceKind::Snake) p["deathPoint"] = pr.piece.deathPoint;
+        p["matters"] = pr.matters();
+        p["change"] = ChangeName(pr.change);
+        nlohmann::ordered_json w;
+        w["solved"] = pr.without.solved;
+        w["length"] = pr.without.solved ? nlohmann::ordered_json(pr.without.length) : nlohmann::ordered_json();
+        w["shortestSolutions"] = pr.without.count;
+        w["exact"] = pr.withoutExact;
+        p["without"] = w;
+        pieces.push_back(p);
+    }
+    out["seconds"] = r.seconds;
+    return out;
+}
+
+void RunAnalyze(const AnalyzeArgs& args) {
+    std::vector<Record> records(args.files.size());
+    for (std::size_t i = 0; i < args.files.size(); ++i) {
+        Record& r = records[i];
+        r.file = args.files[i];
+        try {
+            r.level = ReadLevelFile(r.file);
+        } catch (const LevelFileError& e) {
+            Fail(kBadInput, e.what());
+        }
+        r.puzzle = FromLevel(r.level);
+        if (const std::string why = CheckPuzzle(r.puzzle); !why.empty()) Fail(kBadInput, r.file + ": " + why);
+    }
+
+    // Records are independent: several are spread over the threads; a single
+    // one spreads its pieces instead.
+    const int cores = std::max(1u, std::thread::hardware_concurrency());
+    const int threads = std::max(1, std::min(args.threads > 0 ? args.threads : cores, 64));
+    const int recordThreads = std::min<int>(threads, static_cast<int>(records.size()));
+    AnalyzeOptions options;
+    options.maxStates = args.maxStates;
+    options.threads = records.size() == 1 ? threads : 1;
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        Analyzer analyzer;
+        for (std::size_t i = next++; i < records.size(); i = next++) {
+            const auto started = std::chrono::steady_clock::now();
+            records[i].analysis = analyzer.Analyze(records[i].puzzle, options);
+            records[i].seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < recordThreads; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+
+    if (args.json) {
+        if (records.size() == 1) {
+            std::cout << Json(records[0]).dump(2) << "\n";
+        } else {
+            auto all = nlohmann::ordered_json::array();
+            for (const Record& r : records) all.push_back(Json(r));
+            std::cout << all.dump(2) << "\n";
+        }
+        return;
+    }
+    for (std::size_t i = 0; i < records.size(); ++i) std::cout << (i ? "\n" : "") << Text(records[i]);
+}
+
+}  // namespace
+
+void AddAnalyzeCommand(CLI::App& app) {
+    auto args = std::make_shared<AnalyzeArgs>();
+    auto* cmd = app.add_subcommand(
+        "analyze", "For each record: its shortest solutions, its search space and which of its pieces matter");
+    cmd->add_option("FILE", args->files, "level records (.json)")->required();
+    cmd->add_flag("--json", args->json, "one JSON object per record (an array for several records)");
+    cmd->add_option("--max-states", args->maxStates, "each search gives up after this many distinct boards")
+        ->capture_default_str();
+    cmd->add_option("--threads", args->threads, "threads to use (default: one per core)");
+    cmd->callback([args] { RunAnalyze(*args); });
+}
+
+}  // namespace slidecoop::levelkit
