@@ -102,7 +102,7 @@ protected:
         if (o.name == "HintText") {
             std::vector<std::string> out;
             for (const char* key : {"hint_zombies", "hint_fences", "hint_pumpkins", "hint_spikes", "hint_block",
-                                    "hint_holes", "hint_snakes"})
+                                    "hint_holes", "hint_snakes", "hint_logs", "hint_snake_mouth"})
                 out.push_back(tr(key));
             return out;
         }
