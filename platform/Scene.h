@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Canvas.h"
 #include "platform/Object.h"
 #include "platform/Services.h"
 #include "platform/Tween.h"
@@ -77,6 +78,11 @@ public:
     float deltaTime() const { return m_deltaTime; }
     long long frameCount() const { return m_frame; }
     std::function<void(Scene&)> drawHook;
+
+    // The canvas the scene is laid out on now; the backend sets it before
+    // each frame from its screen's shape (1080 x 1920 until it does).
+    const Canvas& canvas() const { return m_canvas; }
+    void SetCanvas(const Canvas& canvas) { m_canvas = canvas; }
 
     // Broadcast to every live component under the root.
     void BroadcastPause(bool paused);
@@ -144,6 +150,7 @@ private:
     double m_time = 0;
     float m_deltaTime = 0;
     long long m_frame = 0;
+    Canvas m_canvas;
     std::vector<RoutineEntry> m_routines;
     std::vector<std::weak_ptr<FrameAnimation>> m_frameAnimations;  // in the order they were added
     std::vector<InvokeEntry> m_invokes;

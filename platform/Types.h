@@ -8,7 +8,7 @@ struct Vec2 {
     friend bool operator==(const Vec2&, const Vec2&) = default;
 };
 
-// Positions are in canvas units of the 1080 x 1920 reference canvas,
+// Positions are in canvas units (see platform/Canvas.h),
 // origin at the parent's origin, y pointing up.
 struct Vec3 {
     float x = 0, y = 0, z = 0;

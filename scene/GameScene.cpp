@@ -8,6 +8,7 @@
 #include "rules/PlayerController.h"
 #include "save/SaveData.h"
 #include "scene/BoardScene.h"
+#include "scene/Layout.h"
 #include "scene/Screens.h"
 #include "scene/StartPlan.h"
 #include "screens/SkinController.h"
@@ -75,13 +76,17 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
 
     // Drawn in this order: the background, the board, then everything around it.
     auto canvas = scene.CreateObject("Canvas");
-    BuildBackground(scene, canvas);
-    BuildBoardScene(scene, canvas, *generator, *rules);
+    auto background = BuildBackground(scene, canvas);
+    BoardObjects board = BuildBoardScene(scene, canvas, *generator, *rules);
     ScreensOptions screenOptions;
     screenOptions.keyboardHelp = options.keyboard;
     ScreenObjects screens = BuildScreens(scene, canvas, screenOptions);
     WireScreens(screens, generator.get(), tutorial.get());
     screens.root->AddComponent<GameKeys>()->screens = screens;
+    auto layout = canvas->AddComponent<GameLayout>();
+    layout->background = background;
+    layout->board = board;
+    layout->screens = screens;
 
     if (options.level > 0 || options.challenge > 0 || !options.moves.empty() || !options.screen.empty() ||
         !options.language.empty()) {

@@ -211,14 +211,8 @@ Ref<T> Self(T& component) {
     return Ref<T>(std::static_pointer_cast<T>(component.shared_from_this()));
 }
 
-// Board layout.
-constexpr float kTitleY = 885;
-constexpr float kHintHeaderY = 762;
+// Around the board (GameLayout places these on the canvas).
 constexpr Vec2 kHeaderSize{1000, 124};
-constexpr float kTutorialHeaderY = -478;
-constexpr float kControlsY = -668;
-constexpr float kMenusY = -862;
-constexpr float kButtonColumnX = 330;
 
 // A header bar across the board with a line of text on it, hidden until needed.
 ObjectRef HeaderBar(platform::Scene& scene, const std::string& name, const std::string& textName,
@@ -276,59 +270,37 @@ void PagingRow(platform::Scene& scene, const ObjectRef& window, const ObjectRef&
 
 // ---- the screens ----
 
-ObjectRef BuildBackground(platform::Scene& scene, const ObjectRef& parent) {
-    // Sky, sun, clouds, hills and field as pictures of their own (see tools/make_art.py):
-    // a few small pictures rasterise far faster than one of the whole screen.
-    // Places are canvas pixels from the top left, as the art is drawn.
-    auto at = [](float x, float y) { return Vec3{x - 540, 960 - y, 0}; };
-    auto background = Obj(scene, "Background", parent);
-    Picture(scene, "Sky", background, {}, "Sky", {1080, 1920});
-    Picture(scene, "Sun", background, at(900, 210), "Sun", {460, 460});
-    struct Cloud {
-        float x, y, scale, opacity;
-    };
-    constexpr Cloud kClouds[] = {{170, 330, 1.0f, 0.95f}, {760, 520, 0.8f, 0.8f}, {120, 900, 0.7f, 0.55f},
-                                 {960, 1060, 0.9f, 0.6f}, {430, 150, 0.6f, 0.7f}, {600, 1300, 0.6f, 0.45f}};
-    for (const Cloud& c : kClouds) {
-        auto cloud = Obj(scene, "Cloud", background, at(c.x, c.y));
-        AddImage(cloud, "Cloud", {220 * c.scale, 144 * c.scale}, {1, 1, 1, c.opacity});
-    }
-    Picture(scene, "Hills", background, at(540, 1650), "Hills", {1080, 540});
-    Picture(scene, "Field", background, at(540, 1760), "Field", {1080, 320});
-    return background;
-}
-
 namespace {
 
 void BuildHud(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
     auto uiRef = Self(ui);
     out.hud = Obj(scene, "Hud", out.root);
 
-    auto plate = Picture(scene, "TitlePlate", out.hud, {0, kTitleY, 0}, "TitlePlate", {520, 130});
+    auto plate = Picture(scene, "TitlePlate", out.hud, {}, "TitlePlate", {520, 130});
     out.title = Label(scene, "Title", plate, {0, 4, 0}, "Level", {56, {470, 100}, kWhite, true});
     out.title->IsLeftAdditional = false;  // "Level 12"
 
-    out.hintHeader = HeaderBar(scene, "HintHeader", "HintText", out.hud, kHintHeaderY, 34, out.hintText);
+    out.hintHeader = HeaderBar(scene, "HintHeader", "HintText", out.hud, 0, 34, out.hintText);
 
     auto controls = Obj(scene, "Controls", out.hud);
-    out.undo = RoundButton(scene, "Undo", controls, {-kButtonColumnX, kControlsY, 0}, "Blue", "IconUndo", [] {
+    out.undo = RoundButton(scene, "Undo", controls, {}, "Blue", "IconUndo", [] {
         if (Manager::Use && Manager::Use->LevelGenerator) Manager::Use->LevelGenerator->OnUndoButtonClick();
     });
-    out.hints = RoundButton(scene, "Hints", controls, {0, kControlsY, 0}, "Yellow", "IconHint",
+    out.hints = RoundButton(scene, "Hints", controls, {}, "Yellow", "IconHint",
                             [uiRef] { uiRef->OnShowHintsScreenButtonClick(true); });
     // Replay clicks by itself when it restarts the board.
     out.replay = RoundButton(
-        scene, "Replay", controls, {kButtonColumnX, kControlsY, 0}, "Orange", "IconReplay",
+        scene, "Replay", controls, {}, "Orange", "IconReplay",
         [] {
             if (Manager::Use && Manager::Use->LevelGenerator)
                 Manager::Use->LevelGenerator->OnReplayLastLevelButtonClick();
         },
         false);
-    out.levels = RoundButton(scene, "Levels", controls, {-kButtonColumnX, kMenusY, 0}, "Green", "IconLevels",
+    out.levels = RoundButton(scene, "Levels", controls, {}, "Green", "IconLevels",
                              [uiRef] { uiRef->OnShowLevelsButtonClick(true); });
-    out.characters = RoundButton(scene, "Characters", controls, {0, kMenusY, 0}, "Purple", "IconCharacters",
+    out.characters = RoundButton(scene, "Characters", controls, {}, "Purple", "IconCharacters",
                                  [uiRef] { uiRef->OnShowCharactersButtonClick(true); });
-    out.settings = RoundButton(scene, "Settings", controls, {kButtonColumnX, kMenusY, 0}, "Blue", "IconSettings",
+    out.settings = RoundButton(scene, "Settings", controls, {}, "Blue", "IconSettings",
                                [uiRef] { uiRef->OnShowSettingsButtonClick(true); });
 
     ui.HintHeader = out.hintHeader;
@@ -340,8 +312,7 @@ void BuildHud(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
 
 void BuildTutorial(platform::Scene& scene, ScreenObjects& out) {
     auto layer = Obj(scene, "Tutorial", out.root);
-    out.tutorialHeader =
-        HeaderBar(scene, "TutorialHeader", "TutorialText", layer, kTutorialHeaderY, 38, out.tutorialText);
+    out.tutorialHeader = HeaderBar(scene, "TutorialHeader", "TutorialText", layer, 0, 38, out.tutorialText);
 
     out.tutorialHand = Obj(scene, "TutorialHand", layer, {0, 150, 0});
     Picture(scene, "TouchRing", out.tutorialHand, {-8, 108, 0}, "TouchRing", {120, 120});
@@ -610,21 +581,25 @@ void BuildFinal(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
 // The challenge's prize flies from the window to the characters button.
 void BuildSkinAnimation(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
     constexpr float kScale = kShowcaseScale;
-    const Vec3 from{0, kShowcaseY - 128 * kScale, 0};
-    const Vec3 to{0, kMenusY - 128 * 0.3f, 0};
-    out.skinAnimation = Obj(scene, "SkinAnimation", out.root, from);
+    out.skinAnimation = Obj(scene, "SkinAnimation", out.root);
     auto image = out.skinAnimation->AddComponent<Image>();
     image->size = {256 * kScale, 480 * kScale};
     auto animator = out.skinAnimation->AddComponent<platform::Animator>();
     ObjectRef flyer = out.skinAnimation;
-    animator->onTrigger = [flyer, from, to](platform::Animator& a, const std::string& trigger) {
-        if (trigger != "Character" || !flyer) return;
+    // From where the challenge window shows the prize to the characters
+    // button, wherever the layout has put them.
+    ObjectRef prize = ui.m_challangeCharacterIcon ? ui.m_challangeCharacterIcon->gameObjectRef() : ObjectRef{};
+    ObjectRef target = out.characters ? out.characters->gameObjectRef() : ObjectRef{};
+    animator->onTrigger = [flyer, prize, target](platform::Animator& a, const std::string& trigger) {
+        if (trigger != "Character" || !flyer || !prize || !target) return;
+        const float start = prize->worldScale().y;
         flyer->SetActive(true);
-        flyer->localPosition = from;
-        flyer->localScale = {1, 1, 1};
+        flyer->SetWorldPosition(prize->worldPosition());
+        flyer->localScale = {start, start, 1};
+        const Vec3 button = target->worldPosition();
         auto& tweens = a.scene().tweens();
         tweens.Scale(flyer, {0.3f / kScale, 0.3f / kScale, 1}, 0.7f);
-        tweens.Move(flyer, to, 0.7f, [flyer] {
+        tweens.Move(flyer, {button.x, button.y - 128 * 0.3f, 0}, 0.7f, [flyer] {
             if (flyer) flyer->SetActive(false);
         });
     };

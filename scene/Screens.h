@@ -1,22 +1,9 @@
 #pragma once
-// Everything the player reads and presses around the board, laid out on the
-// 1080 x 1920 portrait canvas (origin at the centre, y up): the title and the
-// hint header above the board, the board buttons below it, the tutorial's
-// hand and header, and every overlay screen with its buttons wired to the
-// game's handlers.
-//
-//   y  960 ┌──────────────────────────────┐
-//          │        [ Level 12 ]          │  title plate        y 885
-//          │  ┌────── hint header ─────┐  │                     y 762
-//      700 │  ├────────────────────────┤  │
-//          │  │                        │  │
-//          │  │       board area       │  │  kBoardArea around kBoardOrigin
-//          │  │                        │  │
-//     -400 │  ├────────────────────────┤  │
-//          │  └──── tutorial header ───┘  │                     y -478
-//          │   (undo)   (hints) (replay)  │  game controls      y -668
-//          │  (levels) (chars) (settings) │  menus              y -862
-//     -960 └──────────────────────────────┘
+// Everything the player reads and presses around the board (the title and
+// the hint header, the board buttons, the tutorial's hand and header) and
+// every overlay screen with its buttons wired to the game's handlers, on a
+// canvas with its origin at the centre and y up. GameLayout (scene/Layout.h)
+// places what stands around the board and fits the windows to the canvas.
 #include <string>
 #include <vector>
 
@@ -86,10 +73,6 @@ struct ScreenObjects {
     Ref<platform::Button> finalContinue;
     ObjectRef skinAnimation;  // the picture that flies to the characters button
 };
-
-// The picture drawn behind everything; make it the first child of the canvas.
-platform::Ref<platform::GameObject> BuildBackground(platform::Scene& scene,
-                                                    const platform::Ref<platform::GameObject>& parent);
 
 // Builds the screens under parent (draw them after the board) with a
 // UIController on their root object, fully wired. The character controller

@@ -294,6 +294,7 @@ void Desktop::BeginFrame() {
     input.BeginFrame();
     if (!m_host) return;
     Viewport v = Viewport::Fit(m_pixelWidth, m_pixelHeight);
+    m_host->scene().SetCanvas(v.canvas);
     auto canvas = [&](Vec2 p) { return v.ToCanvas({p.x, m_pixelHeight - p.y}); };
     for (auto& press : input.TakePresses()) PressAt(m_host->scene(), canvas(press.down), canvas(press.up));
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The SDL2 desktop backend: a portrait window with the letterboxed canvas,
+// The SDL2 desktop backend: a window of any shape covered by the canvas,
 // mouse and touch input, keys, SDL_mixer sound, settings in the per-user data
 // folder, and a run without a display that writes one frame as a picture.
 #include <filesystem>

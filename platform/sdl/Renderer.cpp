@@ -153,20 +153,12 @@ bool Renderer::Collect(Scene& scene, int pixelWidth, int pixelHeight) {
 }
 
 void Renderer::Paint() {
+    // The canvas covers the whole output.
     SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m_renderer, Channel(letterboxColor.r), Channel(letterboxColor.g), Channel(letterboxColor.b),
-                           255);
-    SDL_RenderClear(m_renderer);
-    // Nothing spills into the bars.
-    const SDL_Rect canvas{static_cast<int>(std::lround(m_viewport.left)), static_cast<int>(std::lround(m_viewport.top)),
-                          static_cast<int>(std::lround(m_viewport.width)),
-                          static_cast<int>(std::lround(m_viewport.height))};
-    SDL_RenderSetClipRect(m_renderer, &canvas);
     SDL_SetRenderDrawColor(m_renderer, Channel(canvasColor.r), Channel(canvasColor.g), Channel(canvasColor.b), 255);
-    SDL_RenderFillRect(m_renderer, &canvas);
+    SDL_RenderClear(m_renderer);
     for (const Item& item : m_items) PaintItem(item);
-    SDL_RenderSetClipRect(m_renderer, nullptr);
     m_painted = m_items;
     m_paintedWidth = m_width;
     m_paintedHeight = m_height;

@@ -1,7 +1,7 @@
 #pragma once
 // Draws the scene tree with an SDL renderer: images (SVG sprites rasterised by
 // SDL_image at the size they are drawn), labels (SDL_ttf), particle bursts,
-// canvas-group opacity and the letterboxed reference canvas.
+// canvas-group opacity, on the canvas covering the whole output.
 //
 // Each frame the scene is first turned into a list of what to paint; the
 // whole output is then painted from that list. Whether the list differs from
@@ -49,7 +49,6 @@ public:
     void Draw(Scene& scene, int pixelWidth, int pixelHeight);
     const Viewport& viewport() const { return m_viewport; }
 
-    Color letterboxColor{0, 0, 0, 1};
     Color canvasColor{0.93f, 0.95f, 0.89f, 1};
     // Drawn size of one particle, canvas units at scale 1.
     float particleSize = 36;

@@ -34,7 +34,7 @@ protected:
     }
 };
 
-TEST_F(RendererTest, ImagesLandWhereTheirWorldTransformPutsThemInsideTheLetterbox) {
+TEST_F(RendererTest, ImagesLandWhereTheirWorldTransformPutsThem) {
     Panel("red", {270, 480, 0}, {100, 100}, {1, 0, 0, 1});
     auto parent = scene.CreateObject("parent");
     parent->localPosition = {-270, -480, 0};
@@ -57,16 +57,19 @@ TEST_F(RendererTest, ImagesLandWhereTheirWorldTransformPutsThemInsideTheLetterbo
     EXPECT_TRUE(Close(At(270, 240), 118, 121, 113)) << "canvas-group alpha halves the image";
     EXPECT_TRUE(Close(At(120, 240), 255, 0, 255)) << "a later sibling draws over an earlier one";
     EXPECT_TRUE(Close(At(120 + 20, 240), 255, 255, 0));
-    EXPECT_TRUE(Close(At(10, 30), 0, 0, 0)) << "bar above";
-    EXPECT_TRUE(Close(At(10, 1060), 0, 0, 0)) << "bar below";
-    EXPECT_TRUE(Close(At(10, 70), 237, 242, 227)) << "canvas starts below the bar";
+    EXPECT_TRUE(Close(At(0, 0), 237, 242, 227)) << "the canvas reaches the top left corner";
+    EXPECT_TRUE(Close(At(kW - 1, kH - 1), 237, 242, 227)) << "and the bottom right one";
 }
 
-TEST_F(RendererTest, ObjectsOutsideTheCanvasDoNotSpillIntoTheBars) {
-    Panel("tall", {0, 960, 0}, {300, 400}, {1, 0, 0, 1});  // half of it above the canvas
+TEST_F(RendererTest, TheCanvasCoversTheWholeOutputWithoutBars) {
+    // The output is taller than 9:16: what stands above y 960 is drawn too.
+    Panel("tall", {0, 960, 0}, {300, 400}, {1, 0, 0, 1});
+    Panel("wide", {-560, -1040, 0}, {100, 100}, {0, 0, 1, 1});  // past the bottom left corner
     Draw();
     EXPECT_TRUE(Close(At(270, 62), 255, 0, 0));
-    EXPECT_TRUE(Close(At(270, 40), 0, 0, 0));
+    EXPECT_TRUE(Close(At(270, 2), 255, 0, 0));
+    EXPECT_TRUE(Close(At(2, kH - 2), 0, 0, 255));
+    EXPECT_TRUE(Close(At(40, kH - 2), 237, 242, 227));
 }
 
 TEST_F(RendererTest, SvgSpritesAreRasterisedAndNegativeXScaleFlipsThem) {

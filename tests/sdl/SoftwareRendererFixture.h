@@ -1,7 +1,7 @@
 #pragma once
 // A renderer drawing into a surface we can read back: the software renderer
-// over a throw-away data folder, at the canvas's half size with 60-pixel bars
-// above and below (540 x 1080).
+// over a throw-away data folder, 540 x 1080: half a canvas of 1080 x 2160
+// units, a little taller than the 1080 x 1920 the test scenes place things on.
 #include <SDL.h>
 #include <gtest/gtest.h>
 

@@ -1,0 +1,308 @@
+#include "scene/Layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "localization/Translate.h"
+#include "platform/Scene.h"
+#include "platform/Widgets.h"
+
+namespace slidecoop::scene {
+
+using platform::Canvas;
+using platform::GameObject;
+using platform::Image;
+using platform::Ref;
+using platform::Text;
+using platform::Vec2;
+using platform::Vec3;
+using ObjectRef = Ref<GameObject>;
+
+namespace {
+
+// The backdrop is drawn for a 1080 x 1920 canvas; places are its pixels
+// from the top left.
+constexpr float kArtWidth = 1080, kArtHeight = 1920;
+struct Cloud {
+    float x, y, scale, opacity;
+};
+constexpr Cloud kClouds[] = {{170, 330, 1.0f, 0.95f}, {760, 520, 0.8f, 0.8f}, {120, 900, 0.7f, 0.55f},
+                             {960, 1060, 0.9f, 0.6f}, {430, 150, 0.6f, 0.7f}, {600, 1300, 0.6f, 0.45f}};
+constexpr float kSkyOverhang = 1.1f;
+constexpr Vec2 kHillsSize{1080, 540}, kFieldSize{1080, 320};
+// How far the top of the hills and of the field stand above the canvas's bottom edge.
+constexpr float kHillsTop = 540, kFieldTop = 320;
+// The hills and the field are drawn three times side by side, the outer
+// two mirrored, so that their edges meet and a wide canvas has no seams.
+const char* const kStrips[] = {"Hills", "Field"};
+const char* const kCopies[] = {"Left", "", "Right"};
+
+// Around the board: the title plate and the hint header hang from the top
+// of the safe area, the two rows of round buttons stand on its bottom.
+constexpr float kTitleDrop = 75;         // the title plate's centre below the top
+constexpr float kHintDrop = 198;         // the hint header's centre below the top
+constexpr float kMenusRise = 98;         // the lower row's centre above the bottom
+constexpr float kControlsRise = 292;     // the upper row's
+constexpr float kTutorialRise = 482;     // the tutorial header's
+constexpr float kButtonPitch = 330;      // between the buttons of a row
+constexpr float kButtonHalfHeight = 88;  // of a round button
+constexpr float kTitleHalfHeight = 65;
+constexpr Vec2 kHeaderSize{1000, 124};
+constexpr Vec2 kHeaderTextBox{950, 112};
+constexpr float kGap = 14;  // between the board and what is around it
+constexpr float kSideMargin = 40;
+
+// A landscape canvas has the controls in a column on the right.
+constexpr float kColumnWidth = 660;
+constexpr float kColumnPitch = 200;
+constexpr Vec2 kColumnHeaderSize{kColumnWidth - 20, 184};
+constexpr Vec2 kColumnHeaderTextBox{kColumnWidth - 80, 164};
+
+// The board's pieces stand up to this far above their tile's centre, a
+// tile reaches half its height (board units at scale 1).
+constexpr float kPieceReach = kPieceSize.y / 2 + kPieceOffset.y;
+// A board is never drawn larger than its pictures' own size.
+constexpr float kLargestBoardScale = 1;
+
+// Windows keep this much of the safe area free around them.
+constexpr float kWindowMargin = 24;
+
+void SetSize(const ObjectRef& o, Vec2 size) {
+    if (!o) return;
+    if (auto image = o->GetComponent<Image>()) image->size = size;
+}
+
+void Place(const ObjectRef& o, float x, float y) {
+    if (o) o->localPosition = {x, y, o->localPosition.z};
+}
+
+void PlaceButton(const Ref<platform::Button>& b, float x, float y) {
+    if (b) Place(b->gameObjectRef(), x, y);
+}
+
+// A header bar (the hint's, the tutorial's) and its text box.
+void SizeHeader(const ObjectRef& header, Vec2 size, Vec2 textBox) {
+    if (!header) return;
+    SetSize(header, size);
+    for (int i = 0; i < header->childCount(); ++i)
+        if (auto child = header->GetChild(i))
+            if (auto text = child->GetComponent<Text>()) text->size = textBox;
+}
+
+float HalfHeight(const ObjectRef& o) {
+    auto image = o ? o->GetComponent<Image>() : nullptr;
+    return image ? image->size.y / 2 : 0;
+}
+
+bool Shown(const ObjectRef& o) { return o && o->activeSelf() && !o->isDestroyed(); }
+
+// The extent of everything a window draws, around its own origin, at its own scale.
+CanvasBox Extent(const GameObject& window) {
+    CanvasBox box{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                  std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+    for (int i = 0; i < window.childCount(); ++i) {
+        auto child = window.GetChild(i);
+        if (!child) continue;
+        auto image = child->GetComponent<Image>();
+        if (!image) continue;
+        const Vec3 p = child->localPosition;
+        const float hw = image->size.x * std::fabs(child->localScale.x) / 2;
+        const float hh = image->size.y * std::fabs(child->localScale.y) / 2;
+        box.left = std::min(box.left, p.x - hw);
+        box.right = std::max(box.right, p.x + hw);
+        box.bottom = std::min(box.bottom, p.y - hh);
+        box.top = std::max(box.top, p.y + hh);
+    }
+    if (box.left > box.right) return {};
+    return box;
+}
+
+}  // namespace
+
+ObjectRef BuildBackground(platform::Scene& scene, const ObjectRef& parent) {
+    // Sky, sun, clouds, hills and field as pictures of their own (see
+    // tools/make_art.py): a few small pictures rasterise far faster than one
+    // of the whole screen. GameLayout places them on the canvas.
+    auto background = scene.CreateObject("Background", parent);
+    auto picture = [&](const std::string& name, const std::string& sprite, Vec2 size, platform::Color color = {}) {
+        auto o = scene.CreateObject(name, background);
+        auto image = o->AddComponent<Image>();
+        image->sprite = "_Sprites/" + sprite;
+        image->size = size;
+        image->color = color;
+        return o;
+    };
+    picture("Sky", "Sky", {kArtWidth, kArtHeight});
+    picture("Sun", "Sun", {460, 460});
+    for (const Cloud& c : kClouds) picture("Cloud", "Cloud", {220 * c.scale, 144 * c.scale}, {1, 1, 1, c.opacity});
+    for (const char* strip : kStrips)
+        for (const char* copy : kCopies)
+            picture(std::string(strip) + copy, strip, std::string(strip) == "Hills" ? kHillsSize : kFieldSize);
+    return background;
+}
+
+CanvasBox GameLayout::BoardArea(const Canvas& canvas) const {
+    const bool hint = Shown(screens.hintHeader), tutorial = Shown(screens.tutorialHeader);
+    if (canvas.landscape()) {
+        const float columnLeft = canvas.right() - kColumnWidth;
+        return {canvas.left() + kSideMargin, canvas.bottom() + kGap, columnLeft - kGap, canvas.top() - kGap};
+    }
+    CanvasBox area;
+    area.left = canvas.left() + kSideMargin;
+    area.right = canvas.right() - kSideMargin;
+    area.top = hint ? canvas.top() - kHintDrop - kHeaderSize.y / 2 - kGap
+                    : canvas.top() - kTitleDrop - kTitleHalfHeight - kGap;
+    area.bottom = tutorial ? canvas.bottom() + kTutorialRise + HalfHeight(screens.tutorialHeader) + kGap
+                           : canvas.bottom() + kControlsRise + kButtonHalfHeight + kGap;
+    return area;
+}
+
+void GameLayout::Arrange() {
+    const Canvas& canvas = scene().canvas();
+    if (!m_hasArranged || !(canvas == m_arranged)) {
+        ArrangeBackground(canvas);
+        ArrangeHud(canvas);
+        ArrangeWindows(canvas);
+        m_arranged = canvas;
+        m_hasArranged = true;
+    }
+    FitBoard(canvas);
+}
+
+void GameLayout::ArrangeBackground(const Canvas& canvas) {
+    if (!background) return;
+    const float w = canvas.size.x, h = canvas.size.y;
+    const float top = h / 2, bottom = -h / 2;
+    // The sky's picture is a strip of rows: it stretches to any shape. Its
+    // rasterisation keeps the strip's proportions at the drawn height, so its
+    // last column of pixels is mostly only partly covered; stretched across
+    // the canvas that column would be a pale band down the right edge, so
+    // the sky reaches a little past both edges.
+    SetSize(background->Find("Sky"), {w * kSkyOverhang, h});
+    // The sun keeps its corner; the clouds keep their place across the
+    // width and down from the top, in proportion to the canvas.
+    Place(background->Find("Sun"), w / 2 - (kArtWidth - 900), top - 210);
+    int cloud = 0;
+    for (int i = 0; i < background->childCount() && cloud < static_cast<int>(std::size(kClouds)); ++i) {
+        auto child = background->GetChild(i);
+        if (!child || child->name != "Cloud") continue;
+        const Cloud& c = kClouds[cloud++];
+        Place(child, (c.x - kArtWidth / 2) * w / kArtWidth, top - c.y * h / kArtHeight);
+    }
+    // Hills and field stand on the bottom edge; copies on both sides, wider
+    // only past three pictures' width.
+    const float copyWidth = std::max(kArtWidth, w / 3);
+    for (const char* strip : kStrips) {
+        const bool hills = std::string(strip) == "Hills";
+        const Vec2 size{copyWidth, hills ? kHillsSize.y : kFieldSize.y};
+        const float y = bottom + (hills ? kHillsTop : kFieldTop) - size.y / 2;
+        for (int k = 0; k < 3; ++k) {
+            auto o = background->Find(std::string(strip) + kCopies[k]);
+            if (!o) continue;
+            SetSize(o, size);
+            Place(o, (k - 1) * copyWidth, y);
+            o->localScale = {k == 1 ? 1.f : -1.f, 1, 1};
+            // Copies that would fall wholly outside the canvas are not drawn.
+            o->SetActive(k == 1 || w > copyWidth);
+        }
+    }
+}
+
+void GameLayout::ArrangeHud(const Canvas& canvas) {
+    const ScreenObjects& s = screens;
+    const float top = canvas.top(), bottom = canvas.bottom();
+    float centre = 0, pitch = kButtonPitch;
+    Vec2 header = kHeaderSize, headerText = kHeaderTextBox;
+    float hintY = top - kHintDrop, tutorialY = bottom + kTutorialRise;
+    if (canvas.landscape()) {
+        centre = canvas.right() - kColumnWidth / 2;
+        pitch = kColumnPitch;
+        header = kColumnHeaderSize;
+        headerText = kColumnHeaderTextBox;
+        hintY = top - kTitleDrop - kTitleHalfHeight - kGap - header.y / 2;
+        tutorialY = bottom + kControlsRise + kButtonHalfHeight + kGap + header.y / 2;
+    }
+    if (s.title) Place(s.title->gameObject().parentRef(), centre, top - kTitleDrop);
+    Place(s.hintHeader, centre, hintY);
+    SizeHeader(s.hintHeader, header, headerText);
+    Place(s.tutorialHeader, centre, tutorialY);
+    SizeHeader(s.tutorialHeader, header, headerText);
+    const Ref<platform::Button> upper[] = {s.undo, s.hints, s.replay};
+    const Ref<platform::Button> lower[] = {s.levels, s.characters, s.settings};
+    for (int i = 0; i < 3; ++i) {
+        PlaceButton(upper[i], centre + (i - 1) * pitch, bottom + kControlsRise);
+        PlaceButton(lower[i], centre + (i - 1) * pitch, bottom + kMenusRise);
+    }
+}
+
+void GameLayout::ArrangeWindows(const Canvas& canvas) {
+    const ObjectRef all[] = {screens.hintsScreen,    screens.levelsScreen, screens.charactersScreen,
+                             screens.settingsScreen, screens.failedScreen, screens.challengeScreen,
+                             screens.unlockScreen,   screens.finalScreen};
+    const CanvasBox safe{canvas.left(), canvas.bottom(), canvas.right(), canvas.top()};
+    for (const ObjectRef& screen : all) {
+        if (!screen) continue;
+        auto window = screen->Find("Window");
+        if (!window) continue;
+        // The window shrinks to fit the safe area, about the safe area's centre.
+        const CanvasBox extent = Extent(*window);
+        float scale = 1;
+        if (extent.width() > 0 && extent.height() > 0)
+            scale = std::min({1.f, (safe.width() - 2 * kWindowMargin) / extent.width(),
+                              (safe.height() - 2 * kWindowMargin) / extent.height()});
+        const Vec2 c = safe.centre();
+        const Vec2 e = extent.centre();
+        screen->localPosition = {c.x - e.x * scale, c.y - e.y * scale, 0};
+        screen->localScale = {scale, scale, 1};
+        // The veil covers the whole canvas, whatever the window's scale.
+        if (auto veil = screen->Find("Dim")) {
+            SetSize(veil, {canvas.size.x / scale, canvas.size.y / scale});
+            veil->localPosition = {-screen->localPosition.x / scale, -screen->localPosition.y / scale, 0};
+        }
+    }
+}
+
+void GameLayout::FitBoard(const Canvas& canvas) {
+    if (!board.board || !board.scaleTarget || !board.tiles) return;
+    // The tiles' extent in the record's own units; pieces stand up to
+    // kPieceReach above a tile's centre.
+    CanvasBox tiles{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                    std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+    int count = 0;
+    for (int i = 0; i < board.tiles->childCount(); ++i) {
+        auto tile = board.tiles->GetChild(i);
+        if (!tile || tile->isDestroyed() || !tile->activeSelf()) continue;
+        const Vec3 p = tile->localPosition;
+        tiles.left = std::min(tiles.left, p.x - kTileSize.x / 2);
+        tiles.right = std::max(tiles.right, p.x + kTileSize.x / 2);
+        tiles.bottom = std::min(tiles.bottom, p.y - kTileSize.y / 2);
+        tiles.top = std::max(tiles.top, p.y + std::max(kTileSize.y / 2, kPieceReach));
+        ++count;
+    }
+    if (count == 0) return;
+    const float record = std::max(1e-3f, std::fabs(board.scaleTarget->localScale.x));
+    // Where the record puts the board on the 1080 x 1920 canvas, and the
+    // space it had there.
+    const CanvasBox placed{kBoardOrigin.x + tiles.left * record, kBoardOrigin.y + tiles.bottom * record,
+                           kBoardOrigin.x + tiles.right * record, kBoardOrigin.y + tiles.top * record};
+    const CanvasBox reference = BoardArea(Canvas{});
+    const CanvasBox area = BoardArea(canvas);
+    // As large as the free space allows, never larger than the pictures' own size.
+    const float k = std::max(
+        0.f, std::min({area.width() / placed.width(), area.height() / placed.height(), kLargestBoardScale / record}));
+    // The record's offset from the middle of its space is kept, scaled with
+    // the board, as far as the board stays inside the free space.
+    const Vec2 offset{(placed.centre().x - reference.centre().x) * k, (placed.centre().y - reference.centre().y) * k};
+    const float halfW = placed.width() * k / 2, halfH = placed.height() * k / 2;
+    auto clampInto = [](float v, float lo, float hi) { return lo > hi ? (lo + hi) / 2 : std::clamp(v, lo, hi); };
+    const Vec2 centre{clampInto(area.centre().x + offset.x, area.left + halfW, area.right - halfW),
+                      clampInto(area.centre().y + offset.y, area.bottom + halfH, area.top - halfH)};
+    // The board object's origin is kBoardOrigin on the reference canvas.
+    board.board->localScale = {k, k, 1};
+    board.board->localPosition = {centre.x - (placed.centre().x - kBoardOrigin.x) * k,
+                                  centre.y - (placed.centre().y - kBoardOrigin.y) * k, 0};
+    m_boardScale = k;
+}
+
+}  // namespace slidecoop::scene
