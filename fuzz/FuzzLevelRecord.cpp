@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/soak/Invariants.h"
 #include "board/LevelFile.h"
 #include "board/LevelGenerator.h"
 #include "flow/Manager.h"
 #include "scene/HeadlessGame.h"
+#include "soak/Invariants.h"
 
 namespace {
 

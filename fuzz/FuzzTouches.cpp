@@ -8,13 +8,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/soak/Invariants.h"
 #include "board/LevelFile.h"
 #include "board/LevelGenerator.h"
 #include "flow/Manager.h"
 #include "platform/headless/Headless.h"
 #include "rules/PlayerController.h"
 #include "scene/HeadlessGame.h"
+#include "soak/Invariants.h"
 
 namespace {
 

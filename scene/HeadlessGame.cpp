@@ -1,6 +1,7 @@
 #include "scene/HeadlessGame.h"
 
 #include <cctype>
+#include <nlohmann/json.hpp>
 
 #include "board/LevelFile.h"
 #include "board/LevelGenerator.h"

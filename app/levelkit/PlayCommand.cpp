@@ -2,6 +2,7 @@
 // components on the headless backend, move by move as a player would.
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/levelkit/Commands.h"

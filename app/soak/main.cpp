@@ -3,7 +3,7 @@
 // length and speed, presses on whatever control is visible (undo, replay,
 // hints, skips, every screen and toggle), solved levels, pauses and
 // restarts from the saved text. Whenever the board comes to rest the
-// invariants in Invariants.h are checked; undo must give back the board it
+// invariants of soak/Invariants.h are checked; undo must give back the board it
 // recorded, an automatic play must end where it began, and a restart must
 // find every bit of the progress that was saved.
 //
@@ -28,18 +28,18 @@
 #include <string>
 #include <vector>
 
-#include "app/soak/Invariants.h"
 #include "board/LevelGenerator.h"
 #include "flow/Manager.h"
 #include "input/DirectionSwipe.h"
 #include "input/Tutorial.h"
+#include "platform/HitTest.h"
 #include "platform/OverlayResources.h"
 #include "platform/Widgets.h"
 #include "platform/headless/Headless.h"
-#include "platform/sdl/HitTest.h"
 #include "rules/PlayerController.h"
 #include "save/SaveData.h"
 #include "scene/GameHost.h"
+#include "soak/Invariants.h"
 
 namespace slidecoop::soak {
 namespace {
@@ -317,9 +317,9 @@ private:
             auto image = o->GetComponent<platform::Image>();
             if ((!button || !button->enabled()) && (!toggle || !toggle->enabled())) continue;
             if (!image) continue;
-            const auto rect = platform::sdl::ImageRect(*o, image->size);
+            const auto rect = platform::ImageRect(*o, image->size);
             const platform::Vec2 centre{(rect.left + rect.right) / 2, (rect.bottom + rect.top) / 2};
-            if (platform::sdl::PressableAt(scene, centre) == o) reachable.push_back({o, centre});
+            if (platform::PressableAt(scene, centre) == o) reachable.push_back({o, centre});
         }
         if (reachable.empty()) {
             Note("press: nothing to press");
@@ -331,7 +331,7 @@ private:
         Note("press " + name);
         ++m_figures.presses;
         ++m_figures.pressed[name];
-        platform::sdl::PressAt(scene, centre, centre);
+        platform::PressAt(scene, centre, centre);
         Frames(1 + (Roll(2) == 0 ? Roll(30) : 0));
     }
 

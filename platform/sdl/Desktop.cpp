@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "platform/FileAnalytics.h"
-#include "platform/sdl/HitTest.h"
+#include "platform/HitTest.h"
 #include "platform/sdl/Renderer.h"
 
 namespace slidecoop::platform::sdl {

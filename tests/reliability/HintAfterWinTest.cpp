@@ -1,7 +1,7 @@
 // A level won takes a second before the next board is built; a hint or the
 // solution asked for in that second must not go on playing its moves on the
 // next board, which then would not start where it should.
-#include "app/soak/Invariants.h"
+#include "soak/Invariants.h"
 #include "tests/reliability/ReliabilityGame.h"
 
 namespace slidecoop::reliability {

@@ -2,8 +2,8 @@
 // screen covers the board; a hint or the solution asked for in that moment
 // must not play its moves over the dead character, or the board ends up
 // with no character at all.
-#include "app/soak/Invariants.h"
 #include "screens/UIController.h"
+#include "soak/Invariants.h"
 #include "tests/reliability/ReliabilityGame.h"
 
 namespace slidecoop::reliability {

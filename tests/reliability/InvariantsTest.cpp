@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/soak/Invariants.h"
+#include "soak/Invariants.h"
 #include "tests/reliability/ReliabilityGame.h"
 
 namespace slidecoop::reliability {

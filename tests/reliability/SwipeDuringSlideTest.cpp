@@ -2,8 +2,8 @@
 // quarter of a second later), which may fall in the middle of a slide. A
 // swipe then must wait for the slide: cutting it short took the character
 // off the board and recorded an undo snapshot without it.
-#include "app/soak/Invariants.h"
 #include "screens/UIController.h"
+#include "soak/Invariants.h"
 #include "tests/reliability/ReliabilityGame.h"
 
 namespace slidecoop::reliability {

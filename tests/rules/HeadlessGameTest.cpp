@@ -2,6 +2,8 @@
 // rest, the end of a level played out and nothing after it.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "board/LevelFile.h"
 #include "board/LevelGenerator.h"
 #include "flow/Manager.h"

@@ -1,36 +1,24 @@
-#pragma once
-// What must hold whenever the board is at rest, whatever the player did to
-// get there. Shared by the soak run, the fuzz targets and their tests; each
-// check answers the first broken rule in words, or "" when all hold.
-#include <string>
-#include <vector>
+#include "soak/Invariants.h"
 
-#include "board/Cell.h"
-#include "board/Level.h"
-#include "board/LevelFile.h"
-#include "flow/Manager.h"
+#include <nlohmann/json.hpp>
+
 #include "flow/SnapshotEntry.h"
 #include "rules/PlayerController.h"
 
 namespace slidecoop::soak {
 
-// The board as the next undo snapshot would record it.
-inline std::vector<InteractableObject> BoardNow(const Manager& game) {
+std::vector<InteractableObject> BoardNow(const Manager& game) {
     return SnapshotBoard(game.PlayCells, game.WasPlayerDirection);
 }
 
-inline int CountType(const Level& record, InteractableObjectType type) {
+int CountType(const Level& record, InteractableObjectType type) {
     int n = 0;
     for (int k = 0; k < record.CellCount() && k < static_cast<int>(record.InteractableObjects.size()); ++k)
         n += record.InteractableObjects[static_cast<size_t>(k)].Type == type ? 1 : 0;
     return n;
 }
 
-// Whether a record is shaped like a level that could ship, the only kind the
-// rules promise anything for: one character, one goal, at most one block,
-// every snake's death point on a death-point square, and none of the fields
-// only an undo snapshot fills.
-inline bool Shippable(const Level& record) {
+bool Shippable(const Level& record) {
     using T = InteractableObjectType;
     if (CountType(record, T::Player) != 1 || CountType(record, T::Final) != 1 || CountType(record, T::Block) > 1)
         return false;
@@ -48,13 +36,7 @@ inline bool Shippable(const Level& record) {
     return true;
 }
 
-// The board built from `record`, at rest: every cell there and in its place,
-// the character on exactly one cell (the one PlayerCell names) unless it is
-// dead, and the block on exactly one cell unless it went into a hole (or the
-// goal opened under it). Records
-// with more than one character or block are outside what the rules promise,
-// so those two counts are only checked for records with one of each.
-inline std::string BoardProblem(const Manager& game, const Level& record) {
+std::string BoardProblem(const Manager& game, const Level& record) {
     const int cells = record.CellCount();
     if (static_cast<int>(game.PlayCells.size()) != cells)
         return "the board has " + std::to_string(game.PlayCells.size()) + " cells, its record " + std::to_string(cells);
@@ -90,20 +72,15 @@ inline std::string BoardProblem(const Manager& game, const Level& record) {
     return "";
 }
 
-// An entry as far as refilling a cell reads it. The side of a removed
-// snake's death point is still written for a plain cell (and for the
-// character standing on one), but nothing reads it back there, so two boards
-// that differ only in it play the same.
-inline InteractableObject AsRestored(InteractableObject entry) {
+InteractableObject AsRestored(InteractableObject entry) {
     using T = InteractableObjectType;
     if (entry.Type != T::SnakeDeathUp && entry.Type != T::SnakeDeathDown && entry.Type != T::Block)
         entry.SnakePoint = SnakeEnum::None;
     return entry;
 }
 
-// Where two boards (as snapshots) first differ in what they restore, or "".
-inline std::string BoardDifference(const std::vector<InteractableObject>& expected,
-                                   const std::vector<InteractableObject>& actual) {
+std::string BoardDifference(const std::vector<InteractableObject>& expected,
+                            const std::vector<InteractableObject>& actual) {
     if (expected.size() != actual.size())
         return std::to_string(actual.size()) + " cells where " + std::to_string(expected.size()) + " were expected";
     for (size_t i = 0; i < expected.size(); ++i)
@@ -113,12 +90,7 @@ inline std::string BoardDifference(const std::vector<InteractableObject>& expect
     return "";
 }
 
-// The entries of a stored save text read the way the store documents it:
-// pieces between '@', key and value split at '^', a piece without '^' skipped.
-struct StoreEntries {
-    std::vector<std::string> keys, values;
-};
-inline StoreEntries ReadStoredText(const std::string& text) {
+StoreEntries ReadStoredText(const std::string& text) {
     StoreEntries out;
     size_t start = 0;
     for (;;) {
@@ -136,9 +108,8 @@ inline StoreEntries ReadStoredText(const std::string& text) {
     }
 }
 
-// Whether the text the store would save reads back to exactly its entries.
-inline std::string StoreProblem(const std::vector<std::string>& keys, const std::vector<std::string>& values,
-                                const std::string& storedText) {
+std::string StoreProblem(const std::vector<std::string>& keys, const std::vector<std::string>& values,
+                         const std::string& storedText) {
     if (keys.size() != values.size())
         return std::to_string(keys.size()) + " keys but " + std::to_string(values.size()) + " values";
     StoreEntries read = ReadStoredText(storedText);

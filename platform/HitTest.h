@@ -9,7 +9,7 @@
 // raycasts lets presses through its whole subtree.
 #include "platform/Scene.h"
 
-namespace slidecoop::platform::sdl {
+namespace slidecoop::platform {
 
 // The rectangle an object's image covers, in canvas units.
 struct CanvasRect {
@@ -26,4 +26,4 @@ GameObject* PressableAt(Scene& scene, Vec2 canvasPoint);
 // and where it came up). True when one took the press.
 bool PressAt(Scene& scene, Vec2 canvasDown, Vec2 canvasUp);
 
-}  // namespace slidecoop::platform::sdl
+}  // namespace slidecoop::platform

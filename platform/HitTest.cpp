@@ -1,10 +1,10 @@
-#include "platform/sdl/HitTest.h"
+#include "platform/HitTest.h"
 
 #include <cmath>
 
 #include "platform/Widgets.h"
 
-namespace slidecoop::platform::sdl {
+namespace slidecoop::platform {
 
 CanvasRect ImageRect(const GameObject& object, Vec2 size) {
     Vec3 p = object.worldPosition();
@@ -59,4 +59,4 @@ bool PressAt(Scene& scene, Vec2 canvasDown, Vec2 canvasUp) {
     return false;
 }
 
-}  // namespace slidecoop::platform::sdl
+}  // namespace slidecoop::platform
