@@ -82,9 +82,18 @@ Localization::Table Localization::Parse(const std::string& text) {
         if (hat == std::string::npos) continue;
         size_t second = entry.find('^', hat + 1);
         std::string key = TrimText(entry.substr(0, hat));
-        std::string value = entry.substr(hat + 1, second == std::string::npos ? std::string::npos : second - hat - 1);
-        for (size_t at = value.find("<br>"); at != std::string::npos; at = value.find("<br>", at + 1))
-            value.replace(at, 4, "\n");
+        const std::string raw =
+            entry.substr(hat + 1, second == std::string::npos ? std::string::npos : second - hat - 1);
+        // "<br>" is a line break. (Copied piece by piece: GCC 12 warns falsely
+        // of overlapping copies in std::string::replace here.)
+        std::string value;
+        for (size_t from = 0;;) {
+            const size_t at = raw.find("<br>", from);
+            value.append(raw, from, at == std::string::npos ? std::string::npos : at - from);
+            if (at == std::string::npos) break;
+            value += '\n';
+            from = at + 4;
+        }
         value = TrimText(value);
         table.emplace(std::move(key), std::move(value));  // keeps the first occurrence
     }

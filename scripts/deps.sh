@@ -33,8 +33,9 @@ slidecoop_ensure_packages() {
     apt-get install -y -qq $missing
 }
 
-# Configures and builds into build/ (or $1 with extra cmake arguments after it).
-slidecoop_build() {
+# Configures a build tree: slidecoop_configure DIR [cmake arguments...]. A tree
+# made with another generator is made afresh.
+slidecoop_configure() {
     local dir=$1
     shift
     local gen=()
@@ -43,5 +44,20 @@ slidecoop_build() {
         rm -rf "$dir"
     fi
     cmake -S "$SLIDECOOP_ROOT" -B "$dir" "${gen[@]}" "$@" >/dev/null
-    cmake --build "$dir" -j "$(nproc)"
+}
+
+# Configures and builds everything in a tree: slidecoop_build DIR [cmake arguments...].
+slidecoop_build() {
+    slidecoop_configure "$@"
+    cmake --build "$1" -j "$(nproc)"
+}
+
+# Configures a tree and builds only the given targets:
+# slidecoop_build_targets DIR "TARGET..." [cmake arguments...].
+slidecoop_build_targets() {
+    local dir=$1 targets=$2
+    shift 2
+    slidecoop_configure "$dir" "$@"
+    # shellcheck disable=SC2086
+    cmake --build "$dir" -j "$(nproc)" --target $targets
 }

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Generates every picture of Slide Coop as SVG.
 
-Run from anywhere:  python3 tools/make_art.py
+Run from anywhere:  python3 tools/make_art.py [--check]
 Writes data/_Grounds/*.svg, data/_Skins/*.svg, data/_Sprites/*.svg and
 data/_Sprites/manifest.txt.  Output is deterministic (no clock, seeded random).
+With --check it writes nothing into data/: it makes the pictures in a
+temporary folder and exits 1, naming the files, when data/ holds other ones.
 
-The SVGs stay inside what a small rasteriser handles: paths, basic shapes,
+The SVGs stay inside what SDL_image's SVG reader draws: paths, basic shapes,
 groups with transforms, linear and radial gradients, fills, strokes and
 opacity.  No text, no filters, masks, clip paths, <use> or external files.
 
@@ -17,11 +19,13 @@ overlap a hair and never show a seam; the later, lower tile covers the edge
 and the side faces of the one above it.
 """
 
+import filecmp
 import math
 import os
 import random
 import re
 import sys
+import tempfile
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 DATA = os.path.join(ROOT, "data")
@@ -2705,12 +2709,49 @@ def write_manifest():
         fh.write("\n".join(lines) + "\n")
 
 
-def main():
+def make_all():
     make_grounds()
     make_characters()
     make_board_pieces()
     make_interface()
     write_manifest()
+
+
+def check():
+    """Makes everything in a temporary folder and compares it with data/."""
+    global DATA
+    committed = DATA
+    problems = []
+    with tempfile.TemporaryDirectory() as made:
+        DATA = made
+        make_all()
+        for path in WRITTEN + [os.path.join(made, "_Sprites", "manifest.txt")]:
+            rel = os.path.relpath(path, made)
+            there = os.path.join(committed, rel)
+            if not os.path.exists(there):
+                problems.append("missing from data/: " + rel)
+            elif not filecmp.cmp(path, there, shallow=False):
+                problems.append("differs from what make_art.py makes: data/" + rel)
+        for folder in ("_Grounds", "_Skins", "_Sprites"):
+            for name in sorted(os.listdir(os.path.join(committed, folder))):
+                if name.endswith(".svg") and not os.path.exists(os.path.join(made, folder, name)):
+                    problems.append("not made by make_art.py: data/%s/%s" % (folder, name))
+    for line in problems:
+        print(line, file=sys.stderr)
+    if problems:
+        print("run python3 tools/make_art.py and commit what it writes", file=sys.stderr)
+        return 1
+    print("the art in data/ is what make_art.py makes (%d pictures)" % len(WRITTEN))
+    return 0
+
+
+def main():
+    if sys.argv[1:] == ["--check"]:
+        sys.exit(check())
+    if sys.argv[1:]:
+        print("usage: tools/make_art.py [--check]", file=sys.stderr)
+        sys.exit(2)
+    make_all()
     total = sum(os.path.getsize(p) for p in WRITTEN)
     print("wrote %d pictures, %.0f KB" % (len(WRITTEN), total / 1024.0))
 

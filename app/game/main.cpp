@@ -1,8 +1,10 @@
 // slidecoop: the game in a desktop window, or one frame of it as a picture.
 #include <CLI/CLI.hpp>
-#include <cstdio>
+#include <algorithm>
 #include <iostream>
-#include <regex>
+#include <optional>
+#include <tuple>
+#include <utility>
 
 #include "platform/sdl/Desktop.h"
 #include "scene/GameHost.h"
@@ -15,13 +17,27 @@ using namespace slidecoop;
 
 constexpr int kBadUsage = 2;
 
-// A check that the whole value matches the pattern; otherwise the message.
-CLI::Validator Matching(const char* pattern, std::string message, std::string name) {
+// A check that every character of the value passes `allowed` and that it is
+// between `least` and `most` characters long; otherwise the message.
+template <class Allowed>
+CLI::Validator Made(Allowed allowed, std::size_t least, std::size_t most, std::string message, std::string name) {
     return CLI::Validator(
-        [pattern, message](std::string& s) {
-            return std::regex_match(s, std::regex(pattern)) ? std::string() : message;
+        [=](std::string& s) {
+            const bool good = s.size() >= least && s.size() <= most && std::all_of(s.begin(), s.end(), allowed);
+            return good ? std::string() : message;
         },
         std::move(name));
+}
+
+// A picture or window size, "WxH" (two to four digits each), or nothing.
+std::optional<std::pair<int, int>> ReadSize(const std::string& s) {
+    const auto x = s.find('x');
+    auto digits = [](const std::string& part) {
+        return part.size() >= 2 && part.size() <= 4 &&
+               std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (x == std::string::npos || !digits(s.substr(0, x)) || !digits(s.substr(x + 1))) return std::nullopt;
+    return std::pair{std::stoi(s.substr(0, x)), std::stoi(s.substr(x + 1))};
 }
 
 // Hands the game's host to the desktop backend.
@@ -50,17 +66,18 @@ int main(int argc, char** argv) {
     auto* levelOption = cli.add_option("--level", level, "Build this level")->check(CLI::PositiveNumber);
     cli.add_option("--challenge", challenge, "Build this challenge")->check(CLI::PositiveNumber)->excludes(levelOption);
     cli.add_option("--moves", moves, "Play these moves first (letters U, R, D, L)")
-        ->check(Matching("[URDL]*", "moves are letters U, R, D and L", "KEYS"));
+        ->check(Made([](char c) { return c == 'U' || c == 'R' || c == 'D' || c == 'L'; }, 0, std::string::npos,
+                     "moves are letters U, R, D and L", "KEYS"));
     cli.add_option("--screen", screen, "Then open this screen")
         ->check(CLI::IsMember({"levels", "characters", "hints", "settings", "failed", "final", "challenge", "unlock"}));
     cli.add_option("--lang", language, "Play in this language (two-letter code of a translation)")
-        ->check(Matching("[a-z]{2}", "a language is a two-letter code", "CODE"));
+        ->check(Made([](char c) { return c >= 'a' && c <= 'z'; }, 2, 2, "a language is a two-letter code", "CODE"));
     cli.add_option("--size", size, "Window or picture size in pixels (default 540x960)")
         ->check(CLI::Validator(
             [](std::string& s) {
-                std::smatch m;
-                if (!std::regex_match(s, m, std::regex("([0-9]{2,4})x([0-9]{2,4})"))) return std::string("use WxH");
-                int w = std::stoi(m[1]), h = std::stoi(m[2]);
+                const auto wh = ReadSize(s);
+                if (!wh) return std::string("use WxH");
+                const auto [w, h] = *wh;
                 return (w >= 90 && h >= 160 && w <= 8192 && h <= 8192) ? std::string()
                                                                        : std::string("from 90x160 to 8192x8192");
             },
@@ -84,7 +101,7 @@ int main(int argc, char** argv) {
     options.dataDir = dataDir.empty() ? platform::sdl::FindDataDir(SLIDECOOP_DATA_DIR) : std::filesystem::path(dataDir);
     options.saveDir = saveDir;
     options.offscreen = !screenshot.empty();
-    if (!size.empty()) std::sscanf(size.c_str(), "%dx%d", &options.width, &options.height);
+    if (const auto wh = ReadSize(size)) std::tie(options.width, options.height) = *wh;
 
     if (version) {
         platform::sdl::StderrLog log;

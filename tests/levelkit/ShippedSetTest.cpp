@@ -4,8 +4,12 @@
 // those of the game, and the set laid out as it is taught.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "board/LevelFile.h"
 #include "levelkit/FromLevel.h"
@@ -22,12 +26,29 @@ Level Record(const std::string& folder, const std::string& name) {
     return ReadLevelFile(kData / folder / (name + ".json"));
 }
 
+// Every record, or with SLIDECOOP_SHIPPED_EVERY=N every Nth one (the
+// sanitizer suite, where the whole set takes minutes).
+int RecordsStep() {
+    const char* text = std::getenv("SLIDECOOP_SHIPPED_EVERY");
+    const int n = text ? std::atoi(text) : 0;
+    return n > 1 ? n : 1;
+}
+
 TEST(ShippedSet, EveryRecordPassesVerify) {
     VerifyOptions o;
     o.shipped = true;
     const scene::GameSceneOptions game;
     o.levelsCount = game.LevelsCount;
     o.challengesCount = game.ChallengesCount;
+    if (const int step = RecordsStep(); step > 1) {
+        for (const auto& [folder, kind, count] : {std::tuple{"_Levels", "Level ", game.LevelsCount},
+                                                  std::tuple{"_Challenges", "Challenge ", game.ChallengesCount}})
+            for (int n = 1; n <= count; n += step) {
+                const std::string name = kind + std::to_string(n);
+                EXPECT_EQ(CheckRecord(Record(folder, name), name, folder, o), std::vector<std::string>{});
+            }
+        return;
+    }
     const VerifyResult r = Verify({kData}, o);
     EXPECT_TRUE(r.lines.empty()) << ::testing::PrintToString(r.lines);
     EXPECT_EQ(r.failed, 0);
