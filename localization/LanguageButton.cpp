@@ -1,5 +1,6 @@
 #include "localization/LanguageButton.h"
 
+#include "localization/Localization.h"
 #include "save/SaveData.h"
 
 namespace slidecoop::LanguageButton {
@@ -25,7 +26,11 @@ void OnUpdateLanguageButtonClick(const std::vector<std::string>& languages, plat
 
 void UpdateCurrentLanguageText(platform::Text* currentLanguageText) {
     if (!currentLanguageText || !SaveData::Use) return;
-    currentLanguageText->text = SaveData::Use->GetString("language");
+    // The language's own name for itself, from its table; the code when the
+    // table does not name it.
+    const std::string code = SaveData::Use->GetString("language");
+    const std::string name = Localization::Use().Translate(kLanguageNameKey);
+    currentLanguageText->text = name == kLanguageNameKey ? code : name;
 }
 
 }  // namespace slidecoop::LanguageButton

@@ -14,10 +14,14 @@ namespace slidecoop::LanguageButton {
 std::string NextLanguage(const std::vector<std::string>& languages, const std::string& current);
 
 // Stores the next language under "language" (which reloads the table and
-// re-renders the labels) and shows its code on the label. An empty list changes nothing.
+// re-renders the labels) and shows its name on the label. An empty list changes nothing.
 void OnUpdateLanguageButtonClick(const std::vector<std::string>& languages, platform::Text* currentLanguageText);
 
-// Shows the stored code itself ("en") on the label.
+// The translation key of a language's name in that language ("Deutsch").
+inline constexpr const char* kLanguageNameKey = "Language-Name";
+
+// Shows the stored language by its own name ("Русский") on the label, or by
+// its code ("en") when its table has no name for it.
 void UpdateCurrentLanguageText(platform::Text* currentLanguageText);
 
 }  // namespace slidecoop::LanguageButton

@@ -78,6 +78,9 @@ public:
     float deltaTime() const { return m_deltaTime; }
     long long frameCount() const { return m_frame; }
     std::function<void(Scene&)> drawHook;
+    // The button or toggle a pointer is held down on (and has not dragged
+    // away from), or nothing; the backend sets it each frame.
+    Ref<GameObject> held;
 
     // The canvas the scene is laid out on now; the backend sets it before
     // each frame from its screen's shape (1080 x 1920 until it does).

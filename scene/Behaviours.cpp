@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/LevelGenerator.h"
 #include "flow/Manager.h"
 #include "platform/Scene.h"
+#include "platform/Widgets.h"
 #include "rules/PlayerController.h"
+#include "save/SaveData.h"
 
 namespace slidecoop::scene {
 
@@ -37,11 +40,40 @@ void ToggleLook::LateUpdate() {
     if (icon) icon->sprite = on ? iconOn : iconOff;
 }
 
+bool ButtonLook::refused() const {
+    auto button = gameObject().GetComponent<platform::Button>();
+    return button && !button->interactable;
+}
+
+bool ButtonLook::held() const { return !refused() && scene().held.get() == &gameObject(); }
+
 void ButtonLook::LateUpdate() {
-    if (!button) return;
-    const platform::Color color = button->interactable ? kEnabled : kDisabled;
-    for (auto& image : images)
-        if (image) image->color = color;
+    const bool isRefused = refused(), isHeld = held();
+    if (auto face = gameObject().GetComponent<platform::Image>()) {
+        // Opaque either way: a refused button hides what lies behind it like any other.
+        if (!disabledFace.empty()) {
+            if (isRefused && face->sprite != disabledFace) {
+                m_face = face->sprite;
+                face->sprite = disabledFace;
+            } else if (!isRefused && face->sprite == disabledFace && !m_face.empty()) {
+                face->sprite = m_face;
+            }
+        }
+        face->color = isHeld ? kHeld : isRefused && disabledFace.empty() ? kGreyFace : kEnabled;
+    }
+    for (auto& icon : icons)
+        if (icon) icon->color = isHeld ? kHeld : isRefused ? kDisabledIcon : kEnabled;
+    // Held, the button sinks a little; let go, it comes back (or pops, when the press took).
+    if (isHeld != m_held) {
+        m_held = isHeld;
+        auto& scale = gameObject().localScale;
+        if (isHeld) {
+            scene().tweens().Kill(gameObject());
+            scale = {kHeldScale, kHeldScale, 1};
+        } else if (scale.x == kHeldScale) {
+            scale = {1, 1, 1};
+        }
+    }
 }
 
 void Pop::OnEnable() {
@@ -94,6 +126,102 @@ void SwipeGesture::Update() {
     gameObject().localPosition = {start.x + direction.x * distance * along + 8,
                                   start.y + direction.y * distance * along - 108, 0};
     if (group) group->alphaValue = alpha;
+}
+
+void HideUnder::LateUpdate() {
+    const bool covered =
+        std::any_of(screens.begin(), screens.end(), [](const auto& s) { return s && s->activeSelf(); });
+    if (group) group->alphaValue = covered ? 0.f : 1.f;
+}
+
+bool HintCostNote::Applies() {
+    const Manager* manager = Manager::Use;
+    if (!manager || manager->IsChallengeNow || !manager->LevelGenerator || !SaveData::Use) return false;
+    const int level = manager->LevelGenerator->CurrentLevelIndex();
+    return !SaveData::Use->GetBool("level-completed-" + std::to_string(level));
+}
+
+void HintCostNote::OnEnable() {
+    if (note) note->SetActive(Applies());
+}
+
+void ArriveLate::OnEnable() {
+    m_time = 0;
+    Place();
+}
+
+void ArriveLate::Update() {
+    m_time += scene().deltaTime();
+    Place();
+}
+
+void ArriveLate::Place() {
+    float t = std::clamp((m_time - delay) / duration, 0.f, 1.f);
+    t = 1 - (1 - t) * (1 - t) * (1 - t);
+    gameObject().localPosition.y = below * (1 - t);
+}
+
+void CompletionBanner::Update() {
+    const Manager* manager = Manager::Use;
+    const PlayerController* rules = manager ? manager->PlayerController.get() : nullptr;
+    if (!rules || !rules->m_endLevelEffect) return;
+    const int wins = rules->m_endLevelEffect->playCount();
+    if (m_seen < 0) m_seen = wins;
+    if (wins > m_seen) {
+        m_seen = wins;
+        m_left = duration;
+        if (star) {
+            const int level = manager->LevelGenerator ? manager->LevelGenerator->CurrentLevelIndex() : 0;
+            star->SetActive(!manager->IsChallengeNow && SaveData::Use &&
+                            SaveData::Use->GetBool("level-completed-" + std::to_string(level)));
+        }
+        if (banner) banner->SetActive(true);
+    } else if (m_left > 0) {
+        m_left -= scene().deltaTime();
+        if (m_left <= 0 && banner) banner->SetActive(false);
+    }
+}
+
+void HintTrail::Update() {
+    const Manager* manager = Manager::Use;
+    GameObject* player = manager && manager->PlayerController ? manager->PlayerController->player.get() : nullptr;
+    GameObject* ground = manager && manager->LevelGenerator ? manager->LevelGenerator->m_generateParent.get() : nullptr;
+    if (!manager || !manager->isForcePlay || !player || !ground) {
+        m_trailing = false;
+        return;
+    }
+    // The character and the tiles share their place, so its position is a place on the ground.
+    const Vec3 at = player->localPosition;
+    if (!m_trailing) {
+        m_trailing = true;
+        m_last = at;
+        Drop(*ground, at);
+        return;
+    }
+    const float dx = at.x - m_last.x, dy = at.y - m_last.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    if (length > 300) {  // the board went back to its start: a new trail
+        m_last = at;
+        return;
+    }
+    const int steps = static_cast<int>(length / spacing);
+    for (int i = 1; i <= steps; ++i) {
+        m_last = {m_last.x + dx / length * spacing, m_last.y + dy / length * spacing, 0};
+        Drop(*ground, m_last);
+    }
+}
+
+void HintTrail::Drop(GameObject& ground, Vec3 at) {
+    auto dot = scene().CreateObject("TrailDot", ground.self());
+    dot->localPosition = {at.x + offset.x, at.y + offset.y, 0};
+    auto image = dot->AddComponent<platform::Image>();
+    image->sprite = sprite;
+    image->size = size;
+    image->color = {1, 1, 1, 0.95f};
+    platform::Scene* owner = &scene();
+    scene().tweens().Fade(image.weak(), 0, fade, [owner, dot] {
+        if (dot) owner->Destroy(dot);
+    });
 }
 
 }  // namespace slidecoop::scene

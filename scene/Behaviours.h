@@ -35,17 +35,30 @@ public:
     void LateUpdate() override;
 };
 
-// Shows a button that refuses presses (a solution playing, the tutorial, the
-// first or last page) as greyed out, so a press that does nothing is expected.
+// The look of the button on its own object: greyed out while it refuses
+// presses (a solution playing, the tutorial, the first or last page), so a
+// press that does nothing is expected, and pushed in while a finger or the
+// mouse holds it down.
 class ButtonLook : public platform::ComponentOf<ButtonLook> {
 public:
-    platform::Ref<platform::Button> button;
-    std::vector<platform::Ref<platform::Image>> images;  // the face and its icon
+    // The face is the object's own picture; a refused button shows this
+    // picture in its place ("" tints the face grey instead).
+    std::string disabledFace;
+    std::vector<platform::Ref<platform::Image>> icons;  // pictures on the face
 
     static constexpr platform::Color kEnabled{1, 1, 1, 1};
-    static constexpr platform::Color kDisabled{0.62f, 0.62f, 0.62f, 0.9f};
+    static constexpr platform::Color kGreyFace{0.74f, 0.74f, 0.76f, 1};
+    static constexpr platform::Color kDisabledIcon{1, 1, 1, 0.5f};
+    static constexpr platform::Color kHeld{0.84f, 0.84f, 0.84f, 1};
+    static constexpr float kHeldScale = 0.93f;
 
+    bool refused() const;
+    bool held() const;
     void LateUpdate() override;
+
+private:
+    std::string m_face;  // the face's own picture while a refused one stands in
+    bool m_held = false;
 };
 
 // A pop that makes a press or a window opening felt: the object starts a
@@ -77,6 +90,77 @@ public:
 
 private:
     float m_time = 0;
+};
+
+// Hides a layer (the title and the board buttons) while one of the given
+// screens is open, so nothing of it shows around a big window.
+class HideUnder : public platform::ComponentOf<HideUnder> {
+public:
+    std::vector<platform::Ref<platform::GameObject>> screens;
+    platform::Ref<platform::CanvasGroup> group;  // the layer's
+
+    void LateUpdate() override;
+};
+
+// Shows its note while what the note says holds: the board is a level whose
+// completed mark is still to be won, which a hint, the solution or a skip
+// would cost.
+class HintCostNote : public platform::ComponentOf<HintCostNote> {
+public:
+    platform::Ref<platform::GameObject> note;
+
+    static bool Applies();
+    void OnEnable() override;
+};
+
+// Brings a window in late: it waits below the screen, then rises into place,
+// so the board stays in sight through the backdrop for a moment first.
+class ArriveLate : public platform::ComponentOf<ArriveLate> {
+public:
+    float delay = 0.45f;
+    float duration = 0.4f;
+    float below = -1500;  // where it waits, under its place
+
+    void OnEnable() override;
+    void Update() override;
+    bool arrived() const { return m_time >= delay + duration; }
+
+private:
+    void Place();
+    float m_time = 0;
+};
+
+// The moment between a won board and the next: a banner pops up over the
+// board while the chickens go free, and goes when the next board comes.
+class CompletionBanner : public platform::ComponentOf<CompletionBanner> {
+public:
+    platform::Ref<platform::GameObject> banner;
+    platform::Ref<platform::GameObject> star;  // shown when the level has its completed mark
+    float duration = 1.0f;                     // the next board comes a second after the win
+
+    void Update() override;
+
+private:
+    int m_seen = -1;  // wins seen so far (the end-of-level effect's plays)
+    float m_left = 0;
+};
+
+// The moves of a hint or a solution as they play: a trail of dots on the
+// ground behind the character, fading out.
+class HintTrail : public platform::ComponentOf<HintTrail> {
+public:
+    std::string sprite;
+    platform::Vec2 size{44, 26};
+    float spacing = 44;  // board units between two dots
+    float fade = 1.8f;
+    platform::Vec3 offset;  // from the character's object to its feet
+
+    void Update() override;
+
+private:
+    void Drop(platform::GameObject& ground, platform::Vec3 at);
+    platform::Vec3 m_last;
+    bool m_trailing = false;
 };
 
 }  // namespace slidecoop::scene

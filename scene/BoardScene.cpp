@@ -6,6 +6,7 @@
 #include "board/LevelGenerator.h"
 #include "platform/Widgets.h"
 #include "rules/PlayerController.h"
+#include "scene/Behaviours.h"
 
 namespace slidecoop::scene {
 
@@ -68,6 +69,10 @@ BoardObjects BuildBoardScene(platform::Scene& scene, const Ref<GameObject>& pare
     // position of what stands on it.
     out.tiles = scene.CreateObject("Grounds", out.scaleTarget);
     out.pieces = scene.CreateObject("SubElements", out.scaleTarget);
+    // The moves of a hint or a solution leave a trail on the ground as they play.
+    auto trail = out.board->AddComponent<HintTrail>();
+    trail->sprite = Sprite("TrailDot");
+    trail->offset = {-kPieceOffset.x, -kPieceOffset.y, 0};
     out.endLevelEffect = scene.CreateObject("EndLevelEffect", out.board);
     out.endLevelEffect->localPosition = {0, 300, 0};
     auto confetti = out.endLevelEffect->AddComponent<ParticleEffect>();

@@ -35,6 +35,7 @@ namespace {
 constexpr Color kInk{0.36f, 0.22f, 0.12f, 1};  // brown text on cream
 constexpr Color kSoftInk{0.52f, 0.40f, 0.30f, 1};
 constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kDarkInk{0.227f, 0.141f, 0.22f, 1};  // labels on light button faces
 constexpr Color kDim{0.08f, 0.05f, 0.12f, 0.62f};
 
 std::string Sprite(const std::string& name) { return "_Sprites/" + name; }
@@ -98,9 +99,7 @@ Ref<Button> MakeButton(platform::Scene& scene, const std::string& name, const Ob
     auto button = o->AddComponent<Button>();
     if (onClick) button->onClick.push_back(std::move(onClick));
     if (click) o->AddComponent<SoundManagerComponentUI>()->m_soundName = "Click";
-    auto look = o->AddComponent<ButtonLook>();
-    look->button = button;
-    look->images.push_back(o->GetComponent<Image>());
+    o->AddComponent<ButtonLook>();
     // A press squeezes the button for a moment (only a press it takes).
     auto pop = o->AddComponent<Pop>();
     pop->from = 0.9f;
@@ -115,7 +114,7 @@ Ref<Button> MakeButton(platform::Scene& scene, const std::string& name, const Ob
 ObjectRef FacePicture(platform::Scene& scene, const Ref<Button>& button, Vec3 position, const std::string& sprite,
                       Vec2 size) {
     auto o = Picture(scene, "Icon", button->gameObjectRef(), position, sprite, size);
-    if (auto look = button->gameObject().GetComponent<ButtonLook>()) look->images.push_back(o->GetComponent<Image>());
+    if (auto look = button->gameObject().GetComponent<ButtonLook>()) look->icons.push_back(o->GetComponent<Image>());
     return o;
 }
 
@@ -125,21 +124,24 @@ Ref<Button> RoundButton(platform::Scene& scene, const std::string& name, const O
                         bool click = true) {
     auto button =
         MakeButton(scene, name, parent, position, "ButtonRound" + colour, {168, 176}, std::move(onClick), click);
+    // Refused, it turns grey: its colour is what says it can be pressed.
+    button->gameObject().GetComponent<ButtonLook>()->disabledFace = Sprite("ButtonRoundGrey");
     FacePicture(scene, button, {0, 7, 0}, icon, {112, 112});
     return button;
 }
 
-// Wide labelled buttons: an icon on the left and the translated label beside it.
+// Wide labelled buttons: a dark icon on the left and the translated label
+// beside it, dark on the light face so it reads on every colour.
 Ref<Button> WideButton(platform::Scene& scene, const std::string& name, const ObjectRef& parent, Vec3 position,
                        Vec2 size, const std::string& colour, const std::string& icon, const std::string& key,
                        std::function<void()> onClick, bool click = true) {
     auto button = MakeButton(scene, name, parent, position, "ButtonWide" + colour, size, std::move(onClick), click);
     const float iconX = -size.x / 2 + 78;
-    FacePicture(scene, button, {iconX, 7, 0}, icon, {96, 96});
+    FacePicture(scene, button, {iconX, 7, 0}, icon + "Dark", {96, 96});
     // The label fills the face to the right of the icon.
     const float left = iconX + 58, right = size.x / 2 - 26;
     Label(scene, "Label", button->gameObjectRef(), {(left + right) / 2, 7, 0}, key,
-          {34, {right - left, size.y - 50}, kWhite, true});
+          {34, {right - left, size.y - 50}, kDarkInk, true});
     return button;
 }
 
@@ -172,7 +174,8 @@ void Ribbon(platform::Scene& scene, const ObjectRef& window, float y, const std:
 constexpr Vec3 kBigPanel{0, -45, 0};
 constexpr Vec2 kBigPanelSize{1000, 1720};
 constexpr float kBigRibbonY = 835;
-constexpr float kBigBottomRowY = -818;
+// The bottom row keeps clear of the frame (its cream inside ends at y -860).
+constexpr float kBigBottomRowY = -752;
 constexpr float kPagingX = 300;
 
 ObjectRef BigWindow(platform::Scene& scene, const ObjectRef& screen, const std::string& titleKey) {
@@ -183,15 +186,16 @@ ObjectRef BigWindow(platform::Scene& scene, const ObjectRef& screen, const std::
     return window;
 }
 
-// Small windows (hints, failed, challenge, unlock, final).
-constexpr Vec2 kSmallPanelSize{900, 860};
-constexpr float kSmallRibbonY = 440;
+// Small windows (hints, failed, challenge, unlock, final), 960 wide so their
+// buttons keep clear of the frame; the ribbon sits on the top edge.
+constexpr Vec2 kSmallPanelSize{960, 860};
 
-ObjectRef SmallWindow(platform::Scene& scene, const ObjectRef& screen, const std::string& titleKey, bool pop = true) {
+ObjectRef SmallWindow(platform::Scene& scene, const ObjectRef& screen, const std::string& titleKey, bool pop = true,
+                      float height = kSmallPanelSize.y) {
     auto window = Obj(scene, "Window", screen);
     if (pop) window->AddComponent<Pop>()->onEnable = true;
-    Picture(scene, "Panel", window, {}, "PanelSmall", kSmallPanelSize);
-    Ribbon(scene, window, kSmallRibbonY, titleKey);
+    Picture(scene, "Panel", window, {}, "PanelSmall", {kSmallPanelSize.x, height});
+    Ribbon(scene, window, height / 2 + 10, titleKey);
     return window;
 }
 
@@ -218,7 +222,8 @@ constexpr Vec2 kHeaderSize{1000, 124};
 ObjectRef HeaderBar(platform::Scene& scene, const std::string& name, const std::string& textName,
                     const ObjectRef& parent, float y, float fontSize, Ref<Text>& text) {
     auto header = Picture(scene, name, parent, {0, y, 0}, "HeaderBar", kHeaderSize);
-    text = AddText(Obj(scene, textName, header), {fontSize, {950, 112}, kInk, true});
+    // Two lines of text stay clear of the bar's rounded ends.
+    text = AddText(Obj(scene, textName, header), {fontSize, {kHeaderSize.x - 140, 112}, kInk, true});
     header->SetActive(false);
     return header;
 }
@@ -248,6 +253,7 @@ PageButton PageButtonTemplate(platform::Scene& scene, const std::string& name, c
     out.picture = AddImage(out.object, sprite, size);
     out.press = out.object->AddComponent<Button>();
     out.object->AddComponent<SoundManagerComponentUI>()->m_soundName = "Click";
+    out.object->AddComponent<ButtonLook>();
     return out;
 }
 
@@ -275,6 +281,8 @@ namespace {
 void BuildHud(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
     auto uiRef = Self(ui);
     out.hud = Obj(scene, "Hud", out.root);
+    // Hidden under the big windows (the screens are handed to it once built).
+    out.hud->AddComponent<HideUnder>()->group = out.hud->AddComponent<CanvasGroup>();
 
     auto plate = Picture(scene, "TitlePlate", out.hud, {}, "TitlePlate", {520, 130});
     out.title = Label(scene, "Title", plate, {0, 4, 0}, "Level", {56, {470, 100}, kWhite, true});
@@ -326,11 +334,15 @@ void BuildTutorial(platform::Scene& scene, ScreenObjects& out) {
     out.tutorialHand->SetActive(false);
 }
 
+// The hints window: one row per choice (its button, its name and what it
+// does), and under them what taking one costs.
+constexpr float kHintsHeight = 1260;
+
 void BuildHints(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
     auto uiRef = Self(ui);
     out.hintsScreen = Screen(scene, "HintsScreen", out.root);
-    auto window = SmallWindow(scene, out.hintsScreen, "Hints-Title");
-    Label(scene, "Body", window, {0, 250, 0}, "Hints-Body", {34, {800, 110}, kInk});
+    auto window = SmallWindow(scene, out.hintsScreen, "Hints-Title", true, kHintsHeight);
+    Label(scene, "Body", window, {0, 460, 0}, "Hints-Body", {40, {840, 110}, kInk});
 
     struct Choice {
         const char* name;
@@ -347,20 +359,24 @@ void BuildHints(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
          &out.solution},
         {"Skip", Reward::Skip, "Green", "IconSkip", "Button-Skip", "Hints-Skip-Note", &out.skip},
     };
-    float x = -280;
+    float y = 270;
     for (const Choice& choice : choices) {
         const int reward = static_cast<int>(choice.reward);
-        *choice.button = RoundButton(scene, choice.name, window, {x, 60, 0}, choice.colour, choice.icon, [reward] {
+        *choice.button = RoundButton(scene, choice.name, window, {-310, y, 0}, choice.colour, choice.icon, [reward] {
             // A request is granted at once.
             if (!Manager::Use) return;
             Manager::Use->SetCurrentReward(reward);
             Manager::Use->GetReward();
         });
-        Label(scene, std::string(choice.name) + "Label", window, {x, -72, 0}, choice.key, {32, {260, 50}, kInk, true});
-        Label(scene, std::string(choice.name) + "Note", window, {x, -150, 0}, choice.note, {26, {260, 96}, kSoftInk});
-        x += 280;
+        Label(scene, std::string(choice.name) + "Label", window, {90, y + 40, 0}, choice.key,
+              {40, {560, 56}, kInk, true, Text::Align::Left});
+        Label(scene, std::string(choice.name) + "Note", window, {90, y - 38, 0}, choice.note,
+              {38, {560, 96}, kSoftInk, false, Text::Align::Left});
+        y -= 200;
     }
-    out.hintsClose = SmallButton(scene, "Close", window, {0, -330, 0}, "IconCloseDark",
+    auto cost = Label(scene, "Cost", window, {0, -300, 0}, "Hints-Cost", {38, {860, 100}, kInk});
+    out.hintsScreen->AddComponent<HintCostNote>()->note = cost->gameObjectRef();
+    out.hintsClose = SmallButton(scene, "Close", window, {0, -470, 0}, "IconCloseDark",
                                  [uiRef] { uiRef->OnShowHintsScreenButtonClick(false); });
     ui.m_hintsScreen = out.hintsScreen;
 }
@@ -370,20 +386,23 @@ void BuildLevels(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
     out.levelsScreen = Screen(scene, "LevelsScreen", out.root);
     auto window = BigWindow(scene, out.levelsScreen, "Levels-Title");
 
-    auto grid = PageGrid(scene, window, -10, 3, 7, {184, 192}, {80, 6});
+    // Seven rows clear of the bottom row of buttons.
+    auto grid = PageGrid(scene, window, -10, 3, 7, {168, 176}, {96, 6});
 
-    // One level button: its number on the open or locked picture, and a star
-    // in the corner once the level has been completed.
-    auto [levelButton, icon, press] = PageButtonTemplate(scene, "LevelButton", "LevelButtonOpen", {184, 192});
+    // One level button: its number on the open, current or locked picture,
+    // and a star in the corner once the level has been completed. Three
+    // digits leave room on both sides.
+    auto [levelButton, icon, press] = PageButtonTemplate(scene, "LevelButton", "LevelButtonOpen", {168, 176});
     out.levelButtonTemplate = levelButton;
-    auto number = AddText(Obj(scene, "Number", out.levelButtonTemplate, {0, 8, 0}), {64, {160, 90}, kWhite, true});
-    auto completed = Picture(scene, "Completed", out.levelButtonTemplate, {66, 70, 0}, "CompletedMark", {84, 84});
+    auto number = AddText(Obj(scene, "Number", out.levelButtonTemplate, {0, 8, 0}), {52, {140, 80}, kDarkInk, true});
+    auto completed = Picture(scene, "Completed", out.levelButtonTemplate, {62, 64, 0}, "CompletedMark", {76, 76});
     auto button = out.levelButtonTemplate->AddComponent<LevelButton>();
     button->m_icon = icon;
     button->m_numberText = number;
     button->m_completedIcon = completed;
     button->m_button = press;
     button->m_icons = {Sprite("LevelButtonLocked"), Sprite("LevelButtonOpen")};
+    button->m_currentIcon = Sprite("LevelButtonCurrent");
 
     // The pages build themselves when the screen opens, so the generator sits on the screen.
     out.levelsGenerator = out.levelsScreen->AddComponent<LevelsGenerator>();
@@ -408,7 +427,9 @@ void BuildCharacters(platform::Scene& scene, ScreenObjects& out, UIController& u
     auto [skinButton, background, press] = PageButtonTemplate(scene, "SkinButton", "SkinBg_1", {248, 288});
     out.skinButtonTemplate = skinButton;
     auto icon = CharacterPicture(scene, "Icon", out.skinButtonTemplate, {0, 34, 0}, 0.78f);
-    auto status = AddText(Obj(scene, "Status", out.skinButtonTemplate, {0, -106, 0}), {28, {232, 64}, kWhite, true});
+    // The status line is white on a dark pill, readable on every card colour.
+    auto pill = Picture(scene, "StatusPill", out.skinButtonTemplate, {0, -92, 0}, "CardLabel", {216, 76});
+    auto status = AddText(Obj(scene, "Status", pill), {24, {192, 64}, kWhite, true});
     auto selected = Picture(scene, "Selected", out.skinButtonTemplate, {90, 110, 0}, "SelectedMark", {96, 96});
     auto button = out.skinButtonTemplate->AddComponent<SkinButton>();
     button->m_image = background;
@@ -475,7 +496,8 @@ void BuildSettings(platform::Scene& scene, ScreenObjects& out, UIController& ui,
 
     out.language = WideButton(scene, "Language", window, {-130, 110, 0}, {528, 150}, "Blue", "IconLanguage",
                               "Button-Language", [uiRef] { uiRef->OnUpdateLanguageButtonClick(); });
-    out.languageCode = AddText(Obj(scene, "LanguageCode", window, {310, 110, 0}), {64, {190, 100}, kInk, true});
+    // The chosen language by its own name.
+    out.languageName = AddText(Obj(scene, "LanguageName", window, {302, 110, 0}), {44, {290, 100}, kInk, true});
     out.rate = WideButton(scene, "Rate", window, {0, -60, 0}, {528, 150}, "Yellow", "IconRate", "Button-Rate",
                           [uiRef] { uiRef->OnRateUsButtonClick(); });
     out.feedback = WideButton(scene, "Feedback", window, {0, -230, 0}, {528, 150}, "Green", "IconFeedback",
@@ -492,7 +514,7 @@ void BuildSettings(platform::Scene& scene, ScreenObjects& out, UIController& ui,
         }
     }
 
-    auto versionLabel = Obj(scene, "Version", window, {0, -660, 0});
+    auto versionLabel = Obj(scene, "Version", window, {0, -628, 0});
     out.version = AddText(versionLabel, {28, {860, 44}, kSoftInk}, CurrentVersion::kSceneText);
     versionLabel->AddComponent<CurrentVersion>()->m_text = out.version;
 
@@ -500,7 +522,7 @@ void BuildSettings(platform::Scene& scene, ScreenObjects& out, UIController& ui,
                                     [uiRef] { uiRef->OnShowSettingsButtonClick(false); });
 
     ui.m_settingsScreen = out.settingsScreen;
-    ui.m_currentLanguageText = out.languageCode;
+    ui.m_currentLanguageText = out.languageName;
     ui.m_languages = options.languages;
 }
 
@@ -517,8 +539,13 @@ void BuildFailed(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
     auto group = out.failedScreen->AddComponent<CanvasGroup>();
     group->alphaValue = 0;
     auto window = SmallWindow(scene, out.failedScreen, "Failed-Title", false);  // it fades in instead
+    // The board stays in sight through the backdrop for a moment, then the
+    // window rises into place by the time its buttons take presses.
+    auto arrive = window->AddComponent<ArriveLate>();
+    arrive->delay = 0.45f;
+    arrive->duration = UIController::kFailedFadeTime - 0.1f - arrive->delay;
     Picture(scene, "Chick", window, {0, 200, 0}, "ChickSad", {256, 256});
-    Label(scene, "Body", window, {0, kSmallBodyY, 0}, "Failed-Body", {36, {800, 110}, kInk});
+    Label(scene, "Body", window, {0, kSmallBodyY, 0}, "Failed-Body", {40, {860, 130}, kInk});
     out.failedUndo = WideButton(scene, "Undo", window, {-kHalfButtonX, kSmallButtonsY, 0}, kHalfButton, "Blue",
                                 "IconUndo", "Button-Undo", [uiRef] { uiRef->OnFailedUndoButtonClick(); });
     // Retry is the replay button, which clicks by itself.
@@ -545,7 +572,7 @@ void BuildChallenge(platform::Scene& scene, ScreenObjects& out, UIController& ui
     out.challengeScreen = Screen(scene, "ChallengeScreen", out.root);
     auto window = SmallWindow(scene, out.challengeScreen, "Challenge-Window-Title");
     CharacterShowcase(scene, window, ui.m_challangeCharacterIcon);
-    Label(scene, "Body", window, {0, kSmallBodyY, 0}, "Challenge-Window-Body", {36, {800, 110}, kInk});
+    Label(scene, "Body", window, {0, kSmallBodyY, 0}, "Challenge-Window-Body", {40, {860, 130}, kInk});
     out.challengePlay = WideButton(scene, "Play", window, {-kHalfButtonX, kSmallButtonsY, 0}, kHalfButton, "Green",
                                    "IconPlay", "Button-Play", [uiRef] { uiRef->OnPlayChallengeButtonClick(); });
     // "Later" lets the prize fly to the characters button, where the challenge waits.
@@ -559,7 +586,7 @@ void BuildUnlock(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
     out.unlockScreen = Screen(scene, "UnlockScreen", out.root);
     auto window = SmallWindow(scene, out.unlockScreen, "Unlock-Title");
     CharacterShowcase(scene, window, ui.m_currentUnlockedCharacterIcon);
-    Label(scene, "Body", window, {0, kSmallBodyY, 0}, "Unlock-Body", {36, {800, 110}, kInk});
+    Label(scene, "Body", window, {0, kSmallBodyY, 0}, "Unlock-Body", {40, {860, 130}, kInk});
     out.claim = WideButton(scene, "Claim", window, {0, kSmallButtonsY, 0}, {528, 150}, "Yellow", "IconClaim",
                            "Button-Claim", [uiRef] { uiRef->OnClaimCharacterButtonClick(); });
     ui.m_unlockCharacterScreen = out.unlockScreen;
@@ -572,10 +599,24 @@ void BuildFinal(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
     auto showcase = Obj(scene, "Showcase", window, {0, 200, 0});
     Picture(scene, "Sunburst", showcase, {}, "Sunburst", {400, 400});
     Picture(scene, "Trophy", showcase, {}, "Trophy", {216, 228});
-    Label(scene, "Body", window, {0, kSmallBodyY, 0}, "Final-Body", {34, {800, 130}, kInk});
+    Label(scene, "Body", window, {0, kSmallBodyY, 0}, "Final-Body", {40, {860, 130}, kInk});
     out.finalContinue = WideButton(scene, "Continue", window, {0, kSmallButtonsY, 0}, {528, 150}, "Green", "IconCheck",
                                    "Button-Continue", [uiRef] { uiRef->ShowFinalScreen(false); });
     ui.m_finalScreen = out.finalScreen;
+}
+
+// The banner over a won board, up until the next board comes.
+void BuildCompletionBanner(platform::Scene& scene, ScreenObjects& out) {
+    auto holder = Obj(scene, "Completion", out.root);
+    auto banner = Obj(scene, "Banner", holder, {0, 150, 0});
+    banner->AddComponent<Pop>()->onEnable = true;
+    auto star = Picture(scene, "Star", banner, {0, 140, 0}, "CompletedMark", {140, 140});
+    auto ribbon = Picture(scene, "Ribbon", banner, {}, "Ribbon", {820, 200});
+    Label(scene, "Title", ribbon, {0, 10, 0}, "Complete-Title", {44, {560, 96}, kWhite, true});
+    auto look = holder->AddComponent<CompletionBanner>();
+    look->banner = banner;
+    look->star = star;
+    banner->SetActive(false);
 }
 
 // The challenge's prize flies from the window to the characters button.
@@ -629,6 +670,7 @@ ScreenObjects BuildScreens(platform::Scene& scene, const ObjectRef& parent, cons
 
     BuildHud(scene, out, ui);
     BuildTutorial(scene, out);
+    BuildCompletionBanner(scene, out);
     // Later screens are drawn over earlier ones when several are open.
     BuildHints(scene, out, ui);
     BuildLevels(scene, out, ui);
@@ -639,6 +681,8 @@ ScreenObjects BuildScreens(platform::Scene& scene, const ObjectRef& parent, cons
     BuildUnlock(scene, out, ui);
     BuildFinal(scene, out, ui);
     BuildSkinAnimation(scene, out, ui);
+    out.hud->GetComponent<HideUnder>()->screens = {out.hintsScreen, out.levelsScreen, out.charactersScreen,
+                                                   out.settingsScreen};
     out.root->AddComponent<ScreenIndex>()->screens = out;
     return out;
 }

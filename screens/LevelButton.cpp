@@ -34,7 +34,8 @@ void LevelButton::Configure() {
     SaveData* save = SaveData::Use;
     const std::string n = std::to_string(m_number);
     const bool open = save && save->GetBool("level-unlocked-" + n);
-    if (m_icon) m_icon->sprite = m_icons[open ? 1 : 0];
+    const bool current = save && !m_currentIcon.empty() && save->GetInt("last-level", 1) == m_number;
+    if (m_icon) m_icon->sprite = open && current ? m_currentIcon : m_icons[open ? 1 : 0];
     if (m_button) m_button->interactable = open;
     if (m_completedIcon) m_completedIcon->SetActive(save && save->GetBool("level-completed-" + n));
 }

@@ -18,6 +18,8 @@ public:
     platform::Ref<platform::Button> m_button;
     // 0: locked level, 1: open level.
     std::array<std::string, 2> m_icons;
+    // The icon of the open level last played (stored "last-level"), when set.
+    std::string m_currentIcon;
 
     // Finds its parts in the copy and binds PlayThisLevel to its button.
     void Awake() override;
@@ -25,7 +27,8 @@ public:
     int Number() const { return m_number; }
     // Shows the number and configures the button.
     void SetNumber(int number);
-    // Icon, interactivity and completed mark from the stored flags.
+    // Icon, interactivity and completed mark from the stored flags; the
+    // level last played shows the current icon.
     void Configure();
     // Bound to the button's press.
     void PlayThisLevel();

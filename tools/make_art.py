@@ -2079,6 +2079,8 @@ UI_COLORS = {
     "Purple": "#9b5de5", "Yellow": "#ffd23f", "Grey": "#a8b0bd",
 }
 UOUT = "#3a2438"
+# Faces of the wide (labelled) buttons that differ from the round ones.
+WIDE_FACES = {"Blue": "#62b6f5", "Red": "#ff8a8f", "Purple": "#c3a0f0"}
 
 
 def button_face(doc, x, y, w, h, col, r):
@@ -2096,8 +2098,9 @@ def make_buttons():
         doc = Doc(168, 176)
         doc.add(button_face(doc, 4, 4, 160, 168, col, 80))
         save("_Sprites/ButtonRound" + name, doc, "round button background (%s); icon area is the upper 160 px" % name.lower())
+        # Wide buttons carry a dark label: their faces stay light enough for it.
         doc = Doc(528, 176)
-        doc.add(button_face(doc, 4, 4, 520, 168, col, 52))
+        doc.add(button_face(doc, 4, 4, 520, 168, WIDE_FACES.get(name, col), 52))
         save("_Sprites/ButtonWide" + name, doc, "wide button background (%s) for labelled buttons" % name.lower())
     doc = Doc(112, 120)
     doc.add(button_face(doc, 4, 4, 104, 112, "#ffffff", 52))
@@ -2345,7 +2348,7 @@ def make_panels():
         save("_Sprites/" + name, doc, desc + "; cream inner area inset 34 px")
     # title ribbon
     doc = Doc(820, 200)
-    red = "#e8473f"
+    red = "#b8322c"  # deep enough for a white title
     doc.add(P("M70 60 L10 60 L44 110 L10 160 L120 160 Z", fill=dark(red, 0.3), stroke=UOUT, sw=5))
     doc.add(P("M750 60 L810 60 L776 110 L810 160 L700 160 Z", fill=dark(red, 0.3), stroke=UOUT, sw=5))
     doc.add(P("M90 150 L120 176 L120 150 Z M730 150 L700 176 L700 150 Z", fill=dark(red, 0.5), stroke=UOUT, sw=4))
@@ -2356,13 +2359,13 @@ def make_panels():
     # text bar (hint text, tutorial header, level title)
     doc = Doc(1000, 160)
     doc.add(R(6, 14, 988, 140, 60, fill="#000000", op=0.15))
-    doc.add(R(6, 6, 988, 140, 60, fill="#fff9ea", stroke=UOUT, sw=5, fop=0.95))
+    doc.add(R(6, 6, 988, 140, 60, fill="#fff9ea", stroke=UOUT, sw=5))
     doc.add(R(20, 16, 960, 36, 18, fill="#ffffff", op=0.6))
     save("_Sprites/HeaderBar", doc, "rounded cream bar behind the hint text and the tutorial header")
     doc = Doc(520, 130)
-    doc.add(R(5, 12, 510, 112, 56, fill=dark("#6a3fb0", 0.3), stroke=UOUT, sw=5))
-    doc.add(R(5, 5, 510, 110, 55, fill=doc.lin([(0, "#8e5bd4"), (1, "#6a3fb0")]), stroke=UOUT, sw=5))
-    doc.add(R(20, 14, 480, 36, 18, fill="#ffffff", op=0.2))
+    doc.add(R(5, 12, 510, 112, 56, fill=dark("#5e35a0", 0.3), stroke=UOUT, sw=5))
+    doc.add(R(5, 5, 510, 110, 55, fill=doc.lin([(0, "#7d4cc4"), (1, "#5e35a0")]), stroke=UOUT, sw=5))
+    doc.add(R(20, 12, 480, 22, 11, fill="#ffffff", op=0.18))
     save("_Sprites/TitlePlate", doc, "plate behind the level title (\"Level 12\")")
     doc = Doc(64, 64)
     doc.add(R(0, 0, 64, 64, 0, fill="#1b0d24", op=0.6))
@@ -2370,12 +2373,16 @@ def make_panels():
     doc = Doc(16, 16)
     doc.add(R(0, 0, 16, 16, 0, fill="#ffffff"))
     save("_Sprites/White", doc, "plain white square, stretch and tint for bars and fades")
+    doc = Doc(48, 28)
+    doc.add(E(24, 14, 20, 11, fill="#fff3b0", stroke=UOUT, sw=3))
+    save("_Sprites/TrailDot", doc, "a dot of the trail a hint's moves leave on the ground")
 
 
 # ---- level and character buttons ------------------------------------------------------
 
 def make_level_buttons():
-    for name, col, locked in (("LevelButtonOpen", "#5cc94a", False), ("LevelButtonLocked", "#b6bcc8", True)):
+    for name, col, locked in (("LevelButtonOpen", "#5cc94a", False), ("LevelButtonCurrent", "#ffa62b", False),
+                              ("LevelButtonLocked", "#b6bcc8", True)):
         doc = Doc(184, 192)
         doc.add(R(6, 18, 172, 168, 34, fill=dark(col, 0.35), stroke=UOUT, sw=5))
         doc.add(R(6, 6, 172, 166, 34, fill=doc.lin([(0, light(col, 0.2)), (1, col)]), stroke=UOUT, sw=5))
@@ -2387,7 +2394,7 @@ def make_level_buttons():
             # a little grass tuft so the tile reads as a field square
             doc.add(P("M24 156 q-2 -10 -8 -14 M30 156 q0 -12 3 -18 M36 156 q3 -9 9 -11", stroke=dark(col, 0.25), sw=4))
         save("_Sprites/" + name, doc, "level button icon, %s level; the number is drawn on its centre" %
-             ("locked" if locked else "open"))
+             ("locked" if locked else "current" if name.endswith("Current") else "open"))
     doc = Doc(84, 84)
     doc.add(P(rounded(star_pts(42, 45, 38, 17), 4), fill=dark("#ffc93c", 0.3), stroke=UOUT, sw=5))
     doc.add(P(rounded(star_pts(42, 42, 38, 17), 4), fill=doc.lin([(0, "#ffe27a"), (1, "#ffb21e")]), stroke=UOUT, sw=5))
@@ -2409,6 +2416,9 @@ def make_level_buttons():
     doc.add(C(48, 47, 40, fill=doc.lin([(0, "#7fe06a"), (1, "#48b23a")]), stroke=UOUT, sw=5))
     doc.add(line([(28, 48), (43, 63), (69, 34)], stroke="#ffffff", sw=11))
     save("_Sprites/SelectedMark", doc, "selected mark of the chosen character (green tick badge)")
+    doc = Doc(216, 76)
+    doc.add(R(3, 3, 210, 70, 26, fill="#3a2438", stroke="#ffffff", sw=3))
+    save("_Sprites/CardLabel", doc, "dark pill behind the white status line of a character button")
     doc = Doc(248, 288)
     doc.add(R(8, 8, 232, 262, 34, fill="none", stroke="#ffd23f", sw=12))
     doc.add(R(8, 8, 232, 262, 34, fill="none", stroke=UOUT, sw=3))

@@ -296,7 +296,14 @@ void Desktop::BeginFrame() {
     Viewport v = Viewport::Fit(m_pixelWidth, m_pixelHeight);
     m_host->scene().SetCanvas(v.canvas);
     auto canvas = [&](Vec2 p) { return v.ToCanvas({p.x, m_pixelHeight - p.y}); };
-    for (auto& press : input.TakePresses()) PressAt(m_host->scene(), canvas(press.down), canvas(press.up));
+    Scene& scene = m_host->scene();
+    for (auto& press : input.TakePresses()) PressAt(scene, canvas(press.down), canvas(press.up));
+    scene.held = nullptr;
+    for (Vec2 p : input.HeldPoints())
+        if (GameObject* pressable = PressableAt(scene, canvas(p))) {
+            scene.held = pressable->self();
+            break;
+        }
 }
 
 int Desktop::Screenshot(const std::function<bool(Scene&)>& ready, float seconds, const std::filesystem::path& png,

@@ -82,6 +82,13 @@ void PointerInput::BeginFrame() {
                     m_tracked.end());
 }
 
+std::vector<Vec2> PointerInput::HeldPoints() const {
+    std::vector<Vec2> out;
+    for (const auto& t : m_tracked)
+        if (!t.ended && !t.dragged) out.push_back(t.position);
+    return out;
+}
+
 std::vector<PointerInput::Press> PointerInput::TakePresses() {
     std::vector<Press> out;
     out.swap(m_presses);

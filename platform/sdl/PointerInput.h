@@ -38,6 +38,8 @@ public:
     };
     // The presses completed since the last call.
     std::vector<Press> TakePresses();
+    // Where the pointers are that are down and may still end as a press.
+    std::vector<Vec2> HeldPoints() const;
 
 private:
     struct Tracked {

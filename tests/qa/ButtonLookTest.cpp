@@ -11,17 +11,19 @@ using platform::Color;
 
 class ButtonLookTest : public ScreensTest {
 protected:
-    // The colour the face of a button is drawn with.
-    Color Face(const platform::Ref<platform::Button>& button) {
-        return button->gameObject().GetComponent<platform::Image>()->color;
+    platform::Image& Face(const platform::Ref<platform::Button>& button) {
+        return *button->gameObject().GetComponent<platform::Image>();
     }
     Color IconOf(const platform::Ref<platform::Button>& button) {
         return button->gameObject().Find("Icon")->GetComponent<platform::Image>()->color;
     }
+    // Greyed out, and as opaque as ever: nothing behind shows through the face.
     bool LooksGreyed(const platform::Ref<platform::Button>& button) {
-        const Color face = Face(button), icon = IconOf(button);
-        EXPECT_EQ(face, icon) << button->gameObject().name << ": the icon greys out with its face";
-        return face == scene::ButtonLook::kDisabled;
+        const platform::Image& face = Face(button);
+        EXPECT_EQ(face.color.a, 1) << button->gameObject().name;
+        const bool grey = face.sprite == "_Sprites/ButtonRoundGrey" || face.color == scene::ButtonLook::kGreyFace;
+        EXPECT_EQ(grey, IconOf(button) == scene::ButtonLook::kDisabledIcon) << button->gameObject().name;
+        return grey;
     }
 };
 
@@ -41,6 +43,31 @@ TEST_F(ButtonLookTest, TheTutorialsRefusedHintsButtonLooksGreyedAndComesBackAfte
     manager().isForcePlay = false;
     Seconds(0.2f);
     for (const auto& b : {s.undo, s.replay, s.levels, s.characters, s.settings}) EXPECT_FALSE(LooksGreyed(b));
+    EXPECT_EQ(Face(s.undo).sprite, "_Sprites/ButtonRoundBlue") << "its own colour comes back";
+}
+
+TEST_F(ButtonLookTest, AHeldButtonSinksAndComesBackWhenLetGo) {
+    Launch(Returning("@last-level^22"));
+    const auto& s = Screens();
+    auto& undo = s.undo->gameObject();
+    scene().held = undo.self();
+    Frames(1);
+    EXPECT_EQ(undo.localScale.x, scene::ButtonLook::kHeldScale);
+    EXPECT_EQ(Face(s.undo).color, scene::ButtonLook::kHeld);
+    EXPECT_EQ(IconOf(s.undo), scene::ButtonLook::kHeld);
+    EXPECT_EQ(s.replay->gameObject().localScale.x, 1) << "only the held one";
+    scene().held = nullptr;
+    Frames(1);
+    EXPECT_EQ(undo.localScale.x, 1);
+    EXPECT_EQ(Face(s.undo).color, scene::ButtonLook::kEnabled);
+
+    // A refused button does not sink: pressing it does nothing.
+    manager().isForcePlay = true;
+    Seconds(0.2f);
+    scene().held = undo.self();
+    Frames(1);
+    EXPECT_EQ(undo.localScale.x, 1);
+    EXPECT_TRUE(LooksGreyed(s.undo));
 }
 
 TEST_F(ButtonLookTest, OnlyThePagingButtonThatLeadsNowhereLooksGreyed) {

@@ -37,10 +37,13 @@ TEST_P(LevelPages, OpensOnThePageOfTheLastPlayedLevel) {
     EXPECT_EQ(Numbers(), expected);
     EXPECT_EQ(pages().m_previousSectionButton->interactable, c.previous);
     EXPECT_EQ(pages().m_nextSectionButton->interactable, c.next);
-    // Every level is open once the game has started: the open picture, and pressable.
+    // Every level is open once the game has started: the open picture, and
+    // pressable; the level last played shows the current one.
     for (auto& b : pages().Buttons()) {
         EXPECT_TRUE(b->m_button->interactable) << b->Number();
-        EXPECT_EQ(b->m_icon->sprite, "_Sprites/LevelButtonOpen") << b->Number();
+        EXPECT_EQ(b->m_icon->sprite,
+                  b->Number() == c.lastLevel ? "_Sprites/LevelButtonCurrent" : "_Sprites/LevelButtonOpen")
+            << b->Number();
         EXPECT_EQ(b->m_numberText->text, std::to_string(b->Number()));
     }
 }
@@ -109,6 +112,8 @@ TEST_F(ScreensTest, PressingALevelBuildsItsBoardClosesTheScreenAndReopensOnItsPa
 
     ui().OnShowLevelsButtonClick(true);
     EXPECT_EQ(pages.CurrentSection(), 0);
+    EXPECT_EQ(pages.Buttons().at(12)->m_icon->sprite, "_Sprites/LevelButtonCurrent") << "the mark moved with it";
+    EXPECT_EQ(pages.Buttons().at(11)->m_icon->sprite, "_Sprites/LevelButtonOpen");
 }
 
 }  // namespace
