@@ -110,6 +110,8 @@ public:
     // A value supplied with the game ("support-mail", "store-page"), or "".
     virtual std::string Setting(const std::string& name) = 0;
     virtual void SetTargetFrameRate(int fps) = 0;
+    // A keyboard is at hand (a desktop, not a phone's browser).
+    virtual bool HasKeyboard() { return true; }
     // Rebuilds the scene from scratch after the current frame.
     virtual void ReloadScene() = 0;
     // Opens a mailto:, http: or https: address; anything else is refused.

@@ -11,6 +11,7 @@ public:
     std::string ProductName() override { return m_inner ? m_inner->ProductName() : ""; }
     std::string Identifier() override { return m_inner ? m_inner->Identifier() : ""; }
     std::string Setting(const std::string& name) override { return m_inner ? m_inner->Setting(name) : ""; }
+    bool HasKeyboard() override { return !m_inner || m_inner->HasKeyboard(); }
     void SetTargetFrameRate(int fps) override {
         if (m_inner) m_inner->SetTargetFrameRate(fps);
     }

@@ -79,7 +79,8 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     auto background = BuildBackground(scene, canvas);
     BoardObjects board = BuildBoardScene(scene, canvas, *generator, *rules);
     ScreensOptions screenOptions;
-    screenOptions.keyboardHelp = options.keyboard;
+    // The settings list the keys where there is a keyboard.
+    screenOptions.keyboardHelp = !scene.services().app || scene.services().app->HasKeyboard();
     ScreenObjects screens = BuildScreens(scene, canvas, screenOptions);
     WireScreens(screens, generator.get(), tutorial.get());
     screens.root->AddComponent<GameKeys>()->screens = screens;

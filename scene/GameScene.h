@@ -16,8 +16,6 @@ struct GameSceneOptions {
     int ChallengeFrequency = 10;
     // The base duration of a move and of most effects, in seconds.
     float velocity = 0.3f;
-    // A keyboard is at hand: the settings list its keys.
-    bool keyboard = true;
 
     // A run that shows one situation (screenshots, tools): after the normal
     // start-up, build this level or challenge (0: keep the saved one), play

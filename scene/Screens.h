@@ -26,7 +26,7 @@ class Tutorial;
 namespace slidecoop::scene {
 
 struct ScreensOptions {
-    // Desktop builds have a keyboard: the settings list its keys.
+    // A keyboard is at hand: the settings list its keys.
     bool keyboardHelp = true;
     // The language button steps through these codes.
     std::vector<std::string> languages{"en", "ru", "de", "es", "fr"};

@@ -53,6 +53,12 @@ struct Game {
     std::unique_ptr<platform::web::WebLoop> loop;
 };
 
+// A pointer that hovers and points finely (a mouse, a trackpad) comes with a
+// keyboard; a phone's or a tablet's finger alone does not.
+bool PageHasKeyboard() {
+    return EM_ASM_INT({ return window.matchMedia('(any-hover: hover) and (any-pointer: fine)').matches ? 1 : 0; }) != 0;
+}
+
 void Fail(const std::string& why) {
     std::fprintf(stderr, "slidecoop: %s\n", why.c_str());
     EM_ASM(
@@ -75,6 +81,7 @@ int main() {
         return 1;
     }
 
+    game->desktop.app.keyboard = PageHasKeyboard();
     platform::Services services = game->desktop.services();
     services.haptics = &game->haptics;
     game->host = std::make_unique<scene::GameHost>(services, scene::GameSceneOptions{});

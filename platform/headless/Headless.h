@@ -82,6 +82,7 @@ public:
     std::string Identifier() override { return identifier; }
     std::string Setting(const std::string& name) override;
     void SetTargetFrameRate(int fps) override { targetFrameRate = fps; }
+    bool HasKeyboard() override { return keyboard; }
     void ReloadScene() override { ++reloadRequests; }
     bool OpenURL(const std::string& url) override;
     void Quit() override { quitRequested = true; }
@@ -90,6 +91,7 @@ public:
     std::map<std::string, std::string> settings;
     int targetFrameRate = 0, reloadRequests = 0;
     bool quitRequested = false;
+    bool keyboard = true;
     std::vector<std::string> openedUrls, refusedUrls;
 };
 

@@ -42,11 +42,13 @@ public:
     std::string Identifier() override { return m_identifier; }
     std::string Setting(const std::string& name) override;
     void SetTargetFrameRate(int fps) override { targetFrameRate = fps; }
+    bool HasKeyboard() override { return keyboard; }
     void ReloadScene() override { reloadRequested = true; }
     bool OpenURL(const std::string& url) override;
     void Quit() override { quitRequested = true; }
 
     int targetFrameRate = 60;
+    bool keyboard = true;  // the page of a touch device says otherwise
     bool reloadRequested = false;
     bool quitRequested = false;
     // The system language when set (the command line may choose one).

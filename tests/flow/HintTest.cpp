@@ -34,6 +34,28 @@ protected:
     }
 };
 
+// The hint's moves leave a trail on the ground as they play, which fades
+// once the board is back at its start.
+TEST_F(Hints, TheHintsMovesLeaveATrailThatFades) {
+    Launch(TutorialDone("@last-level^2"));
+    auto& ground = *generator().m_generateParent;
+    auto dots = [&] {
+        int n = 0;
+        for (int i = 0; i < ground.childCount(); ++i)
+            if (auto c = ground.GetChild(i); c && !c->isDestroyed() && c->name == "TrailDot") ++n;
+        return n;
+    };
+    ASSERT_TRUE(AtRest());
+    Grant(Reward::Hint);
+    Seconds(2 * V);
+    const int early = dots();
+    EXPECT_GE(early, 2) << "the first move has left dots";
+    ASSERT_TRUE(Until([&] { return !manager().isForcePlay; }));
+    EXPECT_GT(dots(), early);
+    Seconds(2);
+    EXPECT_EQ(dots(), 0) << "faded and gone";
+}
+
 TEST_F(Hints, HintAfterTwoOwnMovesReplaysTheFirstMovesFromTheStartAndReturns) {
     Launch(TutorialDone("@last-level^2"));  // key LRUD2, the character in the middle
     ASSERT_EQ(manager().PlayerCell, 4);

@@ -50,6 +50,22 @@ TEST_F(LevelFlow, ChallengeOfferedAfterLevelThirtyReturnsToLevelThirtyOneOnceWon
     EXPECT_EQ(Count(platform.analytics.events, "LevelStarted32"), 0);
 }
 
+// Between the win and the next board (a second later, by the rules) a banner
+// says the level is done, with the star the level has won.
+TEST_F(LevelFlow, ABannerShowsBetweenTheWinAndTheNextBoard) {
+    Launch(TutorialDone("@last-level^30"));
+    auto banner = scene().root().Find("Canvas/Screens/Completion/Banner");
+    ASSERT_TRUE(banner);
+    EXPECT_FALSE(banner->activeSelf());
+    Play({Direction::Right, Direction::Right});
+    ASSERT_TRUE(Until([&] { return banner->activeSelf(); }));
+    EXPECT_TRUE(BoardIs(30, false)) << "over the won board";
+    EXPECT_TRUE(banner->Find("Star")->activeSelf());
+    ASSERT_TRUE(Until([&] { return BoardIs(31, false); }));
+    Frames(2);
+    EXPECT_FALSE(banner->activeSelf()) << "gone with the next board";
+}
+
 TEST_F(LevelFlow, MissingChallengeIsLoggedAndChangesNothing) {
     Launch(TutorialDone("@last-level^31"));
     manager().GenerateChallenge(2);

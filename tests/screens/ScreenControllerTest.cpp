@@ -4,6 +4,7 @@
 #include "input/Tutorial.h"
 #include "platform/Widgets.h"
 #include "rules/PlayerController.h"
+#include "scene/BoardScene.h"
 #include "screens/SkinButton.h"
 #include "screens/SkinsGenerator.h"
 #include "tests/screens/ScreensFixture.h"
@@ -254,6 +255,31 @@ TEST_F(Failure, UndoOnTheFailedScreenTakesBackTheFatalMoveAndTheCharacterCanMove
     EXPECT_TRUE(manager().IsCanSwipe);
     EXPECT_EQ(manager().PlayerCell, 0);
     EXPECT_TRUE(manager().SaveCells.empty());
+}
+
+// The rules' timings stay (the screen at 0.6 + 2 x velocity after the death,
+// presses after its 1 s fade); around them the window waits below the board,
+// so the place of the death stays in sight through the backdrop, and is in
+// place before its buttons take presses.
+TEST_F(Failure, TheBoardStaysInSightThroughTheBackdropBeforeTheWindowRises) {
+    Launch(Returning("@last-level^37"));
+    const double death = scene().time();
+    manager().DirectionSwipe->SwipeDirection(Direction::Right);
+    ASSERT_TRUE(Until([&] { return Find("FailedScreen").activeSelf(); }));
+    EXPECT_NEAR(scene().time() - death, 0.6 + 2 * rules().velocity, 2.0 / 60);
+
+    auto& window = Find("FailedScreen/Window");
+    auto& undo = ButtonAt("FailedScreen/Window/Undo");
+    const float boardBottom = scene::kBoardOrigin.y - scene::kBoardArea.y / 2;
+    const float windowTop = 430;  // half the small window's height
+    Seconds(0.4f);
+    EXPECT_LT(window.localPosition.y + windowTop, boardBottom) << "below the board";
+    EXPECT_GT(ui().m_failedScreenGroup->alphaValue, 0.2f) << "while the backdrop darkens";
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(window.localPosition.y, 0) << "in place";
+    EXPECT_FALSE(undo.Press()) << "before the fade-in ends";
+    Seconds(0.12f);
+    EXPECT_TRUE(undo.Press());
 }
 
 TEST_F(Failure, RetryStartsTheBoardAgainAndClosesTheScreen) {

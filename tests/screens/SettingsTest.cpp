@@ -103,5 +103,19 @@ TEST_F(ScreensTest, TheLanguageButtonStepsThroughTheLanguagesAndNamesEachInItsel
     }
 }
 
+// The keys are listed where the application says a keyboard is at hand,
+// and nowhere else (a phone's browser).
+TEST_F(ScreensTest, TheKeyboardHelpShowsOnlyWhereThereIsAKeyboard) {
+    for (bool keyboard : {true, false}) {
+        platform.app.keyboard = keyboard;
+        Launch(Returning("@last-level^22"));
+        ui().OnShowSettingsButtonClick(true);
+        EXPECT_EQ(static_cast<bool>(scene().root().Find("Canvas/Screens/SettingsScreen/Window/KeyboardHelp")),
+                  keyboard);
+        EXPECT_EQ(static_cast<bool>(Screens().keyboardHelp), keyboard);
+        host.reset();
+    }
+}
+
 }  // namespace
 }  // namespace slidecoop::testing
