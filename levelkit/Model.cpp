@@ -484,7 +484,8 @@ void Sim::DeadMove() { PlayerDeath(); }
 
 void Sim::FinalVinMove() {
     PlayerStop();
-    m_winDue = true;
+    // From a live death point the snake's bite comes first and the level is lost.
+    m_winDue = !Has(m_currentCell, isSnakeDeathNext);
 }
 
 void Sim::NextPlayerEnemyMove() {

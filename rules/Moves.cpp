@@ -189,6 +189,10 @@ void PlayerController::FinalVinMove() {
     PlayerStop();
     CheckPlayerSibling(currentCell);
     Tween(player, PositionOf(currentCell), velocity);
+    // The character stops in front of the goal. On a live death point that is
+    // a stop like any other: the snake bites (the closing checks) before the
+    // chickens could be freed, and the level is not won.
+    if (currentCell->isSnakeDeathNext) return;
     Manager::Use->IsCanSwipe = false;
     isFinalMove = true;
     Invoke("UnsetChickenBox", velocity);

@@ -96,6 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "D",
                  kDied,
                  {"...", "NP.", ".L.", "F.Z"}},
+        // The character stops in front of the goal on a live death point:
+        // the bite wins, and the goal stays open (f).
+        MoveCase{
+            "ReachingTheGoalFromALiveDeathPointKills", {"ZP.", "N>.", ".F."}, {}, "LD", kDied, {"...", "NP.", ".f."}},
         // With one cell per row, Up and Down have the offsets of Left and
         // Right and are read as those: every cell is on both side edges.
         MoveCase{"OneColumnBoardStepsOneCell", {"P", ".", "F", "Z"}, {}, "D", kPlaying, {".", "P", "F", "Z"}}),

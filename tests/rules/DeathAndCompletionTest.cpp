@@ -46,6 +46,33 @@ TEST(Death, ANewMoveEndsTheSequenceEarly) {
     EXPECT_FALSE(s.rules->IsCanRestartClick) << "stays off until a rule sets it again";
 }
 
+// The character reaches the goal by stopping in front of it; on a live death
+// point that stop is deadly like any other, and the bite comes before the
+// chickens could be freed: the level is lost, not won, and the player can
+// undo or retry.
+TEST(Death, ReachingTheGoalFromALiveDeathPointLosesTheLevel) {
+    RulesScene s;
+    auto& save = *SaveData::Use;
+    s.Load("goal-from-death-point", 5);
+    s.Play(Direction::Right);  // the last zombie: the goal opens
+    s.Seconds(1);
+    ASSERT_TRUE(s.At(3).isFinal);
+    s.ClearRecords();
+    s.Play(Direction::Right);  // to the death point in front of the goal
+    s.Seconds(3);
+    EXPECT_TRUE(s.game->IsPlayerDead);
+    EXPECT_EQ(s.game->PlayerCell, 2);
+    EXPECT_EQ(s.SoundNames(), (std::vector<std::string>{"Death"}));
+    EXPECT_TRUE(s.platform.analytics.events.empty());
+    EXPECT_FALSE(save.GetBool("level-completed-5"));
+    EXPECT_TRUE(s.At(3).isFinal) << "the chickens stay in their box";
+    EXPECT_FALSE(s.rules->chickenOut->activeSelf());
+    EXPECT_FALSE(s.rules->IsInvoking("GoToNextLevel"));
+    EXPECT_FALSE(s.rules->isFinalMove);
+    EXPECT_TRUE(s.game->IsCanSwipe) << "undo and retry need the board back";
+    EXPECT_TRUE(s.rules->IsCanRestartClick);
+}
+
 struct Completion {
     const char* name;
     int number;
