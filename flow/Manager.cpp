@@ -98,13 +98,16 @@ void Manager::Start() {
         save->SetValue("is-tutorial-event", "True");
         Log(LogType::LevelStarted, n);
     }
+    const std::string stored = save ? save->GetString("last-level") : "";
     const Level* level = GetLevel(n);
     if (!level && n != 1) {
-        // A stored level that no longer exists (fewer levels shipped, a damaged
-        // save) would leave the game without a board: start from level 1.
+        // A stored level that does not read (fewer levels shipped, a damaged
+        // record or save) would leave the game without a board: level 1 is
+        // shown, but the stored place is kept for when the data is whole again.
         scene().LogError("Level " + std::to_string(n) + " is not found, starting at level 1");
         n = 1;
         level = GetLevel(n);
+        if (save) save->SetString("last-level", stored);
     }
     if (level)
         BuildBoard(*level, n);

@@ -1,5 +1,7 @@
 #include "screens/LevelsGenerator.h"
 
+#include <algorithm>
+
 #include "flow/Manager.h"
 #include "platform/Scene.h"
 #include "save/SaveData.h"
@@ -11,7 +13,8 @@ int LevelsGenerator::PageOf(int level) { return (level - (level % kPageSize == 0
 
 void LevelsGenerator::OnEnable() {
     const int last = SaveData::Use ? SaveData::Use->GetInt("last-level", 1) : 1;
-    m_currentSection = PageOf(last);
+    // A stored place beyond the shipped levels (kept while they do not read) opens the nearest page.
+    m_currentSection = std::clamp(PageOf(last), 0, kLastPage);
     GenerateLevels(m_currentSection);
 }
 

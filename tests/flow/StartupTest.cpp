@@ -34,12 +34,26 @@ TEST_F(Startup, FirstRunBuildsLevelOneWithTheTutorialAndSecondRunResumesFromTheS
     EXPECT_TRUE(platform.analytics.events.empty()) << "no start event after the first run";
 }
 
-TEST_F(Startup, StoredLevelWithoutARecordStartsAtLevelOne) {
-    Launch(TutorialDone("@last-level^7"));
-    EXPECT_EQ(generator().CurrentLevelIndex(), 1);
-    EXPECT_EQ(manager().CurrentLevelindex(), 1);
-    EXPECT_EQ(manager().PlayCells.size(), 6u);
-    EXPECT_EQ(save().GetInt("last-level"), 1);
+// A stored level whose record is missing or damaged opens level 1, and the
+// stored place survives the save: once the data is whole again the player is
+// back where they were.
+TEST_F(Startup, AStoredLevelThatDoesNotReadStartsAtLevelOneAndKeepsThePlace) {
+    std::string keptWithLevelTwo;
+    for (const char* missing : {"7", "2", "x"}) {
+        SCOPED_TRACE(missing);
+        // Level 7 has no record, level 2's is damaged, and "x" is no number.
+        Launch(TutorialDone(std::string("@last-level^") + missing), FixtureOptions(), &brokenLevels);
+        EXPECT_EQ(generator().CurrentLevelIndex(), 1);
+        EXPECT_EQ(manager().CurrentLevelindex(), 1);
+        EXPECT_EQ(manager().PlayCells.size(), 6u);
+        EXPECT_EQ(save().GetString("last-level"), missing);
+        scene().BroadcastPause(true);
+        EXPECT_NE(Stored().find(std::string("last-level^") + missing), std::string::npos) << Stored();
+        if (std::string(missing) == "2") keptWithLevelTwo = Stored();
+        host.reset();
+    }
+    Launch(keptWithLevelTwo);  // the fixture's own level 2 reads
+    EXPECT_EQ(generator().CurrentLevelIndex(), 2) << "the repaired record opens where the player was";
 }
 
 TEST_F(Startup, PauseSavesAndResumeDoesNot) {
