@@ -212,7 +212,14 @@ void UIController::OnFeedbackButtonClick() {
         // A translation with broken braces still gives a usable subject.
         subject = format;
     }
-    const std::string link = "mailto:" + app->Setting("support-mail") + "?subject=" + MyEscapeURL(subject) + "&body=";
+    // The address is escaped too, each side of its '@', so a setting cannot
+    // add fields of its own to the mail either.
+    const std::string mail = app->Setting("support-mail");
+    const auto at = mail.rfind('@');
+    const std::string address = at == std::string::npos
+                                    ? MyEscapeURL(mail)
+                                    : MyEscapeURL(mail.substr(0, at)) + "@" + MyEscapeURL(mail.substr(at + 1));
+    const std::string link = "mailto:" + address + "?subject=" + MyEscapeURL(subject) + "&body=";
     app->OpenURL(link);
 }
 

@@ -161,6 +161,25 @@ TEST(Security, AFeedbackTextCannotAddFieldsToTheMail) {
     EXPECT_NE(subject.find("%26attach%3D"), std::string::npos) << "the text is kept, escaped: " << subject;
 }
 
+// The support address comes from a settings file: it cannot add fields
+// either, and a plain address stays as it is.
+TEST(Security, TheSupportAddressCannotAddFieldsToTheMail) {
+    HostileData folder("Feedback^Hi");
+    Game game(folder, "language^en@tutorial^True");
+    const std::pair<std::string, std::string> cases[] = {
+        {"support@slidecoop.org", "mailto:support@slidecoop.org?subject=Hi&body="},
+        {"a@b.c?cc=thief@example.org&attach=/etc/passwd#x",
+         "mailto:a%40b.c%3Fcc%3Dthief@example.org%26attach%3D%2Fetc%2Fpasswd%23x?subject=Hi&body="},
+        {"no address, bcc=x", "mailto:no%20address%2C%20bcc%3Dx?subject=Hi&body="}};
+    for (const auto& [mail, link] : cases) {
+        game.platform.app.settings["support-mail"] = mail;
+        game.platform.app.openedUrls.clear();
+        UIController::Use->OnFeedbackButtonClick();
+        ASSERT_EQ(game.platform.app.openedUrls.size(), 1u);
+        EXPECT_EQ(game.platform.app.openedUrls[0], link);
+    }
+}
+
 TEST(Security, OnlyMailAndWebAddressesAreAllowed) {
     for (const char* allowed : {"https://slidecoop.org", "HTTP://x", "mailto:a@b.c?subject=x", "MailTo:a@b.c",
                                 "https://a.b/c?d=e&f=g#h", "https://user@evil.example"})
