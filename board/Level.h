@@ -89,6 +89,8 @@ struct Level {
     std::string name;
 
     platform::Vec2 GenerationPosition{0, 0};
+    // The board's uniform scale; a record outside this range is refused.
+    static constexpr float kMinScale = 0.1f, kMaxScale = 1.0f;
     float Scale = 1;
     GroundColor Ground = GroundColor::Green;
     GroundColor Finish = GroundColor::Finish;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "platform/Files.h"
 
 namespace slidecoop {
 
@@ -212,6 +212,8 @@ Level ReadLevel(const std::string& text, const std::string& file, const std::str
         p.Float("y", level.GenerationPosition.y);
     }
     r.Float("Scale", level.Scale);
+    if (!(level.Scale >= Level::kMinScale && level.Scale <= Level::kMaxScale))
+        throw LevelFileError(file, -1, "Scale", "must be from 0.1 to 1, is " + root.at("Scale").dump());
     r.Enum("Ground", level.Ground, &GroundColorNamed, "GroundColor");
     r.Enum("Finish", level.Finish, &GroundColorNamed, "GroundColor");
     r.String("LevelKey", level.LevelKey);
@@ -229,11 +231,10 @@ Level ReadLevel(const std::string& text, const std::string& file, const std::str
 }
 
 Level ReadLevelFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw LevelFileError(path.string(), -1, "", "cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ReadLevel(text.str(), path.string(), path.stem().string());
+    std::string problem;
+    auto text = platform::ReadRegularFile(path, platform::kMaxTextBytes, &problem);
+    if (!text) throw LevelFileError(path.string(), -1, "", problem);
+    return ReadLevel(*text, path.string(), path.stem().string());
 }
 
 nlohmann::ordered_json ToJson(const InteractableObject& e) {

@@ -33,10 +33,12 @@ public:
 // record's name ("Level 12"). Throws LevelFileError for anything that is not
 // a well-formed record: not JSON, an unknown field or enumeration name, a
 // value of the wrong type, a board outside 1..10 x 1..10, fewer entries than
-// squares, a snake whose death point is off the board, or a solution key whose
-// hint count is not a number.
+// squares, a snake whose death point is off the board, a Scale outside
+// Level::kMinScale..kMaxScale, or a solution key whose hint count is not a
+// number.
 Level ReadLevel(const std::string& text, const std::string& file, const std::string& name);
-// The same from a file on disk; the name is the file's stem.
+// The same from a file on disk; the name is the file's stem. Only a regular
+// file of at most platform::kMaxTextBytes is read.
 Level ReadLevelFile(const std::filesystem::path& path);
 
 // One entry from its JSON form (used for snapshots as well as records).

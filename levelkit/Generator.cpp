@@ -607,7 +607,7 @@ Placement FitBoard(int rows, int cols) {
     const float top = 50 + kAbove, bottom = 50 - (rows + cols - 2) * 72.7f - kBelow;
     Placement out;
     const float fit = std::min(kAreaWidth / (right - left), kAreaHeight / (top - bottom));
-    out.scale = std::clamp(std::floor(fit * 20) / 20, 0.1f, 1.0f);
+    out.scale = std::clamp(std::floor(fit * 20) / 20, Level::kMinScale, Level::kMaxScale);
     out.x = std::round(-(left + right) / 2 * 10) / 10;
     out.y = std::round(-(top + bottom) / 2 * 10) / 10;
     return out;

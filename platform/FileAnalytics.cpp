@@ -1,8 +1,13 @@
 #include "platform/FileAnalytics.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <ctime>
 #include <nlohmann/json.hpp>
+
+#include "platform/FileSettings.h"
 
 namespace slidecoop::platform {
 
@@ -34,10 +39,14 @@ std::string FileAnalytics::TimeText(std::chrono::system_clock::time_point t) {
 void FileAnalytics::LogEvent(const std::string& name) {
     if (!m_enabled) return;
     if (!m_out.is_open()) {
-        std::error_code ec;
-        if (m_file.has_parent_path()) std::filesystem::create_directories(m_file.parent_path(), ec);
-        m_out.open(m_file, std::ios::binary | std::ios::app);
-        if (!m_out) {
+        if (m_file.has_parent_path()) MakePrivateFolder(m_file.parent_path());
+        // The file is the player's alone, and a link in its place is not followed.
+        const int fd = ::open(m_file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            m_out.open(m_file, std::ios::binary | std::ios::app);
+        }
+        if (fd < 0 || !m_out) {
             m_problem = "could not open " + m_file.string();
             m_out = std::ofstream();
             return;

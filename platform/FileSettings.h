@@ -20,7 +20,9 @@ public:
 
 // Settings in one JSON file. Save() writes a temporary file beside it and
 // renames it over the old one, so a crash mid-write leaves the old or the new
-// text, never a torn file.
+// text, never a torn file. The temporary file is always a new one of the
+// player's alone (0600), and missing folders are made private (0700). A file
+// that is not a regular one, or larger than kMaxTextBytes, is not read.
 class FileSettings : public MemorySettings {
 public:
     explicit FileSettings(std::filesystem::path file);
@@ -33,5 +35,9 @@ private:
     std::filesystem::path m_file;
     std::string m_problem;
 };
+
+// Makes the folder and any missing parents, each readable by the player
+// alone (0700); folders that exist are left as they are. Returns why not, or "".
+std::string MakePrivateFolder(const std::filesystem::path& folder);
 
 }  // namespace slidecoop::platform

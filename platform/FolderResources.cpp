@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/Files.h"
+
 namespace slidecoop::platform {
 
 namespace fs = std::filesystem;
@@ -20,30 +22,50 @@ bool IsSafeResourcePath(const std::string& path) {
     return true;
 }
 
-FolderResources::FolderResources(fs::path root) : m_root(std::move(root)) {}
+FolderResources::FolderResources(fs::path root, std::function<void(const std::string&)> report)
+    : m_root(std::move(root)), m_report(std::move(report)) {}
 
-std::optional<fs::path> FolderResources::Resolve(const std::string& path) const {
+namespace {
+
+// Whether `file` is `folder` or lies below it; both are canonical.
+bool IsInside(const fs::path& file, const fs::path& folder) {
+    auto [f, d] = std::mismatch(file.begin(), file.end(), folder.begin(), folder.end());
+    return d == folder.end();
+}
+
+}  // namespace
+
+std::optional<fs::path> FolderResources::Resolve(const std::string& path, std::string* problem) const {
     if (!IsSafeResourcePath(path)) return std::nullopt;
-    fs::path base = m_root / path;
     std::error_code ec;
-    if (fs::is_regular_file(base, ec)) return base;
-    static const char* exts[] = {".json", ".txt", ".svg", ".png", ".ogg", ".wav", ".ttf"};
+    // Links are followed to where they lead, and what leads out of the
+    // folder is refused: the path's text alone cannot tell.
+    const fs::path root = fs::canonical(m_root, ec);
+    if (ec) return std::nullopt;
+    static const char* exts[] = {"", ".json", ".txt", ".svg", ".png", ".ogg", ".wav", ".ttf"};
     for (const char* e : exts) {
-        fs::path p = base;
+        fs::path p = m_root / path;
         p += e;
-        if (fs::is_regular_file(p, ec)) return p;
+        if (!fs::is_regular_file(p, ec)) continue;
+        fs::path real = fs::canonical(p, ec);
+        if (ec) continue;
+        if (IsInside(real, root)) return real;
+        if (problem) *problem = path + " leads out of the data folder, to " + real.string() + "; not read";
+        return std::nullopt;
     }
     return std::nullopt;
 }
 
 std::optional<std::string> FolderResources::LoadText(const std::string& path) {
-    auto file = Resolve(path);
-    if (!file) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::string problem;
+    auto file = Resolve(path, &problem);
+    if (!file) {
+        if (!problem.empty() && m_report) m_report(problem);
+        return std::nullopt;
+    }
+    auto text = ReadRegularFile(*file, kMaxTextBytes, &problem);
+    if (!text && m_report) m_report(path + " " + problem + "; not read");
+    return text;
 }
 
 std::vector<std::string> FolderResources::List(const std::string& folder) {

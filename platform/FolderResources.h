@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "platform/Services.h"
@@ -7,21 +8,26 @@
 namespace slidecoop::platform {
 
 // Game data read from a folder on disk. A resource path names a file below the
-// folder without its extension; paths that would leave the folder are refused.
+// folder without its extension; paths that would leave the folder, by their
+// text or through links, are refused, and texts are read up to kMaxTextBytes.
 class FolderResources : public IResources {
 public:
-    explicit FolderResources(std::filesystem::path root);
+    // `report` is told why a text that exists was not read (too large, not a
+    // regular file, outside the folder); missing texts are not reported.
+    explicit FolderResources(std::filesystem::path root, std::function<void(const std::string&)> report = {});
     std::optional<std::string> LoadText(const std::string& path) override;
     std::vector<std::string> List(const std::string& folder) override;
     bool Exists(const std::string& path) override;
     std::shared_ptr<AsyncOperation> LoadClipAsync(const std::string& path) override;
     float ClipLength(const std::string& path) override;
-    // The file behind a resource path, if there is one inside the folder.
-    std::optional<std::filesystem::path> Resolve(const std::string& path) const;
+    // The file behind a resource path, links resolved, if it is a regular
+    // file inside the folder. `problem` is set when one leads outside.
+    std::optional<std::filesystem::path> Resolve(const std::string& path, std::string* problem = nullptr) const;
     const std::filesystem::path& root() const { return m_root; }
 
 private:
     std::filesystem::path m_root;
+    std::function<void(const std::string&)> m_report;
     std::map<std::string, float> m_clipLengths;  // read once per clip
 };
 

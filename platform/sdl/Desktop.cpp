@@ -83,7 +83,9 @@ std::filesystem::path FindDataDir(const std::filesystem::path& fallback) {
 }
 
 Desktop::Desktop(DesktopOptions options)
-    : resources(options.dataDir), app(resources, log), m_options(std::move(options)) {
+    : resources(options.dataDir, [this](const std::string& line) { log.Error(line); }),
+      app(resources, log),
+      m_options(std::move(options)) {
     if (m_options.offscreen) {
         // Set before SDL starts: the run needs no display and no sound card.
         SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -101,9 +103,7 @@ Desktop::Desktop(DesktopOptions options)
     }
 
     std::filesystem::path saveDir = m_options.saveDir.empty() ? DefaultSaveDir() : m_options.saveDir;
-    std::error_code ec;
-    std::filesystem::create_directories(saveDir, ec);
-    if (ec) log.Error("save folder " + saveDir.string() + " cannot be made: " + ec.message());
+    if (auto problem = MakePrivateFolder(saveDir); !problem.empty()) log.Error("save " + problem);
     settings = std::make_unique<FileSettings>(saveDir / "settings.json");
     if (!settings->problem().empty()) {
         // The next save would write over the unreadable file: keep it aside

@@ -57,9 +57,27 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"LevelHeight": 1, "LevelWidth": 1, "InteractableObjects": [{"Type": "SnakeUp", "SnakeDeath": 100}]})",
             "SnakeDeath"},
         HostileRecord{"CountNotANumber", "{\"LevelKey\": \"RR-x\", " + kOneCell + "}", "LevelKey"},
+        // Beyond a float (infinite), past what the drawing can scale, none at all.
+        HostileRecord{"ScaleBeyondAFloat", "{\"Scale\": 1e39, " + kOneCell + "}", "Scale"},
+        HostileRecord{"ScaleHuge", "{\"Scale\": 1e10, " + kOneCell + "}", "Scale"},
+        HostileRecord{"ScaleAboveOne", "{\"Scale\": 1.01, " + kOneCell + "}", "Scale"},
+        HostileRecord{"ScaleBelowATenth", "{\"Scale\": 0.09, " + kOneCell + "}", "Scale"},
+        HostileRecord{"ScaleZero", "{\"Scale\": 0, " + kOneCell + "}", "Scale"},
+        HostileRecord{"ScaleNegative", "{\"Scale\": -0.5, " + kOneCell + "}", "Scale"},
         HostileRecord{"DeepNesting", std::string(100000, '[') + std::string(100000, ']'), ""},
         HostileRecord{"Empty", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HostileLevelFile, TheScaleRangeTheGeneratorUsesIsAccepted) {
+    for (const char* scale : {"0.1", "0.35", "1"})
+        EXPECT_NO_THROW(ReadLevel(std::string("{\"Scale\": ") + scale + ", " + kOneCell + "}", "x.json", "Level 1"))
+            << scale;
+    try {
+        ReadLevel("{\"Scale\": 1e39, " + kOneCell + "}", "x.json", "Level 1");
+    } catch (const LevelFileError& e) {
+        EXPECT_STREQ(e.what(), "x.json: field \"Scale\": must be from 0.1 to 1, is 1e+39");
+    }
+}
 
 // One hostile file in the folder is reported and left out, and the others
 // still load.

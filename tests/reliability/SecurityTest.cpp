@@ -45,7 +45,7 @@ public:
         for (const auto& entry : fs::directory_iterator(SLIDECOOP_DATA_DIR)) {
             const auto name = entry.path().filename().string();
             if (name != "_Translations" && name != "_Levels" && name != "_Challenges")
-                fs::create_symlink(entry.path(), data / name);
+                fs::copy(entry.path(), data / name, fs::copy_options::recursive);
         }
         Write(data / "_Translations" / "en.txt", english);
         Write(data / "_Translations" / "ru.txt", "Level^Уровень");

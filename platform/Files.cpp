@@ -1,0 +1,75 @@
+#include "platform/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace slidecoop::platform {
+
+std::string SizeText(std::size_t bytes) {
+    if (bytes >= (std::size_t{1} << 20) && bytes % (std::size_t{1} << 20) == 0)
+        return std::to_string(bytes >> 20) + " MB";
+    if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes >> 10) + " KB";
+    return std::to_string(bytes) + " bytes";
+}
+
+namespace {
+
+std::optional<std::string> Refuse(std::string* problem, std::string why) {
+    if (problem) *problem = std::move(why);
+    return std::nullopt;
+}
+
+std::optional<std::string> Refuse(std::string* problem, int error) {
+    if (error == ENOENT) return Refuse(problem, "does not exist");
+    if (error == EISDIR) return Refuse(problem, "is a folder");
+    return Refuse(problem, std::string("cannot be read: ") + std::strerror(error));
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd(fd) {}
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    const int fd;
+};
+
+}  // namespace
+
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& file, std::size_t maxBytes,
+                                           std::string* problem) {
+    // Not blocking: opening a FIFO would otherwise wait for a writer.
+    Descriptor in(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (in.fd < 0) return Refuse(problem, errno);
+    struct stat info {};
+    if (::fstat(in.fd, &info) != 0) return Refuse(problem, errno);
+    if (S_ISDIR(info.st_mode)) return Refuse(problem, "is a folder");
+    if (!S_ISREG(info.st_mode)) return Refuse(problem, "is not a regular file");
+    const std::string tooLarge = "is larger than " + SizeText(maxBytes);
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return Refuse(problem, tooLarge);
+    // The file may grow while it is read: one byte more than the bound tells.
+    std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
+    std::size_t got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (bytes.size() > maxBytes) return Refuse(problem, tooLarge);
+            bytes.resize(std::min(maxBytes + 1, bytes.size() * 2));
+        }
+        const ssize_t n = ::read(in.fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return Refuse(problem, errno);
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+    if (problem) problem->clear();
+    return bytes;
+}
+
+}  // namespace slidecoop::platform
