@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
     float seconds = 1;
     std::string dataDir, saveDir;
     bool version = false;
-    cli.add_option("--screenshot", screenshot, "Run without a display and write one frame as PNG to this file");
+    cli.add_option("--screenshot", screenshot, "Run without a display and write one frame as PNG to this file")
+        ->check(CLI::Validator([](std::string& s) { return s.empty() ? "a file name is needed" : ""; }, "FILE"));
     auto* levelOption = cli.add_option("--level", level, "Build this level")->check(CLI::PositiveNumber);
     cli.add_option("--challenge", challenge, "Build this challenge")->check(CLI::PositiveNumber)->excludes(levelOption);
     cli.add_option("--moves", moves, "Play these moves first (letters U, R, D, L)")
