@@ -134,4 +134,6 @@ BoardObjects BuildBoardScene(platform::Scene& scene, const Ref<GameObject>& pare
     return out;
 }
 
+Ref<GameObject> FindBoardTiles(platform::Scene& scene) { return scene.root().Find("Canvas/Board/BoardScale/Grounds"); }
+
 }  // namespace slidecoop::scene

@@ -40,4 +40,7 @@ struct BoardObjects {
 BoardObjects BuildBoardScene(platform::Scene& scene, const platform::Ref<platform::GameObject>& parent,
                              LevelGenerator& generator, PlayerController& rules);
 
+// The object whose children are the tiles of the board on screen, or nothing.
+platform::Ref<platform::GameObject> FindBoardTiles(platform::Scene& scene);
+
 }  // namespace slidecoop::scene

@@ -1,12 +1,15 @@
 // slidecoop: the game in a desktop window, or one frame of it as a picture.
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <tuple>
 #include <utility>
 
 #include "platform/sdl/Desktop.h"
+#include "platform/sdl/FrameLayout.h"
+#include "scene/BoardScene.h"
 #include "scene/GameHost.h"
 #include "scene/GameScene.h"
 #include "scene/StartPlan.h"
@@ -57,12 +60,16 @@ int main(int argc, char** argv) {
     CLI::App cli{"Slide Coop: slide across the diamond board, push the block, clear the zombies, free the chickens"};
     cli.name("slidecoop");
 
-    std::string screenshot, moves, screen, language, size;
+    std::string screenshot, layout, moves, screen, language, size;
     int level = 0, challenge = 0;
     float seconds = 1;
     std::string dataDir, saveDir;
     bool version = false;
-    cli.add_option("--screenshot", screenshot, "Run without a display and write one frame as PNG to this file")
+    auto* screenshotOption =
+        cli.add_option("--screenshot", screenshot, "Run without a display and write one frame as PNG to this file")
+            ->check(CLI::Validator([](std::string& s) { return s.empty() ? "a file name is needed" : ""; }, "FILE"));
+    cli.add_option("--layout", layout, "With --screenshot: also write what the frame shows, and where, as JSON")
+        ->needs(screenshotOption)
         ->check(CLI::Validator([](std::string& s) { return s.empty() ? "a file name is needed" : ""; }, "FILE"));
     auto* levelOption = cli.add_option("--level", level, "Build this level")->check(CLI::PositiveNumber);
     cli.add_option("--challenge", challenge, "Build this challenge")->check(CLI::PositiveNumber)->excludes(levelOption);
@@ -141,7 +148,18 @@ int main(int argc, char** argv) {
             auto plan = holder ? holder->GetComponent<scene::StartPlan>() : nullptr;
             return !plan || plan->done();
         };
-        return desktop.Screenshot(situationReady, seconds, screenshot);
+        bool layoutWritten = true;
+        if (!layout.empty())
+            desktop.onScreenshot = [&](platform::Scene& s, const platform::sdl::Renderer& drawer) {
+                auto tiles = scene::FindBoardTiles(s);
+                const auto frame = platform::sdl::DescribeFrame(drawer, options.width, options.height, tiles.get());
+                std::ofstream out(layout, std::ios::binary | std::ios::trunc);
+                out << frame.dump(1) << "\n";
+                layoutWritten = static_cast<bool>(out.flush());
+                if (!layoutWritten) desktop.log.Error("cannot write " + layout);
+            };
+        const int status = desktop.Screenshot(situationReady, seconds, screenshot);
+        return status != 0 ? status : layoutWritten ? 0 : 1;
     }
     return desktop.Run();
 }

@@ -335,8 +335,11 @@ int Desktop::Screenshot(const std::function<bool(Scene&)>& ready, float seconds,
         log.Error(std::string("the frame cannot be drawn: ") + SDL_GetError());
         status = 1;
     } else {
-        Renderer(soft, resources, log).Draw(m_host->scene(), width, height);
+        Renderer drawer(soft, resources, log);
+        drawer.measureInk = static_cast<bool>(onScreenshot);
+        drawer.Draw(m_host->scene(), width, height);
         SDL_RenderPresent(soft);
+        if (onScreenshot) onScreenshot(m_host->scene(), drawer);
         if (IMG_SavePNG(surface, png.string().c_str()) != 0) {
             log.Error("cannot write " + png.string() + ": " + IMG_GetError());
             status = 1;

@@ -75,6 +75,10 @@ public:
 
     // Keys the game reacts to.
     KeyHandler onKey;
+    // When set, Screenshot hands it the scene and the renderer that drew
+    // the picture (which then also measures where labels' glyphs are), for
+    // what the frame shows.
+    std::function<void(Scene&, const Renderer&)> onScreenshot;
 
     // The scene being driven, or nullptr.
     Scene* scene() { return m_host ? &m_host->scene() : nullptr; }

@@ -17,6 +17,29 @@ constexpr long long kTextKeepFrames = 120;
 // How far a rasterisation is stretched once to the drawn size, at the most.
 constexpr float kMostStretch = 2;
 
+// The smallest rectangle holding every pixel of a label's surface that is
+// not fully transparent (empty when there is none).
+SDL_Rect InkBounds(SDL_Surface* surface) {
+    if (!surface || surface->format->BytesPerPixel != 4 || !surface->format->Amask) return {};
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return {};
+    const Uint32 mask = surface->format->Amask;
+    int left = surface->w, right = -1, top = surface->h, bottom = -1;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if (row[x] & mask) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (right < 0) return {};
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); }
 
 // Cheap, repeatable scatter for particle bursts.
@@ -164,6 +187,13 @@ void Renderer::Paint() {
     m_paintedHeight = m_height;
 }
 
+std::vector<Renderer::Shown> Renderer::shown() const {
+    std::vector<Shown> out;
+    for (const Item& item : m_items)
+        if (item.object) out.push_back({item.object, item.label, item.dst, item.label ? item.ink : item.dst});
+    return out;
+}
+
 void Renderer::Draw(Scene& scene, int pixelWidth, int pixelHeight) {
     Collect(scene, pixelWidth, pixelHeight);
     Paint();
@@ -214,12 +244,13 @@ void Renderer::CollectImage(GameObject& object, const Image& image, float alpha)
     Color color = image.color;
     color.a *= alpha;
     if (color.a <= 0 || w < 0.5f || h < 0.5f) return;
-    if (image.sprite.empty()) {
+    const std::size_t before = m_items.size();
+    if (image.sprite.empty())
         // An image without a sprite is a plain coloured panel (backdrops, dimmers).
         CollectFill({c.x - w / 2, c.y - h / 2, w, h}, color);
-        return;
-    }
-    CollectSprite(image.sprite, c.x, c.y, w, h, s.x < 0, s.y < 0, color);
+    else
+        CollectSprite(image.sprite, c.x, c.y, w, h, s.x < 0, s.y < 0, color);
+    if (m_items.size() > before) m_items.back().object = &object;
 }
 
 void Renderer::CollectSprite(const std::string& sprite, float cx, float cy, float w, float h, bool flipX, bool flipY,
@@ -253,6 +284,9 @@ void Renderer::ResolveItems() {
             item.texture = tex.texture;
             item.textureId = tex.id;
             item.dst = {x, item.cy - h / 2, w, h};
+            item.ink = tex.ink.w > 0 ? SDL_FRect{x + tex.ink.x * item.k, item.dst.y + tex.ink.y * item.k,
+                                                 tex.ink.w * item.k, tex.ink.h * item.k}
+                                     : item.dst;
             item.Tint(item.color);
             item.blend = true;
             continue;
@@ -428,6 +462,7 @@ void Renderer::MakeLabels() {
             c.texture = SDL_CreateTextureFromSurface(m_renderer, surface);
             c.width = surface->w;
             c.height = surface->h;
+            if (measureInk) c.ink = InkBounds(surface);
             SDL_FreeSurface(surface);
         }
         if (c.texture) {
@@ -491,6 +526,7 @@ void Renderer::CollectText(GameObject& object, const Text& text, float alpha) {
     Vec2 centre = m_viewport.ToScreen(p.x, p.y);
     // Labels are centred vertically in their box and may overflow it.
     Item item;
+    item.object = &object;
     item.sprite = &c;
     item.label = true;
     item.k = k;

@@ -50,6 +50,20 @@ public:
     const Viewport& viewport() const { return m_viewport; }
 
     Color canvasColor{0.93f, 0.95f, 0.89f, 1};
+    // Also find where each label's glyphs are drawn (for Shown), at the
+    // cost of reading every new label's pixels once.
+    bool measureInk = false;
+
+    // What the last Collect will paint, object by object in painting order:
+    // the output rectangle of each image and label (particles left out),
+    // and for a label the rectangle its glyphs cover (when measureInk was on
+    // as it was rendered; else its whole rectangle).
+    struct Shown {
+        const GameObject* object = nullptr;
+        bool label = false;
+        SDL_FRect rect{}, ink{};
+    };
+    std::vector<Shown> shown() const;
     // Drawn size of one particle, canvas units at scale 1.
     float particleSize = 36;
 
@@ -69,10 +83,12 @@ private:
         bool flat = false;    // every pixel the same: no texture, drawn as a filled rectangle of flatColor
         Color flatColor;
         bool pending = false;  // to be made before this frame is painted
+        SDL_Rect ink{};        // a label's glyphs within its texture
     };
     // One thing painted: a texture copied, or a rectangle filled (no texture).
     struct Item {
-        Cached* sprite = nullptr;  // set while the sprite or label is pending
+        const GameObject* object = nullptr;  // whose image or label it is (none: a particle)
+        Cached* sprite = nullptr;            // set while the sprite or label is pending
         float cx = 0, cy = 0, w = 0, h = 0;
         Color color;
         SDL_Texture* texture = nullptr;
@@ -85,6 +101,7 @@ private:
         bool label = false;
         float k = 1;
         int align = 0;
+        SDL_FRect ink{};
         void Tint(Color c);  // colour modulation and opacity from a colour
         bool SameLook(const Item& o) const;
     };

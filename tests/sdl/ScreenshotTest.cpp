@@ -2,44 +2,21 @@
 // see in the picture, and that the run behaves as a normal start and quit.
 #include <SDL.h>
 #include <SDL_image.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
+#include "tests/sdl/RunGame.h"
 #include "tests/sdl/SdlTestSupport.h"
 #include "tests/support/Files.h"
-
-extern char** environ;
 
 using namespace sdltest;
 
 namespace {
-
-const fs::path kGame = fs::path(SLIDECOOP_BUILD_DIR) / "slidecoop";
-
-// Runs the game with these arguments (no shell); its exit status.
-int RunGame(std::vector<std::string> args, const fs::path& errors = "/dev/null") {
-    args.insert(args.begin(), kGame.string());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int spawned = posix_spawn(&pid, kGame.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 struct Shot {
     SDL_Surface* surface = nullptr;
@@ -178,6 +155,71 @@ TEST_F(ScreenshotTest, SameArgumentsGiveTheSamePicture) {
     ASSERT_EQ(Screenshot("a.png", {"--moves", "R", "--seconds", "0.5"}, a.path), 0);
     ASSERT_EQ(Screenshot("b.png", {"--moves", "R", "--seconds", "0.5"}, b.path), 0);
     EXPECT_EQ(slidecoop::testing::FileBytes(out.path / "a.png"), slidecoop::testing::FileBytes(out.path / "b.png"));
+}
+
+// What --layout says of a frame: its elements, as the picture shows them.
+std::map<std::string, nlohmann::json> Elements(const nlohmann::json& frame) {
+    std::map<std::string, nlohmann::json> byName;
+    for (const auto& e : frame["elements"]) byName[e["name"]] = e;
+    return byName;
+}
+
+TEST_F(ScreenshotTest, TheLayoutNamesWhatTheFrameShowsWhereItIsDrawn) {
+    TempDir a, b;
+    const fs::path boardLayout = out.path / "board.json", hintsLayout = out.path / "hints.json";
+    ASSERT_EQ(Screenshot("board.png", {"--size", "540x1200", "--level", "2", "--layout", boardLayout.string()}, a.path),
+              0);
+    ASSERT_EQ(Screenshot("hints.png",
+                         {"--size", "540x1200", "--level", "2", "--screen", "hints", "--layout", hintsLayout.string()},
+                         b.path),
+              0);
+    const auto frame = nlohmann::json::parse(slidecoop::testing::FileBytes(boardLayout));
+    EXPECT_EQ(frame["size"], nlohmann::json({540, 1200}));
+    int boards = 0;
+    for (const auto& e : frame["elements"]) {
+        boards += e["kind"] == "board";
+        ASSERT_EQ(e["rect"].size(), 4u) << e["name"];
+    }
+    ASSERT_EQ(boards, 1);
+    // The board covers its tiles: the grass of its 3 x 3 diamond fills a
+    // good part of its rectangle.
+    Shot board(out.path / "board.png");
+    ASSERT_TRUE(board.surface);
+    const auto r = Elements(frame).at("Board")["rect"];
+    int grass = 0, all = 0;
+    for (int y = int(r[1].get<float>()); y < int(r[1].get<float>() + r[3].get<float>()); ++y)
+        for (int x = int(r[0].get<float>()); x < int(r[0].get<float>() + r[2].get<float>()); ++x) {
+            Rgb c = PixelAt(board.surface, x, y);
+            ++all;
+            grass += c.g > c.r + 40 && c.g > c.b + 60;
+        }
+    EXPECT_GT(grass * 3, all) << grass << " of " << all;
+    EXPECT_EQ(Elements(frame).at("Canvas/Screens/Hud/Controls/Undo")["kind"], "button");
+
+    const auto hints = Elements(nlohmann::json::parse(slidecoop::testing::FileBytes(hintsLayout)));
+    EXPECT_EQ(hints.at("Canvas/Screens/HintsScreen/Window/Hint")["kind"], "button");
+    EXPECT_EQ(hints.at("Canvas/Screens/HintsScreen/Window/Hint")["enabled"], true);
+    EXPECT_EQ(hints.at("Canvas/Screens/HintsScreen/Window/Panel")["kind"], "panel");
+    const auto& title = hints.at("Canvas/Screens/HintsScreen/Window/Ribbon/Title");
+    EXPECT_EQ(title["kind"], "label");
+    EXPECT_EQ(title["text"], "Stuck?");
+    // Its glyphs: inside the label's drawn rectangle, much narrower than its
+    // box, and where the picture shows white letters on the ribbon.
+    const auto ink = title["inkRect"], rect = title["rect"], box = title["box"];
+    EXPECT_GE(ink[0].get<float>(), rect[0].get<float>());
+    EXPECT_LE(ink[0].get<float>() + ink[2].get<float>(), rect[0].get<float>() + rect[2].get<float>() + 0.5f);
+    EXPECT_LT(ink[2].get<float>(), box[2].get<float>() / 2);
+    Shot shot(out.path / "hints.png");
+    ASSERT_TRUE(shot.surface);
+    int white = 0;
+    for (int y = int(ink[1].get<float>()); y < int(ink[1].get<float>() + ink[3].get<float>()); ++y)
+        for (int x = int(ink[0].get<float>()); x < int(ink[0].get<float>() + ink[2].get<float>()); ++x) {
+            Rgb c = PixelAt(shot.surface, x, y);
+            white += c.r > 240 && c.g > 240 && c.b > 240;
+        }
+    EXPECT_GT(white, 50);
+    // Asked for without a picture, it is refused.
+    EXPECT_EQ(RunGame({"--layout", hintsLayout.string()}), 2);
 }
 
 TEST_F(ScreenshotTest, AnUnwritablePictureFailsTheRun) {
