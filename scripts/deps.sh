@@ -1,7 +1,7 @@
 # Sourced by the project's scripts: makes sure the Debian packages the build
 # needs are there. As root it installs what is missing; as anyone else it
 # prints the exact command and stops.
-SLIDECOOP_PACKAGES="cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev"
+SLIDECOOP_PACKAGES="cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libasound2-dev"
 
 slidecoop_missing_packages() {
     local missing=""

@@ -125,6 +125,11 @@ int main(int argc, char** argv) {
     }
 
     platform::sdl::Desktop desktop{options};
+    if (desktop.noDisplay()) {
+        std::cerr << "slidecoop: " << desktop.problem()
+                  << "; to get pictures of the game without one: slidecoop --screenshot FILE.png (see --help)\n";
+        return 1;
+    }
     if (!desktop.problem().empty()) {
         std::cerr << "slidecoop: " << desktop.problem() << "\n";
         return 1;

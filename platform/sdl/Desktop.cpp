@@ -61,6 +61,17 @@ std::filesystem::path KeepAside(const std::filesystem::path& file) {
     return {};
 }
 
+// Whether a window could be shown at all. On Linux and the BSDs a window
+// needs an X or Wayland display, named by the environment, unless a video
+// driver is chosen by name (SDL_VIDEODRIVER=KMSDRM on a bare console).
+bool HasDisplay() {
+#if defined(__unix__) && !defined(__EMSCRIPTEN__) && !defined(__ANDROID__)
+    return SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY") || SDL_getenv("SDL_VIDEODRIVER");
+#else
+    return true;
+#endif
+}
+
 }  // namespace
 
 std::filesystem::path DefaultSaveDir() {
@@ -98,8 +109,18 @@ Desktop::Desktop(DesktopOptions options)
     // system until it opens a window (SDL starts it then); a window run
     // checks at once that there is a display.
     if (!m_options.offscreen) {
-        m_sdl = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-        if (!m_sdl) m_problem = std::string("SDL cannot start: ") + SDL_GetError();
+        m_noDisplay = !HasDisplay();
+        if (!m_noDisplay) {
+            m_sdl = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+            if (!m_sdl) m_problem = std::string("SDL cannot start: ") + SDL_GetError();
+        }
+        // Without a display SDL falls back on its offscreen driver, whose
+        // window nobody would see: unless that driver was asked for by name.
+        const char* driver = m_sdl ? SDL_GetCurrentVideoDriver() : nullptr;
+        if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+            !SDL_getenv("SDL_VIDEODRIVER"))
+            m_noDisplay = true;
+        if (m_noDisplay) m_problem = "there is no display to open the window on";
     }
 
     std::filesystem::path saveDir = m_options.saveDir.empty() ? DefaultSaveDir() : m_options.saveDir;

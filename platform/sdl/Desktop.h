@@ -52,6 +52,8 @@ public:
 
     // Why the backend cannot run, or "" when it can.
     const std::string& problem() const { return m_problem; }
+    // The problem is that a window run has no display to show its window on.
+    bool noDisplay() const { return m_noDisplay; }
     Services services();
 
     // Builds a scene; the desktop builds it again from scratch, after the
@@ -115,6 +117,7 @@ private:
     DesktopOptions m_options;
     std::string m_problem;
     bool m_sdl = false;
+    bool m_noDisplay = false;
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     std::unique_ptr<Renderer> m_drawer;

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#ifdef SLIDECOOP_QUIET_ALSA
+#include <alsa/asoundlib.h>
+#endif
 
 namespace slidecoop::platform::sdl {
 
@@ -15,6 +18,25 @@ namespace {
 // effects are a few kilobytes, decode at once and start on the frame they
 // are asked for.
 constexpr std::uintmax_t kBackgroundBytes = 64 * 1024;
+
+#ifdef SLIDECOOP_QUIET_ALSA
+// ALSA writes every step of a failed search for a device to stderr itself,
+// some eight lines; the one line the mixer logs says what matters.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// SDL's own start of the sound system and the mixer's opening of the device.
+bool OpenDevice() {
+#ifdef SLIDECOOP_QUIET_ALSA
+    snd_lib_error_set_handler(IgnoreAlsaError);
+#endif
+    const bool open = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+                      Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+#ifdef SLIDECOOP_QUIET_ALSA
+    snd_lib_error_set_handler(nullptr);  // ALSA's own reports again, once a device is open
+#endif
+    return open;
+}
 }  // namespace
 
 struct MixerAudio::Decoding {
@@ -40,8 +62,7 @@ void MixerAudio::Open() {
     if (m_tried) return;
     m_tried = true;
     Mix_Init(MIX_INIT_OGG);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-        Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (!OpenDevice()) {
         m_log.Info(std::string("no sound device, playing silently: ") + SDL_GetError());
         if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;

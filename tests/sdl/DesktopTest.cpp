@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Widgets.h"
 #include "platform/headless/Headless.h"
@@ -92,6 +95,41 @@ TEST(DesktopTest, LosingTheFocusPausesTheSceneAndSavesTheSettings) {
     e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
     desktop.HandleEvent(e);
     EXPECT_FALSE(desktop.paused());
+}
+
+// Sets environment variables for a scope, and puts back what was there.
+class Environment {
+public:
+    void Set(const char* name, const char* value) {
+        const char* was = SDL_getenv(name);
+        m_saved.emplace_back(name, was ? std::optional<std::string>(was) : std::nullopt);
+        if (value)
+            SDL_setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~Environment() {
+        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it)
+            if (it->second)
+                SDL_setenv(it->first.c_str(), it->second->c_str(), 1);
+            else
+                unsetenv(it->first.c_str());
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+};
+
+TEST(DesktopTest, AWindowRunWithoutADisplayStopsAtOnceAndSaysSo) {
+    DataDir data;
+    TempDir save;
+    Environment env;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) env.Set(name, nullptr);
+    sdl::Desktop desktop({data.path, save.path, 270, 480, false});
+    EXPECT_TRUE(desktop.noDisplay());
+    EXPECT_EQ(desktop.problem(), "there is no display to open the window on");
+    desktop.Load([](Scene&) {});
+    EXPECT_EQ(desktop.Run(), 1);
 }
 
 TEST(DesktopTest, ApplicationFactsComeFromAppJson) {
@@ -227,10 +265,9 @@ TEST_F(AudioTest, PlayersAreChannelsWithGroupVolumeAndMute) {
 }
 
 TEST_F(AudioTest, WithoutASoundDeviceTheGameRunsSilentAndSaysSoOnce) {
-    const char* set = SDL_getenv("SDL_AUDIODRIVER");
-    std::optional<std::string> before = set ? std::optional<std::string>(set) : std::nullopt;
-    SDL_setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     {
+        Environment env;
+        env.Set("SDL_AUDIODRIVER", "no-such-driver");
         sdl::MixerAudio audio(shipped, log);
         audio.OpenNow();
         EXPECT_TRUE(audio.silent());
@@ -244,10 +281,6 @@ TEST_F(AudioTest, WithoutASoundDeviceTheGameRunsSilentAndSaysSoOnce) {
         audio.Play(p);
         EXPECT_TRUE(audio.IsPlaying(p)) << "music keeps counting as playing";
     }
-    if (before)
-        SDL_setenv("SDL_AUDIODRIVER", before->c_str(), 1);
-    else
-        unsetenv("SDL_AUDIODRIVER");
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(log.lines[0].rfind("no sound device", 0), 0u);
 }
