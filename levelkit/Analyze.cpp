@@ -1,7 +1,10 @@
 #include "levelkit/Analyze.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <bit>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -48,29 +51,172 @@ bool& FenceFlag(Square& s, int side) {
 void SetBit(std::uint64_t* words, int i) { words[i >> 6] |= std::uint64_t{1} << (i & 63); }
 bool Bit(const std::uint64_t* words, int i) { return (words[i >> 6] >> (i & 63)) & 1; }
 
-// The squares a move can have read: every rule looks at the character's
-// square, the one ahead of it and, pushing a block, the one beyond the block,
-// all on the line of the move; the goal's square is looked at when the last
+// The squares a move can have read, from where the character stood, the
+// direction and how the move ended (End): every rule looks at the
+// character's square and the one ahead of it and, pushing a block, the one
+// beyond the block, all on the line of the move from where the character
+// stood to where it ended; the goal's square is looked at when the last
 // zombie goes.
-void AddReads(std::uint64_t* reads, const Layout& layout, int from, int to, int d) {
-    if ((layout.fixed(from).edge >> d) & 1) return;  // only a turn
-    const int step = layout.Offset(d);
-    int c = from;
-    SetBit(reads, c);
-    for (int guard = 0; c != to; ++guard) {
-        if (guard > 10 || ((layout.fixed(c).edge >> d) & 1)) {  // not on the line: take every square
-            for (int i = 0; i < layout.size(); ++i) SetBit(reads, i);
-            return;
-        }
-        c += step;
-        SetBit(reads, c);
+constexpr std::uint8_t kNoEnd = 0xff;
+constexpr std::uint8_t kPushed = 0x80;  // with the square the character ended on
+
+std::uint8_t End(const Sim& sim) {
+    bool pushed = false;
+    switch (sim.lastRule()) {
+        case Rule::BlockReleased:
+        case Rule::BlockAtEdge:
+        case Rule::BlockInHole:
+        case Rule::BlockStopped:
+        case Rule::BlockFenceBeyond:
+        case Rule::BlockToEdge:
+            pushed = true;
+            break;
+        default:
+            break;
     }
-    for (int ahead = 0; ahead < 2 && !((layout.fixed(c).edge >> d) & 1); ++ahead) {
-        c += step;
-        SetBit(reads, c);
-    }
-    SetBit(reads, layout.FinalCell());
+    return static_cast<std::uint8_t>(sim.PlayerCell() | (pushed ? kPushed : 0));
 }
+
+struct Span {
+    bool moved = false;       // false: the move only turned the character
+    bool everywhere = false;  // the end is not on the move's line (cannot happen): take every square
+    bool horizontal = false;
+    int line = 0;           // the row (horizontal) or column of the move
+    int low = 0, high = 0;  // the columns (horizontal) or rows it read
+    int goal = 0;
+    bool Reads(const Layout& layout, int square) const {
+        if (!moved) return false;
+        if (everywhere || square == goal) return true;
+        const int r = square / layout.cols(), c = square % layout.cols();
+        return horizontal ? r == line && c >= low && c <= high : c == line && r >= low && r <= high;
+    }
+};
+
+Span ReadSpan(const Layout& layout, int from, std::uint8_t end, int d) {
+    Span s;
+    if ((layout.fixed(from).edge >> d) & 1) return s;
+    s.moved = true;
+    s.goal = layout.FinalCell();
+    const int to = end & ~kPushed, ahead = (end & kPushed) ? 2 : 1;
+    const int cols = layout.cols(), rows = layout.rows();
+    const int r0 = from / cols, c0 = from % cols, r1 = to / cols, c1 = to % cols;
+    s.horizontal = d == Left || d == Right;
+    s.line = s.horizontal ? r0 : c0;
+    switch (d) {
+        case Right:
+            s.everywhere = r1 != r0 || c1 < c0;
+            s.low = c0, s.high = std::min(c1 + ahead, cols - 1);
+            break;
+        case Left:
+            s.everywhere = r1 != r0 || c1 > c0;
+            s.low = std::max(c1 - ahead, 0), s.high = c0;
+            break;
+        case Down:
+            s.everywhere = c1 != c0 || r1 < r0;
+            s.low = r0, s.high = std::min(r1 + ahead, rows - 1);
+            break;
+        default:
+            s.everywhere = c1 != c0 || r1 > r0;
+            s.low = std::max(r1 - ahead, 0), s.high = r0;
+            break;
+    }
+    return s;
+}
+
+// Between the boards at rest of a board and of the same board without one
+// piece: the piece's slots keep their start value and a block taken away
+// stays where it started.
+class Correspondence {
+public:
+    Correspondence(const Layout& with, const Layout& without) {
+        m_count = without.slotCount();
+        std::uint64_t mapped[2] = {0, 0};
+        for (int m = 0; m < m_count; ++m) {
+            const Layout::SlotRule& r = without.rule(m);
+            for (int o = 0; o < with.slotCount(); ++o) {
+                const Layout::SlotRule& q = with.rule(o);
+                if (q.cell == r.cell && q.probe == r.probe && q.invert == r.invert) {
+                    m_withSlot[m] = static_cast<std::uint8_t>(o);
+                    SetBit(mapped, o);
+                    break;
+                }
+            }
+            m_inOrder = m_inOrder && (m == 0 || m_withSlot[m] > m_withSlot[m - 1]);
+        }
+        for (int o = 0; o < with.slotCount() && m_inOrder; ++o)
+            if (!Bit(mapped, o)) {
+                if (m_removedCount == static_cast<int>(m_removed.size()))
+                    m_inOrder = false;
+                else
+                    m_removed[m_removedCount++] = o;
+            }
+        for (int w = 0; w < 2; ++w) {
+            m_fixedBits[w] = with.start().bits[w] & ~mapped[w];
+            m_blocks[w] = with.start().blocks[w] & ~without.start().blocks[w];
+        }
+    }
+    // A board at rest with the piece as it started, without it.
+    State Without(const State& s) const {
+        State out;
+        if (m_inOrder) {
+            // The piece's slots taken out, the later ones moving down.
+            Bits x = Join(s.bits);
+            for (int k = m_removedCount - 1; k >= 0; --k) {
+                const int at = m_removed[k];
+                x = (x & Low(at)) | ((x >> (at + 1)) << at);
+            }
+            Split(x, out.bits);
+        } else {
+            for (int m = 0; m < m_count; ++m)
+                if (Bit(s.bits, m_withSlot[m])) SetBit(out.bits, m);
+        }
+        for (int w = 0; w < 2; ++w) out.blocks[w] = s.blocks[w] & ~m_blocks[w];
+        out.player = s.player;
+        out.moving = s.moving;
+        return out;
+    }
+    // The board with the piece put back as it started; false when that
+    // cannot be (a block stands where the one taken away started).
+    bool With(const State& s, State& out) const {
+        if ((s.blocks[0] & m_blocks[0]) || (s.blocks[1] & m_blocks[1])) return false;
+        out = State{};
+        if (m_inOrder) {
+            Bits x = Join(s.bits);
+            for (int k = 0; k < m_removedCount; ++k) {
+                const int at = m_removed[k];
+                x = (x & Low(at)) | ((x & ~Low(at)) << 1);
+            }
+            Split(x | Join(m_fixedBits), out.bits);
+        } else {
+            out.bits[0] = m_fixedBits[0];
+            out.bits[1] = m_fixedBits[1];
+            for (int m = 0; m < m_count; ++m)
+                if (Bit(s.bits, m)) SetBit(out.bits, m_withSlot[m]);
+        }
+        for (int w = 0; w < 2; ++w) out.blocks[w] = s.blocks[w] | m_blocks[w];
+        out.player = s.player;
+        out.moving = s.moving;
+        return true;
+    }
+
+private:
+    using Bits = unsigned __int128;
+    static Bits Join(const std::uint64_t* w) { return (Bits{w[1]} << 64) | w[0]; }
+    static void Split(Bits x, std::uint64_t* w) {
+        w[0] = static_cast<std::uint64_t>(x);
+        w[1] = static_cast<std::uint64_t>(x >> 64);
+    }
+    static Bits Low(int n) { return (Bits{1} << n) - 1; }  // the n lowest bits
+
+    int m_count = 0;
+    std::array<std::uint8_t, 128> m_withSlot{};
+    // Usually the board without the piece numbers the others' slots in the
+    // same order, the piece's own left out.
+    bool m_inOrder = true;
+    std::array<int, 4> m_removed{};
+    int m_removedCount = 0;
+    std::uint64_t m_fixedBits[2] = {0, 0}, m_blocks[2] = {0, 0};
+};
 
 }  // namespace
 
@@ -231,26 +377,57 @@ struct Analyzer::Buffers {
     std::vector<std::uint16_t> depth;
     std::vector<std::uint64_t> paths;
     std::vector<std::uint32_t> edges;  // four per board, with recordEdges
+    std::vector<std::uint8_t> ends;    // four per board, with trackEnds: the character's square after each move
     StateTable table{nodes};
+    // The search of the board without a piece, on top of the full board's
+    // search: per board of that search, whether it was reached (stamp), how
+    // deep and on how many shortest ways; boards it does not have are kept in
+    // the lists above.
+    struct Reached {
+        std::uint32_t stamp = 0;  // == generation: reached in this search
+        std::uint16_t depth = 0;
+        std::uint64_t paths = 0;
+    };
+    std::vector<Reached> shared;
+    std::uint32_t generation = 0;
+    std::vector<std::uint32_t> queue;  // boards to expand: a shared index, or kOwn | an index of this search's own
+    static constexpr std::uint32_t kOwn = 0x80000000u;
 
     struct Params {
         std::size_t maxStates = 5'000'000;
         bool wholeSpace = false;   // keep going after the first win's layer
         bool recordEdges = false;  // for the dead ends
-        bool trackReads = false;
-        int maxDepth = 0;  // boards this deep are not expanded (0: any)
+        bool trackEnds = false;    // for the squares the moves read
+        // Only wins in at most this many moves are looked for (0: any): a
+        // board from which none can be reached in time is not expanded.
+        int within = 0;
         // Stop early once the board is known to differ from this one.
         const Shortest* compare = nullptr;
     };
     struct Result {
         Shortest shortest;
-        bool gaveUp = false, tooDeep = false, stoppedEarly = false;
-        bool layerDone = false;  // the first win's layer was searched to its end
-        int deepestExpanded = -1;
+        bool gaveUp = false, pruned = false, stoppedEarly = false;
+        bool layerDone = false;    // the first win's layer was searched to its end
+        std::size_t expanded = 0;  // boards 0 .. expanded-1 were expanded (or pruned)
         std::uint32_t winParent = 0;
         int winMove = 0;
-        std::uint64_t readsToWin[2] = {0, 0};  // squares read by moves from boards shallower than the first win
-        std::uint64_t readsAll[2] = {0, 0};
+    };
+
+    // The fewest moves that can still win from a board: each move beats at
+    // most one zombie, and the goal opens only after the move that beats the
+    // last one.
+    struct MovesLeft {
+        std::uint64_t zombies[2] = {0, 0};  // the zombies' slots (a set bit: beaten)
+        int goal = -1;                      // the goal's slot (a set bit: open)
+        explicit MovesLeft(const Layout& layout) {
+            for (int slot = 0; slot < layout.slotCount(); ++slot)
+                if (layout.rule(slot).zombie) SetBit(zombies, slot);
+            goal = layout.fixed(layout.FinalCell()).goal;
+        }
+        int operator()(const State& s) const {
+            if (goal >= 0 && Bit(s.bits, goal)) return 1;
+            return 1 + std::popcount(zombies[0] & ~s.bits[0]) + std::popcount(zombies[1] & ~s.bits[1]);
+        }
     };
 
     Result Search(const Layout& layout, const Params& params) {
@@ -260,15 +437,21 @@ struct Analyzer::Buffers {
         depth.clear();
         paths.clear();
         edges.clear();
+        ends.clear();
         table.Clear();
+        const MovesLeft movesLeft(layout);
         Result r;
-        nodes.push_back(layout.start());
-        parent.push_back(0);
-        via.push_back(0);
-        depth.push_back(0);
-        paths.push_back(1);
+        auto add = [&](const State& s, std::uint32_t from, int d, int atDepth, std::uint64_t count) {
+            nodes.push_back(s);
+            parent.push_back(from);
+            via.push_back(static_cast<std::uint8_t>(d));
+            depth.push_back(static_cast<std::uint16_t>(atDepth));
+            paths.push_back(count);
+            if (params.recordEdges) edges.resize(edges.size() + 4, kNoEdge);
+            if (params.trackEnds) ends.resize(ends.size() + 4, kNoEnd);
+        };
+        add(layout.start(), 0, 0, 0, 1);
         table.FindOrAdd(nodes[0], 0);
-        if (params.recordEdges) edges.resize(4, kNoEdge);
 
         int winDepth = -1;
         std::size_t head = 0;
@@ -278,24 +461,19 @@ struct Analyzer::Buffers {
                 r.layerDone = true;
                 if (!params.wholeSpace) break;
             }
-            if (params.maxDepth > 0 && here >= params.maxDepth) {
-                r.tooDeep = true;
-                break;
+            if (params.within > 0 && here + movesLeft(nodes[head]) > params.within) {
+                r.pruned = true;
+                continue;
             }
             if (nodes.size() >= params.maxStates) {
                 r.gaveUp = true;
                 break;
             }
-            r.deepestExpanded = here;
-            const bool beforeWin = winDepth < 0 || here < winDepth;
             const Sim atRest(layout, nodes[head]);
             for (int d = Up; d <= Left; ++d) {
                 Sim sim = atRest;
                 const Outcome out = sim.Move(d);
-                if (params.trackReads) {
-                    AddReads(r.readsAll, layout, atRest.PlayerCell(), sim.PlayerCell(), d);
-                    if (beforeWin) AddReads(r.readsToWin, layout, atRest.PlayerCell(), sim.PlayerCell(), d);
-                }
+                if (params.trackEnds) ends[head * 4 + d] = End(sim);
                 std::uint32_t edge = kNoEdge;
                 if (out == Outcome::Completed) {
                     edge = kWinEdge;
@@ -310,12 +488,7 @@ struct Analyzer::Buffers {
                     const auto idx = static_cast<std::uint32_t>(nodes.size());
                     const std::int64_t found = table.FindOrAdd(next, idx);
                     if (found < 0) {
-                        nodes.push_back(next);
-                        parent.push_back(static_cast<std::uint32_t>(head));
-                        via.push_back(static_cast<std::uint8_t>(d));
-                        depth.push_back(static_cast<std::uint16_t>(here + 1));
-                        paths.push_back(paths[head]);
-                        if (params.recordEdges) edges.resize(edges.size() + 4, kNoEdge);
+                        add(next, static_cast<std::uint32_t>(head), d, here + 1, paths[head]);
                         edge = idx;
                     } else {
                         if (depth[found] == here + 1) paths[found] = SaturatingAdd(paths[found], paths[head]);
@@ -329,18 +502,152 @@ struct Analyzer::Buffers {
                 // has, settles the difference.
                 if (!c->solved || winDepth < c->length || (winDepth == c->length && r.shortest.count > c->count)) {
                     r.stoppedEarly = true;
+                    ++head;
                     break;
                 }
             }
         }
-        if (head >= nodes.size() && !r.gaveUp && !r.tooDeep && !r.stoppedEarly) r.layerDone = true;
+        r.expanded = head;
+        if (head >= nodes.size() && !r.gaveUp && !r.stoppedEarly) r.layerDone = true;
         if (winDepth >= 0) {
             r.shortest.solved = true;
             r.shortest.length = winDepth;
-        } else {
-            r.shortest.count = 0;
         }
         return r;
+    }
+
+    // Searches the board without a piece (`layout`) the way Search does,
+    // taking the moves of `full`'s search of the whole board (`fullLayout`,
+    // its first `fullExpanded` boards expanded) wherever they do not read a
+    // square of the piece: those play out the same without it.
+    Result SearchWithout(const Layout& layout, const Layout& fullLayout, const Buffers& full, std::size_t fullExpanded,
+                         const Piece& piece, const Params& params) {
+        nodes.clear();
+        depth.clear();
+        paths.clear();
+        queue.clear();
+        table.Clear();
+        if (shared.size() < full.nodes.size()) shared.resize(full.nodes.size());
+        if (++generation == 0) {
+            std::fill(shared.begin(), shared.end(), Reached{});
+            generation = 1;
+        }
+        const Correspondence corr(fullLayout, layout);
+        auto Touches = [&](const Span& span) {
+            return span.Reads(fullLayout, piece.cell) ||
+                   (piece.deathPoint >= 0 && span.Reads(fullLayout, piece.deathPoint));
+        };
+        const MovesLeft movesLeft(layout), fullMovesLeft(fullLayout);
+        Result r;
+        int winDepth = -1;
+        auto win = [&](int here, std::uint64_t count) {
+            if (winDepth < 0) winDepth = here + 1;
+            if (here + 1 == winDepth) r.shortest.count = SaturatingAdd(r.shortest.count, count);
+        };
+        auto reachShared = [&](std::uint32_t j, int at, std::uint64_t count) {
+            Reached& n = shared[j];
+            if (n.stamp != generation) {
+                n = Reached{generation, static_cast<std::uint16_t>(at), count};
+                queue.push_back(j);
+            } else if (n.depth == at) {
+                n.paths = SaturatingAdd(n.paths, count);
+            }
+        };
+        auto reach = [&](const State& s, int at, std::uint64_t count) {
+            State with;
+            if (corr.With(s, with))
+                if (const std::int64_t j = full.table.Find(with); j >= 0)
+                    return reachShared(static_cast<std::uint32_t>(j), at, count);
+            const auto idx = static_cast<std::uint32_t>(nodes.size());
+            const std::int64_t found = table.FindOrAdd(s, idx);
+            if (found < 0) {
+                nodes.push_back(s);
+                depth.push_back(static_cast<std::uint16_t>(at));
+                paths.push_back(count);
+                queue.push_back(kOwn | idx);
+            } else if (depth[found] == at) {
+                paths[found] = SaturatingAdd(paths[found], count);
+            }
+        };
+        auto play = [&](const Sim& atRest, int d, int here, std::uint64_t count) {
+            Sim sim = atRest;
+            const Outcome out = sim.Move(d);
+            if (out == Outcome::Completed)
+                win(here, count);
+            else if (out == Outcome::Playing)
+                reach(sim.Encode(), here + 1, count);
+        };
+
+        reachShared(0, 0, 1);
+        std::size_t head = 0;
+        for (; head < queue.size(); ++head) {
+            const std::uint32_t ref = queue[head];
+            const bool own = (ref & kOwn) != 0;
+            const std::uint32_t i = ref & ~kOwn;
+            const int here = own ? depth[i] : shared[i].depth;
+            const std::uint64_t count = own ? paths[i] : shared[i].paths;
+            if (winDepth >= 0 && here + 1 > winDepth) {
+                r.layerDone = true;
+                break;
+            }
+            if (params.within > 0 &&
+                here + (own ? movesLeft(nodes[i]) : fullMovesLeft(full.nodes[i])) > params.within) {
+                r.pruned = true;
+                continue;
+            }
+            if (queue.size() >= params.maxStates) {
+                r.gaveUp = true;
+                break;
+            }
+            if (own) {
+                const Sim atRest(layout, nodes[i]);
+                for (int d = Up; d <= Left; ++d) play(atRest, d, here, count);
+            } else {
+                std::optional<Sim> atRest;
+                for (int d = Up; d <= Left; ++d) {
+                    if (i < fullExpanded &&
+                        !Touches(ReadSpan(fullLayout, full.nodes[i].player, full.ends[i * 4 + d], d))) {
+                        const std::uint32_t e = full.edges[i * 4 + d];
+                        if (e == kWinEdge)
+                            win(here, count);
+                        else if (e != kNoEdge)
+                            reachShared(e, here + 1, count);
+                        continue;
+                    }
+                    if (!atRest) atRest.emplace(layout, corr.Without(full.nodes[i]));
+                    play(*atRest, d, here, count);
+                }
+            }
+            if (const Shortest* c = params.compare; c && winDepth >= 0) {
+                if (!c->solved || winDepth < c->length || (winDepth == c->length && r.shortest.count > c->count)) {
+                    r.stoppedEarly = true;
+                    ++head;
+                    break;
+                }
+            }
+        }
+        if (head >= queue.size() && !r.gaveUp && !r.stoppedEarly) r.layerDone = true;
+        if (winDepth >= 0) {
+            r.shortest.solved = true;
+            r.shortest.length = winDepth;
+        }
+        return r;
+    }
+
+    // The squares read by the moves of the boards the search expanded; with
+    // `within`, only of those from which a win in that many moves could
+    // still be reached.
+    void Reads(const Layout& layout, const Result& r, int within, std::uint64_t* reads) const {
+        const MovesLeft movesLeft(layout);
+        for (std::size_t i = 0; i < r.expanded; ++i) {
+            if (within > 0 && depth[i] + movesLeft(nodes[i]) > within) continue;
+            for (int d = Up; d <= Left; ++d)
+                if (const std::uint8_t end = ends[i * 4 + d]; end != kNoEnd) {
+                    const Span span = ReadSpan(layout, nodes[i].player, end, d);
+                    for (int c = 0; c < layout.size(); ++c)
+                        if (span.Reads(layout, c)) SetBit(reads, c);
+                }
+        }
     }
 
     std::vector<int> Solution(const Result& r) const {
@@ -394,49 +701,64 @@ Shortest Analyzer::ShortestOf(const Puzzle& puzzle, std::size_t maxStates, bool*
     return r.shortest;
 }
 
-// The verdict on one piece from the search of the board without it.
-PieceResult Analyzer::Judge(const Piece& piece, const Shortest& before, bool exact, std::size_t maxStates,
-                            Buffers& buffers, const Puzzle& without) {
+PieceResult Analyzer::Judge(const Piece& piece, const Puzzle& puzzle, const Layout& fullLayout, const Buffers& full,
+                            std::size_t fullExpanded, const Shortest& before, const AnalyzeOptions& options,
+                            Buffers& buffers) {
     PieceResult out;
     out.piece = piece;
+    const Puzzle without = WithoutPiece(puzzle, piece);
     if (!CheckPuzzle(without).empty()) {
         out.change = Change::Unknown;
         return out;
     }
     const Layout layout(without);
     Buffers::Params params;
-    params.maxStates = maxStates;
-    if (exact) {
-        params.compare = nullptr;
-    } else {
-        params.compare = &before;
-        if (before.solved) params.maxDepth = before.length;
-    }
-    const auto r = buffers.Search(layout, params);
-    out.without = r.shortest;
-    out.withoutExact = !r.gaveUp && !r.tooDeep && !r.stoppedEarly;
-    const Shortest& now = r.shortest;
+    params.maxStates = options.maxStates;
+    params.compare = options.exactWithout ? nullptr : &before;
     if (!before.solved) {
-        out.change = now.solved ? Change::Solvable : r.gaveUp ? Change::Unknown : Change::None;
-    } else if (now.solved) {
-        if (now.length < before.length)
-            out.change = Change::Shorter;
-        else if (now.length > before.length)
-            out.change = Change::Longer;
-        else if (!r.layerDone && !r.stoppedEarly)
+        // Searched to its end, or to the first win's layer.
+        const auto r = buffers.SearchWithout(layout, fullLayout, full, fullExpanded, piece, params);
+        out.without = r.shortest;
+        out.withoutExact = !r.gaveUp && !r.stoppedEarly;
+        out.change = r.shortest.solved ? Change::Solvable : r.gaveUp ? Change::Unknown : Change::None;
+        return out;
+    }
+    // Wins in at most the old length settle every verdict but a longer one.
+    params.within = before.length;
+    const auto r = buffers.SearchWithout(layout, fullLayout, full, fullExpanded, piece, params);
+    out.without = r.shortest;
+    out.withoutExact = !r.gaveUp && !r.stoppedEarly;
+    const Shortest& now = r.shortest;
+    if (now.solved) {
+        if (!r.layerDone && !r.stoppedEarly)
             out.change = Change::Unknown;
+        else if (now.length < before.length)
+            out.change = Change::Shorter;
         else if (now.count > before.count)
             out.change = Change::MoreSolutions;
         else if (now.count < before.count)
             out.change = Change::FewerSolutions;
         else
             out.change = Change::None;
-    } else if (r.tooDeep || (r.gaveUp && r.deepestExpanded >= before.length)) {
-        out.change = Change::Longer;  // no win within the old length; how long without it is not known
-    } else if (r.gaveUp) {
+        return out;
+    }
+    if (r.gaveUp) {
         out.change = Change::Unknown;
-    } else {
+        return out;
+    }
+    if (!r.pruned) {  // every reachable board was searched
         out.change = Change::Unsolvable;
+        return out;
+    }
+    out.change = Change::Longer;
+    out.withoutExact = false;
+    if (options.exactWithout) {
+        // How much longer: a search of its own, to its first win.
+        params.within = 0;
+        const auto longer = buffers.Search(layout, params);
+        out.without = longer.shortest;
+        out.withoutExact = !longer.gaveUp;
+        if (!longer.shortest.solved && !longer.gaveUp) out.change = Change::Unsolvable;
     }
     return out;
 }
@@ -448,8 +770,8 @@ Analysis Analyzer::Analyze(const Puzzle& puzzle, const AnalyzeOptions& options) 
     Buffers::Params params;
     params.maxStates = options.maxStates;
     params.wholeSpace = options.wholeSpace;
-    params.recordEdges = options.wholeSpace;
-    params.trackReads = true;
+    params.recordEdges = true;
+    params.trackEnds = true;
     const Buffers::Result r = main.Search(layout, params);
     a.shortest = r.shortest;
     a.gaveUp = r.gaveUp;
@@ -461,7 +783,8 @@ Analysis Analyzer::Analyze(const Puzzle& puzzle, const AnalyzeOptions& options) 
     // The verdicts can be trusted when the board's shortest solutions are
     // all known, or when it was searched to its end without a win.
     const bool known = r.shortest.solved ? r.layerDone : !r.gaveUp;
-    const std::uint64_t* reads = r.shortest.solved ? r.readsToWin : r.readsAll;
+    std::uint64_t reads[2] = {0, 0};
+    main.Reads(layout, r, r.shortest.solved ? r.shortest.length : 0, reads);
 
     const std::vector<Piece> pieces = ListPieces(puzzle);
     a.pieces.resize(pieces.size());
@@ -474,33 +797,34 @@ Analysis Analyzer::Analyze(const Puzzle& puzzle, const AnalyzeOptions& options) 
             continue;
         }
         const Piece& pc = pieces[i];
-        const bool read = Bit(reads, pc.cell) || (pc.deathPoint >= 0 && Bit(reads, pc.deathPoint));
-        if (!read) {
-            // Every move plays out the same without it.
+        if (Bit(reads, pc.cell) || (pc.deathPoint >= 0 && Bit(reads, pc.deathPoint))) {
+            toSearch.push_back(i);
+        } else {
+            // Every move that could be part of a win in the old length plays
+            // out the same without it.
             pr.change = Change::None;
             pr.without = a.shortest;
             pr.withoutExact = true;
             pr.untouched = true;
-        } else {
-            toSearch.push_back(i);
         }
     }
 
+    // m_buffers[0] holds the full board's search; the pieces' searches run
+    // on the others, side by side.
     const int threads = std::max(1, std::min<int>(options.threads, static_cast<int>(toSearch.size())));
-    while (static_cast<int>(m_buffers.size()) < threads) m_buffers.push_back(std::make_unique<Buffers>());
+    while (static_cast<int>(m_buffers.size()) < threads + 1) m_buffers.push_back(std::make_unique<Buffers>());
     std::atomic<std::size_t> next{0};
     auto work = [&](Buffers& buffers) {
         for (std::size_t k = next++; k < toSearch.size(); k = next++) {
             const std::size_t i = toSearch[k];
-            a.pieces[i] = Judge(pieces[i], a.shortest, options.exactWithout, options.maxStates, buffers,
-                                WithoutPiece(puzzle, pieces[i]));
+            a.pieces[i] = Judge(pieces[i], puzzle, layout, main, r.expanded, a.shortest, options, buffers);
         }
     };
     if (threads == 1) {
-        work(main);
+        work(*m_buffers[1]);
     } else {
         std::vector<std::thread> pool;
-        for (int t = 0; t < threads; ++t) pool.emplace_back(work, std::ref(*m_buffers[t]));
+        for (int t = 0; t < threads; ++t) pool.emplace_back(work, std::ref(*m_buffers[t + 1]));
         for (std::thread& t : pool) t.join();
     }
     return a;

@@ -124,8 +124,9 @@ public:
 
 private:
     struct Buffers;
-    static PieceResult Judge(const Piece& piece, const Shortest& before, bool exact, std::size_t maxStates,
-                             Buffers& buffers, const Puzzle& without);
+    static PieceResult Judge(const Piece& piece, const Puzzle& puzzle, const Layout& fullLayout, const Buffers& full,
+                             std::size_t fullExpanded, const Shortest& before, const AnalyzeOptions& options,
+                             Buffers& buffers);
     std::vector<std::unique_ptr<Buffers>> m_buffers;  // one per thread
 };
 

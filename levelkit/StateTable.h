@@ -21,6 +21,14 @@ public:
         m_count = 0;
     }
 
+    // The index of the board, or -1 when it is not in the table.
+    std::int64_t Find(const State& s) const {
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = StateHash{}(s)&mask; m_slots[i] != kEmpty; i = (i + 1) & mask)
+            if (m_nodes[m_slots[i]] == s) return m_slots[i];
+        return -1;
+    }
+
     // The index of the board, or -1 after adding `candidate` as the new one.
     std::int64_t FindOrAdd(const State& s, std::uint32_t candidate) {
         if ((m_count + 1) * 2 > m_slots.size()) Grow();

@@ -82,9 +82,10 @@ std::string Text(const Record& r) {
     GridMarks marks;
     marks.squares.assign(r.puzzle.squares.size(), false);
     marks.fences.assign(r.puzzle.squares.size(), 0);
-    std::vector<const PieceResult*> idle, unknown;
+    std::vector<const PieceResult*> idle, unknown, used;
     for (const PieceResult& pr : a.pieces) {
         if (pr.change == Change::Unknown) unknown.push_back(&pr);
+        if (pr.matters()) used.push_back(&pr);
         if (pr.change != Change::None) continue;
         idle.push_back(&pr);
         if (pr.piece.kind == PieceKind::Fence)
@@ -98,6 +99,15 @@ std::string Text(const Record& r) {
     } else {
         out << "Do not matter (x, !):\n";
         for (const PieceResult* pr : idle) out << "  " << PieceText(pr->piece, cols) << "\n";
+    }
+    if (!used.empty()) out << "Matter (without it):\n";
+    for (const PieceResult* pr : used) {
+        out << "  " << PieceText(pr->piece, cols) << ": " << ChangeName(pr->change);
+        if (pr->withoutExact)
+            out << " (" << ShortestText(pr->without) << ")";
+        else if (pr->change == Change::Longer)
+            out << " (not won in " << a.shortest.length << " moves)";
+        out << "\n";
     }
     for (const PieceResult* pr : unknown) out << "  not known (search limit): " << PieceText(pr->piece, cols) << "\n";
     return out.str();

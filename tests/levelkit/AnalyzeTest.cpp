@@ -1,0 +1,247 @@
+// The analysis of a board's pieces, checked against plain searches of the
+// board without each piece, and the analyze command as a script calls it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <unordered_set>
+
+#include "board/LevelFile.h"
+#include "levelkit/Analyze.h"
+#include "levelkit/FromLevel.h"
+#include "levelkit/Solver.h"
+#include "tests/levelkit/Boards.h"
+
+namespace slidecoop::levelkit {
+namespace {
+
+using testing::Draw;
+
+const std::string kFixtures = std::string(SLIDECOOP_TEST_FIXTURES) + "/levelkit";
+const std::filesystem::path kData = SLIDECOOP_DATA_DIR;
+
+Shortest ByPlainSearch(const Puzzle& p) {
+    SolveOptions o;
+    o.countSolutions = true;
+    const SolveResult r = Solve(Layout(p), o);
+    Shortest s;
+    s.solved = r.solved;
+    if (r.solved) {
+        s.length = static_cast<int>(r.moves.size());
+        s.count = r.shortestSolutions;
+    }
+    return s;
+}
+
+// Every verdict, in both modes, is what searching the board without the
+// piece from scratch says.
+void ExpectVerdictsOfPlainSearches(const Puzzle& p, const std::string& name) {
+    Analyzer analyzer;
+    const Analysis exact = analyzer.Analyze(p);
+    AnalyzeOptions quick;
+    quick.exactWithout = false;
+    quick.wholeSpace = false;
+    const Analysis fast = analyzer.Analyze(p, quick);
+    ASSERT_FALSE(exact.gaveUp) << name;
+    EXPECT_EQ(exact.shortest, ByPlainSearch(p)) << name;
+    EXPECT_EQ(fast.shortest, exact.shortest) << name;
+    ASSERT_EQ(exact.pieces.size(), ListPieces(p).size()) << name;
+    ASSERT_EQ(fast.pieces.size(), exact.pieces.size()) << name;
+    for (std::size_t i = 0; i < exact.pieces.size(); ++i) {
+        const PieceResult& pr = exact.pieces[i];
+        const Shortest without = ByPlainSearch(WithoutPiece(p, pr.piece));
+        const std::string what = name + ": " + PieceKindName(pr.piece.kind) + " at " + std::to_string(pr.piece.cell) +
+                                 " side " + std::to_string(pr.piece.side);
+        EXPECT_TRUE(pr.withoutExact) << what;
+        EXPECT_EQ(pr.without, without) << what;
+        EXPECT_EQ(pr.matters(), without != exact.shortest) << what << " (" << ChangeName(pr.change) << ")";
+        EXPECT_EQ(fast.pieces[i].matters(), pr.matters()) << what << " (" << ChangeName(fast.pieces[i].change) << ")";
+    }
+}
+
+TEST(Analyze, EachVerdictIsThatOfSearchingTheBoardWithoutThePiece) {
+    for (const char* name : {"Level 7", "Level 23", "Level 40", "Level 61", "Level 88", "Level 118", "Level 143",
+                             "Level 170", "Level 196", "Level 212"})
+        ExpectVerdictsOfPlainSearches(FromLevel(ReadLevelFile(kData / "_Levels" / (std::string(name) + ".json"))),
+                                      name);
+}
+
+// The log (or fence) at the top right stops the first slide beside the
+// zombie's column; the one at the bottom left and the fence along the left
+// edge change no move that can lead to a win.
+Puzzle LogBoard() { return Draw({"P..L", "..Z.", "L.F."}); }
+Puzzle FenceBoard() {
+    Puzzle p = Draw({"P...", "..Z.", "..F."});
+    testing::Fence(p, 2, 'R');
+    return testing::Fence(p, 4, 'L');
+}
+
+TEST(Analyze, SmallBoardsTellThePieceThatMattersFromTheOneThatDoesNot) {
+    struct Case {
+        const char* name;
+        Puzzle board;
+        std::vector<bool> matters;  // in ListPieces order
+    };
+    const Case cases[] = {
+        {"logs", LogBoard(), {true, false}},
+        {"fences", FenceBoard(), {true, false}},
+        {"snake whose mouth cell guards the goal", Draw({"P.Z.", "....", "N>F."}), {true}},
+        {"block that fills the hole", Draw({"PB.H.ZF"}), {true, true}},
+    };
+    for (const Case& c : cases) {
+        ExpectVerdictsOfPlainSearches(c.board, c.name);
+        const Analysis a = Analyze(c.board);
+        ASSERT_EQ(a.pieces.size(), c.matters.size()) << c.name;
+        for (std::size_t i = 0; i < a.pieces.size(); ++i)
+            EXPECT_EQ(a.pieces[i].matters(), c.matters[i]) << c.name << " piece " << i;
+    }
+}
+
+// The dead-end share against a search from every reachable board.
+TEST(Analyze, DeadEndsAreTheBoardsFromWhichNoWinIsReachable) {
+    for (const Puzzle& p : {LogBoard(), Draw({"P.O.", ".Z..", "..SF"}), Draw({"P..H", "Z...", "F.B."})}) {
+        const Layout layout(p);
+        std::vector<State> reachable{layout.start()};
+        std::unordered_set<State, StateHash> seen{layout.start()};
+        for (std::size_t i = 0; i < reachable.size(); ++i)
+            for (int d = Up; d <= Left; ++d) {
+                Sim sim(layout, reachable[i]);
+                if (sim.Move(d) == Outcome::Playing && seen.insert(sim.Encode()).second)
+                    reachable.push_back(sim.Encode());
+            }
+        std::size_t dead = 0;
+        for (const State& from : reachable) {
+            std::vector<State> queue{from};
+            std::unordered_set<State, StateHash> visited{from};
+            bool wins = false;
+            for (std::size_t i = 0; i < queue.size() && !wins; ++i)
+                for (int d = Up; d <= Left && !wins; ++d) {
+                    Sim sim(layout, queue[i]);
+                    const Outcome out = sim.Move(d);
+                    wins = out == Outcome::Completed;
+                    if (out == Outcome::Playing && visited.insert(sim.Encode()).second) queue.push_back(sim.Encode());
+                }
+            dead += !wins;
+        }
+        const Analysis a = Analyze(p);
+        EXPECT_EQ(a.reachable, reachable.size());
+        EXPECT_DOUBLE_EQ(a.deadEndShare, static_cast<double>(dead) / static_cast<double>(reachable.size()));
+    }
+}
+
+TEST(Analyze, TakingAPieceAwayLeavesWhatItStoodOn) {
+    Puzzle p = Draw({"PBN>", "OZ.F"});
+    p.squares[1].wasOnPumkin = true;  // the block stands on a pumpkin
+    p.squares[0].wasOnSpikes = true;  // the character on spikes
+    testing::Fence(p, 5, 'T');
+    const std::vector<Piece> pieces = ListPieces(p);
+    ASSERT_EQ(pieces.size(), 6u);
+    EXPECT_EQ(pieces[0], (Piece{PieceKind::Spikes, 0, -1, -1}));
+    EXPECT_EQ(pieces[1], (Piece{PieceKind::Block, 1, -1, -1}));
+    EXPECT_EQ(pieces[2], (Piece{PieceKind::Pumpkin, 1, -1, -1}));
+    EXPECT_EQ(pieces[3], (Piece{PieceKind::Snake, 2, -1, 3}));
+    EXPECT_EQ(pieces[4], (Piece{PieceKind::Pumpkin, 4, -1, -1}));
+    EXPECT_EQ(pieces[5], (Piece{PieceKind::Fence, 5, Up, -1}));
+
+    EXPECT_FALSE(WithoutPiece(p, pieces[0]).squares[0].wasOnSpikes);
+    EXPECT_EQ(WithoutPiece(p, pieces[0]).squares[0].type, Kind::Player);
+    EXPECT_EQ(WithoutPiece(p, pieces[1]).squares[1].type, Kind::Pumkin);
+    EXPECT_EQ(WithoutPiece(p, pieces[2]).squares[1].type, Kind::Block);
+    EXPECT_FALSE(WithoutPiece(p, pieces[2]).squares[1].wasOnPumkin);
+    const Puzzle noSnake = WithoutPiece(p, pieces[3]);
+    EXPECT_EQ(noSnake.squares[2].type, Kind::None);
+    EXPECT_EQ(noSnake.squares[3].type, Kind::None);
+    EXPECT_EQ(WithoutPiece(p, pieces[4]).squares[4].type, Kind::None);
+    const Puzzle noFence = WithoutPiece(p, pieces[5]);
+    EXPECT_FALSE(noFence.squares[5].fenceTop);
+    EXPECT_EQ(noFence.squares[5].type, Kind::ZombieUp);
+    for (const Piece& piece : pieces) EXPECT_EQ(CheckPuzzle(WithoutPiece(p, piece)), "");
+
+    // A block on a snake's death point leaves the death point; the snake
+    // takes it from under the block.
+    Puzzle onPoint = Draw({"PN.B", "Z..F"});
+    onPoint.squares[1].snakeDeath = 3;
+    onPoint.squares[3].snakePoint = Side::LeftSnake;
+    EXPECT_EQ(WithoutPiece(onPoint, Piece{PieceKind::Block, 3, -1, -1}).squares[3].type, Kind::SnakeDeathUp);
+    EXPECT_EQ(WithoutPiece(onPoint, Piece{PieceKind::Snake, 1, -1, 3}).squares[3].snakePoint, Side::None);
+}
+
+// The command as a script calls it.
+class AnalyzeCommand : public ::testing::Test {
+protected:
+    static std::string Tool() { return std::string(SLIDECOOP_BUILD_DIR) + "/levelkit"; }
+    int Run(const std::string& args, std::string* out) {
+        const std::string file = ::testing::TempDir() + "/levelkit-analyze-" + std::to_string(getpid()) + ".txt";
+        const int status = std::system(("'" + Tool() + "' " + args + " > '" + file + "' 2>&1").c_str());
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        *out = text.str();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    void SetUp() override {
+        if (!std::filesystem::exists(Tool())) GTEST_SKIP() << "levelkit is not built";
+    }
+    const std::string log = "'" + kFixtures + "/analyze/log.json'";
+    const std::string fence = "'" + kFixtures + "/analyze/fence.json'";
+};
+
+TEST_F(AnalyzeCommand, TextMarksAndListsThePiecesThatDoNotMatter) {
+    std::string out;
+    ASSERT_EQ(Run("analyze " + fence, &out), 0) << out;
+    EXPECT_EQ(out.rfind("fence: 3 moves, 1 shortest solution, ", 0), 0u) << out;
+    EXPECT_NE(out.find("1 of 2 pieces matter; a shortest solution: RDD"), std::string::npos) << out;
+    EXPECT_NE(out.find("\n1   ! .   .  Zu   . :\n"), std::string::npos) << out;  // the idle fence drawn "!"
+    EXPECT_NE(out.find("Do not matter (x, !):\n  fence on the Left of 4 (row 1, column 0)\n"), std::string::npos)
+        << out;
+    ASSERT_EQ(Run("analyze " + log, &out), 0) << out;
+    EXPECT_NE(out.find(":L|x  .   F   . :"), std::string::npos) << out;
+    EXPECT_NE(out.find("  log at 3 (row 0, column 3): longer (4 moves, 1 shortest solution)\n"), std::string::npos)
+        << out;
+}
+
+TEST_F(AnalyzeCommand, JsonIsOneObjectPerRecordAndAnArrayForSeveral) {
+    std::string out;
+    ASSERT_EQ(Run("analyze --json " + log, &out), 0) << out;
+    const auto one = nlohmann::json::parse(out);
+    ASSERT_TRUE(one.is_object());
+    EXPECT_EQ(one["length"], 3);
+    EXPECT_EQ(one["shortestSolutions"], 1);
+    EXPECT_EQ(one["solution"], "RDD");
+    EXPECT_EQ(one["reachableStates"], 11);
+    EXPECT_EQ(one["deadEndShare"], 0.0);
+    EXPECT_EQ(one["piecesThatMatter"], 1);
+    ASSERT_EQ(one["pieces"].size(), 2u);
+    EXPECT_EQ(one["pieces"][0]["kind"], "log");
+    EXPECT_EQ(one["pieces"][0]["cell"], 3);
+    EXPECT_EQ(one["pieces"][0]["matters"], true);
+    EXPECT_EQ(one["pieces"][0]["change"], "longer");
+    EXPECT_EQ(one["pieces"][0]["without"]["length"], 4);
+    EXPECT_EQ(one["pieces"][1]["matters"], false);
+
+    ASSERT_EQ(Run("analyze --json " + log + " " + fence + " '" + kFixtures + "/unwinnable.json'", &out), 0) << out;
+    const auto all = nlohmann::json::parse(out);
+    ASSERT_TRUE(all.is_array());
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[1]["name"], "fence");
+    EXPECT_EQ(all[1]["pieces"][1]["side"], "Left");
+    EXPECT_EQ(all[2]["solved"], false);
+    EXPECT_TRUE(all[2]["length"].is_null());
+    EXPECT_EQ(all[2]["deadEndShare"], 1.0);
+}
+
+TEST_F(AnalyzeCommand, BadInputExitsTwoWithItsReason) {
+    std::string out;
+    EXPECT_EQ(Run("analyze", &out), 2);
+    EXPECT_EQ(Run("analyze " + log + " '" + kFixtures + "/no such record.json'", &out), 2);
+    EXPECT_NE(out.find("no such record.json"), std::string::npos) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    EXPECT_EQ(Run("analyze '" + kFixtures + "/verify/_Levels/Level 6.json'", &out), 2);
+}
+
+}  // namespace
+}  // namespace slidecoop::levelkit
