@@ -78,8 +78,12 @@ public:
     }
     void Float(const char* field, float& out) const { Plain(field, out, &json::is_number, "a number"); }
     void String(const char* field, std::string& out) const { Plain(field, out, &json::is_string, "a string"); }
-    template <class E>
-    void Enum(const char* field, E& out, std::optional<E> (*byName)(std::string_view), const char* typeName) const {
+    // The name lookup is a template argument, so it is called directly: the
+    // browser build's compiler (clang 14 lowering exceptions for emscripten)
+    // gets a call through a pointer to another file's function wrong when it
+    // inlines this ("function signature mismatch" at link time).
+    template <auto byName, class E>
+    void Enum(const char* field, E& out, const char* typeName) const {
         if (auto v = Find(field)) {
             if (!v->is_string()) Fail(field, std::string("expected a ") + typeName + " name, got " + TypeName(*v));
             auto name = v->get<std::string>();
@@ -175,12 +179,12 @@ InteractableObject ReadInteractableObject(const json& value, const std::string& 
     Reader r(value, file, entry);
     r.OnlyFields({"Type", "SnakePoint", "Flip", "SnakeDeath", "IsOpened", "direction", "wasOnSpikes", "wasOnPumkin",
                   "wasOnHole", "wasFinalCell", "wasFinalWithBlock", "Fences"});
-    r.Enum("Type", out.Type, &ObjectTypeNamed, "InteractableObjectType");
-    r.Enum("SnakePoint", out.SnakePoint, &SnakeNamed, "SnakeEnum");
+    r.Enum<ObjectTypeNamed>("Type", out.Type, "InteractableObjectType");
+    r.Enum<SnakeNamed>("SnakePoint", out.SnakePoint, "SnakeEnum");
     r.Bool("Flip", out.Flip);
     r.Int("SnakeDeath", out.SnakeDeath);
     r.Bool("IsOpened", out.IsOpened);
-    r.Enum("direction", out.direction, &DirectionNamed, "Direction");
+    r.Enum<DirectionNamed>("direction", out.direction, "Direction");
     r.Bool("wasOnSpikes", out.wasOnSpikes);
     r.Bool("wasOnPumkin", out.wasOnPumkin);
     r.Bool("wasOnHole", out.wasOnHole);
@@ -214,8 +218,8 @@ Level ReadLevel(const std::string& text, const std::string& file, const std::str
     r.Float("Scale", level.Scale);
     if (!(level.Scale >= Level::kMinScale && level.Scale <= Level::kMaxScale))
         throw LevelFileError(file, -1, "Scale", "must be from 0.1 to 1, is " + root.at("Scale").dump());
-    r.Enum("Ground", level.Ground, &GroundColorNamed, "GroundColor");
-    r.Enum("Finish", level.Finish, &GroundColorNamed, "GroundColor");
+    r.Enum<GroundColorNamed>("Ground", level.Ground, "GroundColor");
+    r.Enum<GroundColorNamed>("Finish", level.Finish, "GroundColor");
     r.String("LevelKey", level.LevelKey);
     r.String("HintKey", level.HintKey);
     r.Int("LevelHeight", level.LevelHeight);

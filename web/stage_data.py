@@ -1,0 +1,120 @@
+#!/usr/bin/python3
+"""The data folder as the browser build packs it: stage_data.py DATA SOURCES OUT.
+
+Everything in DATA is copied to OUT as it is, except what is made lighter for
+a phone's network and speaker:
+  - fonts (_Fonts/*.ttf) keep only the glyphs the game can show: every
+    character of the translations (the five languages), of data/app.json,
+    printable ASCII (numbers, names made in code) and any other character
+    written in the game's sources under SOURCES; hinting is left out (labels
+    are drawn large and smoothed);
+  - sounds (*.ogg) are encoded again at 22.05 kHz, quality 0 (some 25 kbit/s
+    mono), which a phone speaker cannot tell from the original.
+Files that did not change since the last run are left alone. Needs Debian's
+python3-fonttools (pyftsubset's module) and vorbis-tools (oggdec, oggenc).
+"""
+import logging
+import os
+import shutil
+import subprocess
+import sys
+from pathlib import Path
+
+from fontTools import subset
+
+SOURCE_FOLDERS = ("board", "rules", "flow", "save", "input", "localization", "audio", "screens", "services",
+                  "scene", "platform", "app")
+SOUND_RATE = "22050"
+SOUND_QUALITY = "0"
+# A fixed stream serial: the same sound gives the same bytes, so a rebuilt
+# page keeps its content-addressed names.
+SOUND_SERIAL = "1"
+
+
+def shown_characters(data: Path, sources: Path) -> str:
+    chars = {chr(c) for c in range(0x20, 0x7F)}
+    for path in sorted((data / "_Translations").glob("*.txt")) + [data / "app.json"]:
+        if path.is_file():
+            chars |= set(path.read_text(encoding="utf-8"))
+    for folder in SOURCE_FOLDERS:
+        for path in sorted((sources / folder).rglob("*")):
+            if path.suffix in (".cpp", ".h"):
+                chars |= {c for c in path.read_text(encoding="utf-8") if ord(c) > 0x7F}
+    # The replacement mark stands in for anything missing; line breaks are not drawn.
+    chars.add("\ufffd")
+    return "".join(sorted(c for c in chars if c >= " "))
+
+
+def subset_font(source: Path, target: Path, text: str) -> None:
+    options = subset.Options()
+    options.hinting = False
+    options.desubroutinize = True
+    options.layout_features = ["kern", "liga", "ccmp", "locl", "mark", "mkmk"]
+    options.name_IDs = ["*"]  # the licence and the font's names stay
+    options.notdef_outline = True
+    font = subset.load_font(str(source), options)
+    subsetter = subset.Subsetter(options)
+    subsetter.populate(text=text)
+    subsetter.subset(font)
+    subset.save_font(font, str(target), options)
+
+
+def encode_sound(source: Path, target: Path) -> None:
+    decoded = subprocess.run(["oggdec", "--quiet", "-o", "-", str(source)], check=True, capture_output=True).stdout
+    subprocess.run(["oggenc", "--quiet", "-q", SOUND_QUALITY, "--resample", SOUND_RATE, "--serial", SOUND_SERIAL,
+                    "-o", str(target), "-"], input=decoded, check=True, capture_output=True)
+
+
+def main() -> int:
+    if len(sys.argv) != 4:
+        print(__doc__.strip().splitlines()[0], file=sys.stderr)
+        return 2
+    data, sources, out = (Path(a) for a in sys.argv[1:])
+    # Tables it does not know (a font tool's timestamp) are dropped without a word.
+    logging.getLogger("fontTools.subset").setLevel(logging.ERROR)
+    text = shown_characters(data, sources)
+    # The glyph list is part of every font's recipe; it is kept beside the
+    # staged folder, never in it (all of that is packed).
+    recipe = out.with_name(out.name + ".glyphs")
+    fonts_stale = not recipe.is_file() or recipe.read_text(encoding="utf-8") != text
+    wanted = set()
+    for source in sorted(data.rglob("*")):
+        if not source.is_file():
+            continue
+        rel = source.relative_to(data)
+        wanted.add(rel)
+        target = out / rel
+        fresh = target.is_file() and target.stat().st_mtime >= source.stat().st_mtime
+        if source.suffix == ".ttf":
+            fresh = fresh and not fonts_stale
+        if fresh:
+            continue
+        target.parent.mkdir(parents=True, exist_ok=True)
+        made = target.with_name(target.name + ".part")
+        try:
+            if source.suffix == ".ttf":
+                subset_font(source, made, text)
+            elif source.suffix == ".ogg":
+                encode_sound(source, made)
+            else:
+                shutil.copyfile(source, made)
+        except (subprocess.CalledProcessError, OSError) as e:
+            made.unlink(missing_ok=True)
+            detail = e.stderr.decode(errors="replace").strip() if isinstance(e, subprocess.CalledProcessError) else e
+            print(f"stage_data: {rel}: {detail}", file=sys.stderr)
+            return 1
+        os.replace(made, target)
+    # Files gone from the data folder go from the package too.
+    for target in sorted(out.rglob("*"), reverse=True):
+        rel = target.relative_to(out)
+        if target.is_file() and rel not in wanted:
+            target.unlink()
+        elif target.is_dir() and not any(target.iterdir()):
+            target.rmdir()
+    out.mkdir(parents=True, exist_ok=True)
+    recipe.write_text(text, encoding="utf-8")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
