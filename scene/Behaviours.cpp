@@ -9,6 +9,7 @@
 #include "platform/Widgets.h"
 #include "rules/PlayerController.h"
 #include "save/SaveData.h"
+#include "scene/Layout.h"
 
 namespace slidecoop::scene {
 
@@ -129,9 +130,13 @@ void SwipeGesture::Update() {
 }
 
 void HideUnder::LateUpdate() {
-    const bool covered =
-        std::any_of(screens.begin(), screens.end(), [](const auto& s) { return s && s->activeSelf(); });
-    if (group) group->alphaValue = covered ? 0.f : 1.f;
+    float covered = 0;
+    for (const auto& screen : screens) {
+        if (!screen || !screen->activeSelf()) continue;
+        auto fade = screen->GetComponent<platform::CanvasGroup>();
+        covered = std::max(covered, fade ? fade->alphaValue : 1.f);
+    }
+    if (group) group->alphaValue = 1 - covered;
 }
 
 bool HintCostNote::Applies() {
@@ -175,7 +180,14 @@ void CompletionBanner::Update() {
             star->SetActive(!manager->IsChallengeNow && SaveData::Use &&
                             SaveData::Use->GetBool("level-completed-" + std::to_string(level)));
         }
-        if (banner) banner->SetActive(true);
+        if (banner) {
+            // Over the top of the board, clear of the freed chickens on the goal.
+            if (auto layout = scene().root().GetComponentInChildren<GameLayout>()) {
+                const CanvasBox area = layout->BoardArea(scene().canvas());
+                banner->localPosition = {area.centre().x, area.top - kBannerDrop, 0};
+            }
+            banner->SetActive(true);
+        }
     } else if (m_left > 0) {
         m_left -= scene().deltaTime();
         if (m_left <= 0 && banner) banner->SetActive(false);

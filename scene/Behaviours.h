@@ -93,7 +93,8 @@ private:
 };
 
 // Hides a layer (the title and the board buttons) while one of the given
-// screens is open, so nothing of it shows around a big window.
+// screens is open, so nothing of it shows around a window; a screen that
+// fades in takes the layer away as it comes.
 class HideUnder : public platform::ComponentOf<HideUnder> {
 public:
     std::vector<platform::Ref<platform::GameObject>> screens;
@@ -137,6 +138,8 @@ public:
     platform::Ref<platform::GameObject> banner;
     platform::Ref<platform::GameObject> star;  // shown when the level has its completed mark
     float duration = 1.0f;                     // the next board comes a second after the win
+    // How far below the top of the board's area the banner's middle goes.
+    static constexpr float kBannerDrop = 175;
 
     void Update() override;
 

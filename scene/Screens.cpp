@@ -610,7 +610,7 @@ void BuildCompletionBanner(platform::Scene& scene, ScreenObjects& out) {
     auto holder = Obj(scene, "Completion", out.root);
     auto banner = Obj(scene, "Banner", holder, {0, 150, 0});
     banner->AddComponent<Pop>()->onEnable = true;
-    auto star = Picture(scene, "Star", banner, {0, 140, 0}, "CompletedMark", {140, 140});
+    auto star = Picture(scene, "Star", banner, {0, 112, 0}, "CompletedMark", {104, 104});
     auto ribbon = Picture(scene, "Ribbon", banner, {}, "Ribbon", {820, 200});
     Label(scene, "Title", ribbon, {0, 10, 0}, "Complete-Title", {44, {560, 96}, kWhite, true});
     auto look = holder->AddComponent<CompletionBanner>();
@@ -681,8 +681,9 @@ ScreenObjects BuildScreens(platform::Scene& scene, const ObjectRef& parent, cons
     BuildUnlock(scene, out, ui);
     BuildFinal(scene, out, ui);
     BuildSkinAnimation(scene, out, ui);
-    out.hud->GetComponent<HideUnder>()->screens = {out.hintsScreen, out.levelsScreen, out.charactersScreen,
-                                                   out.settingsScreen};
+    out.hud->GetComponent<HideUnder>()->screens = {out.hintsScreen,    out.levelsScreen, out.charactersScreen,
+                                                   out.settingsScreen, out.failedScreen, out.challengeScreen,
+                                                   out.unlockScreen,   out.finalScreen};
     out.root->AddComponent<ScreenIndex>()->screens = out;
     return out;
 }

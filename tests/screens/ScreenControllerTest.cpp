@@ -111,6 +111,27 @@ TEST_F(ScreensTest, UnlockAndFinalScreensLockSwipesAndTheFailedScreenLeavesThemA
     EXPECT_TRUE(Find("UnlockScreen").activeSelf());
 }
 
+// Nothing of the title and the board buttons shows around an open window;
+// under the failed screen they go as its backdrop comes.
+TEST_F(ScreensTest, TheBoardButtonsAndTitleHideUnderAnOpenWindow) {
+    Launch(Returning("@last-level^22"));
+    auto& hud = *Find("Hud").GetComponent<platform::CanvasGroup>();
+    Frames(1);
+    EXPECT_EQ(hud.alphaValue, 1);
+    ui().OnShowLevelsButtonClick(true);
+    Frames(1);
+    EXPECT_EQ(hud.alphaValue, 0);
+    ui().OnShowLevelsButtonClick(false);
+    Frames(1);
+    EXPECT_EQ(hud.alphaValue, 1);
+    ui().ShowFailedScreen(true);
+    Seconds(0.5f);
+    EXPECT_NEAR(hud.alphaValue, 1 - ui().m_failedScreenGroup->alphaValue, 0.02f);
+    EXPECT_GT(hud.alphaValue, 0.2f);
+    Seconds(0.6f);
+    EXPECT_EQ(hud.alphaValue, 0);
+}
+
 TEST_F(ScreensTest, FailedScreenFadesInAndTakesPressesOnlyOnceItIsThere) {
     Launch(Returning("@last-level^22"));
     auto& group = *ui().m_failedScreenGroup;
