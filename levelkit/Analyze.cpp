@@ -753,9 +753,9 @@ PieceResult Analyzer::Judge(const Piece& piece, const Puzzle& puzzle, const Layo
     out.change = Change::Longer;
     out.withoutExact = false;
     if (options.exactWithout) {
-        // How much longer: a search of its own, to its first win.
+        // How much longer: searched on to its first win.
         params.within = 0;
-        const auto longer = buffers.Search(layout, params);
+        const auto longer = buffers.SearchWithout(layout, fullLayout, full, fullExpanded, piece, params);
         out.without = longer.shortest;
         out.withoutExact = !longer.gaveUp;
         if (!longer.shortest.solved && !longer.gaveUp) out.change = Change::Unsolvable;
@@ -786,6 +786,7 @@ Analysis Analyzer::Analyze(const Puzzle& puzzle, const AnalyzeOptions& options) 
     std::uint64_t reads[2] = {0, 0};
     main.Reads(layout, r, r.shortest.solved ? r.shortest.length : 0, reads);
 
+    if (!options.pieces) return a;
     const std::vector<Piece> pieces = ListPieces(puzzle);
     a.pieces.resize(pieces.size());
     std::vector<std::size_t> toSearch;

@@ -92,6 +92,9 @@ struct AnalyzeOptions {
     // the board is searched only as deep as its shortest solution (enough
     // for the pieces' verdicts when it can be won).
     bool wholeSpace = true;
+    // Judge each piece. Off: only the board's own figures (the dead-end
+    // share alone, say), and `pieces` stays empty.
+    bool pieces = true;
     // Pieces are searched on this many threads (each with its own buffers).
     int threads = 1;
 };

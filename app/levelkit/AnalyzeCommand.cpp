@@ -172,13 +172,22 @@ void RunAnalyze(const AnalyzeArgs& args) {
     AnalyzeOptions options;
     options.maxStates = args.maxStates;
     options.threads = records.size() == 1 ? threads : 1;
+    // The largest boards first, so that none is left to run alone at the end.
+    std::vector<std::size_t> order(records.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    auto cost = [&](std::size_t i) {
+        const Puzzle& p = records[i].puzzle;
+        return static_cast<std::size_t>(p.rows * p.cols) * (ListPieces(p).size() + 1);
+    };
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return cost(a) > cost(b); });
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         Analyzer analyzer;
-        for (std::size_t i = next++; i < records.size(); i = next++) {
+        for (std::size_t k = next++; k < order.size(); k = next++) {
+            Record& r = records[order[k]];
             const auto started = std::chrono::steady_clock::now();
-            records[i].analysis = analyzer.Analyze(records[i].puzzle, options);
-            records[i].seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            r.analysis = analyzer.Analyze(r.puzzle, options);
+            r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         }
     };
     std::vector<std::thread> pool;
