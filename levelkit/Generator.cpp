@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "levelkit/Analyze.h"
 #include "scene/BoardScene.h"
 
 namespace slidecoop::levelkit {
@@ -466,6 +467,38 @@ Route FollowRoute(const Layout& layout, const std::vector<int>& moves) {
     return route;
 }
 
+// The cells of the blocks that never leave them along the moves.
+std::vector<int> UnpushedBlocks(const Layout& layout, const std::vector<int>& moves) {
+    Sim sim(layout);
+    std::vector<int> still;
+    for (int i = 0; i < layout.size(); ++i)
+        if (sim.cell(i).f & isBlock) still.push_back(i);
+    for (int d : moves) {
+        if (still.empty() || sim.Move(d) == Outcome::Died) break;
+        std::erase_if(still, [&](int c) { return !(sim.cell(c).f & isBlock); });
+    }
+    return still;
+}
+
+bool HasHoles(const Puzzle& p) {
+    return std::any_of(p.squares.begin(), p.squares.end(), [](const Square& s) { return s.type == Kind::Hole; });
+}
+
+// The search with every shortest solution counted and, on a board with
+// holes, those that fill none counted apart.
+SolveResult SolveCounting(const Puzzle& p, SolveOptions so) {
+    const Layout layout(p);
+    so.countSolutions = true;
+    if (HasHoles(p)) {
+        so.countWinsWhere = [&layout](const Sim& won) {
+            for (int i = 0; i < layout.size(); ++i)
+                if (won.cell(i).f & isCloseHole) return false;
+            return true;
+        };
+    }
+    return Solve(layout, so);
+}
+
 // Where the improvement heads: a solution of the target length, a large
 // search tree, one shortest solution, the required pieces at work.
 double Score(const Puzzle& board, const SolveResult& r, const GenerateOptions& o) {
@@ -481,13 +514,145 @@ double Score(const Puzzle& board, const SolveResult& r, const GenerateOptions& o
     const Usage usage = CountUsage(layout, r.moves);
     for (const auto& m : kMechanicNames)
         if ((o.required & m.bit) && !UsedBy(usage, m.bit)) s -= 15;
+    // Holes are there to be filled and blocks to be pushed.
+    if (HasHoles(board) && r.shortestSolutionsWhere > 0) s -= 15;
+    if (!UnpushedBlocks(layout, r.moves).empty()) s -= 15;
     const Route route = FollowRoute(layout, r.moves);
     s += 2.0 * std::min(route.stops, o.minStops);
     if (route.timing) s -= 15;
     return s;
 }
 
+Mechanic MechanicOf(PieceKind kind) {
+    switch (kind) {
+        case PieceKind::Fence:
+            return kFences;
+        case PieceKind::Log:
+            return kLogs;
+        case PieceKind::Pumpkin:
+            return kPumpkins;
+        case PieceKind::Spikes:
+            return kSpikes;
+        case PieceKind::Hole:
+            return kHoles;
+        case PieceKind::Block:
+            return kBlocks;
+        default:
+            return kSnakes;
+    }
+}
+
+const char* NameOf(Mechanic m) {
+    for (const auto& n : kMechanicNames)
+        if (n.bit == m) return n.name;
+    return "";
+}
+
+Puzzle WithoutAll(const Puzzle& p, const std::vector<Piece>& pieces) {
+    Puzzle out = p;
+    for (const Piece& piece : pieces) out = WithoutPiece(out, piece);
+    return out;
+}
+
+// The pieces of the board, kind by kind.
+std::vector<std::pair<Mechanic, std::vector<Piece>>> PiecesByKind(const Puzzle& p) {
+    std::vector<std::pair<Mechanic, std::vector<Piece>>> out;
+    for (const auto& m : kMechanicNames) {
+        std::vector<Piece> of;
+        for (const Piece& piece : ListPieces(p))
+            if (MechanicOf(piece.kind) == m.bit) of.push_back(piece);
+        if (!of.empty()) out.emplace_back(m.bit, std::move(of));
+    }
+    return out;
+}
+
+// The shortest figures of a board, or nothing when they are not known (the
+// board cannot be modelled or the search gave up).
+std::optional<Shortest> ShortestIfKnown(Analyzer& analyzer, const Puzzle& p, std::size_t maxStates) {
+    if (!CheckPuzzle(p).empty()) return std::nullopt;
+    bool gaveUp = false;
+    const Shortest s = analyzer.ShortestOf(p, maxStates, &gaveUp);
+    if (gaveUp) return std::nullopt;
+    return s;
+}
+
+// Holes no shortest solution needs to fill and blocks the solution never
+// pushes are rarely mended by small changes: the board without them, when
+// they are not required.
+std::optional<Puzzle> Mend(const Puzzle& board, const SolveResult& r, const GenerateOptions& o) {
+    if (!r.solved) return std::nullopt;
+    if (HasHoles(board) && r.shortestSolutionsWhere > 0 && !(o.required & kHoles)) return Strip(board, kHoles);
+    if (o.required & kBlocks) return std::nullopt;
+    const std::vector<int> still = UnpushedBlocks(Layout(board), r.moves);
+    if (still.empty()) return std::nullopt;
+    Puzzle out = board;
+    for (int c : still) Clear(out.squares[c]);
+    return out;
+}
+
 }  // namespace
+
+Pruned Prune(const Puzzle& puzzle, std::size_t maxStates) {
+    Analyzer analyzer;
+    Pruned out{puzzle, 0, 0};
+    Puzzle& board = out.board;
+    const std::optional<Shortest> target = ShortestIfKnown(analyzer, board, maxStates);
+    if (!target || !target->solved) return out;
+    const bool holes = HasHoles(board);
+    // A board without a piece is as good when its shortest figures are the
+    // same and, where there were holes, every shortest solution still fills one.
+    auto same = [&](const Puzzle& without) {
+        if (ShortestIfKnown(analyzer, without, maxStates) != target) return false;
+        if (!holes || !HasHoles(without)) return true;
+        SolveOptions so;
+        so.maxStates = maxStates;
+        const SolveResult r = SolveCounting(without, so);
+        return r.solved && !r.gaveUp && r.shortestSolutionsWhere == 0;
+    };
+    AnalyzeOptions ao;
+    ao.maxStates = maxStates;
+    ao.exactWithout = false;
+    ao.wholeSpace = false;
+    for (;;) {
+        const Analysis a = analyzer.Analyze(board, ao);
+        if (a.gaveUp || !(a.shortest == *target)) break;
+        std::vector<Piece> idle;
+        for (const PieceResult& pr : a.pieces)
+            if (pr.change == Change::None) idle.push_back(pr.piece);
+        out.idle = static_cast<int>(idle.size());
+        if (!idle.empty()) {
+            // All at once, else one after another on the board as it gets
+            // (pieces that do not matter one by one may matter together).
+            if (Puzzle without = WithoutAll(board, idle); same(without)) {
+                board = std::move(without);
+                continue;
+            }
+            bool removed = false;
+            for (const Piece& piece : idle) {
+                if (Puzzle without = WithoutPiece(board, piece); same(without)) {
+                    board = std::move(without);
+                    removed = true;
+                }
+            }
+            if (removed) continue;
+            break;
+        }
+        // Every piece matters on its own; a kind of piece may still be one
+        // the board can do without altogether.
+        bool removed = false;
+        for (const auto& [kind, pieces] : PiecesByKind(board)) {
+            if (pieces.size() < 2) continue;
+            if (Puzzle without = WithoutAll(board, pieces); same(without)) {
+                board = std::move(without);
+                removed = true;
+                break;
+            }
+        }
+        if (!removed) break;
+    }
+    out.removed = static_cast<int>(ListPieces(puzzle).size() - ListPieces(board).size());
+    return out;
+}
 
 std::uint64_t Random::Next() {
     std::uint64_t z = (m_state += 0x9e3779b97f4a7c15ull);
@@ -637,17 +802,28 @@ Level MakeRecord(const Puzzle& p, const std::vector<int>& solution) {
     return level;
 }
 
-Judgement Judge(const Puzzle& puzzle, const GenerateOptions& o) {
+namespace {
+
+// With `design` off the board is judged as scattered, before Prune: a kind
+// of piece the board can do without, which pruning takes away, is left for
+// the pruned board.
+// `known`: the board's search made already with SolveCounting, if any.
+Judgement JudgeBoard(const Puzzle& puzzle, const GenerateOptions& o, bool design, const SolveResult* known) {
     Judgement j;
     if (const std::string why = CheckPuzzle(puzzle); !why.empty()) {
         j.why = why;
         return j;
     }
     const Layout layout(puzzle);
-    SolveOptions so;
-    so.maxStates = o.maxSearchStates;
-    so.countSolutions = true;
-    j.solve = Solve(layout, so);
+    const bool holes = HasHoles(puzzle);
+    if (known && known->solved && !known->gaveUp && !known->tooDeep) {
+        j.solve = *known;
+    } else {
+        SolveOptions so;
+        so.maxStates = o.maxSearchStates;
+        j.solve = SolveCounting(puzzle, so);
+    }
+    j.pieces = static_cast<int>(ListPieces(puzzle).size());
     if (!j.solve.solved) {
         j.why = j.solve.gaveUp ? "search gave up" : "cannot be won";
         return j;
@@ -659,6 +835,14 @@ Judgement Judge(const Puzzle& puzzle, const GenerateOptions& o) {
     }
     if (len > o.maxMoves) {
         j.why = "solution too long";
+        return j;
+    }
+    if (o.maxSolutions > 0 && j.solve.shortestSolutions > o.maxSolutions) {
+        j.why = "too many shortest solutions";
+        return j;
+    }
+    if (holes && j.solve.shortestSolutionsWhere > 0) {
+        j.why = "a shortest solution fills no hole";
         return j;
     }
     if (j.solve.distinct < o.minStates) {
@@ -677,6 +861,10 @@ Judgement Judge(const Puzzle& puzzle, const GenerateOptions& o) {
         return j;
     }
 
+    if (!UnpushedBlocks(layout, j.solve.moves).empty()) {
+        j.why = "a block is never pushed";
+        return j;
+    }
     const Usage usage = CountUsage(layout, j.solve.moves);
     for (const auto& m : kMechanicNames) {
         if (!(o.required & m.bit)) continue;
@@ -707,9 +895,33 @@ Judgement Judge(const Puzzle& puzzle, const GenerateOptions& o) {
         j.why = "random play wins too often";
         return j;
     }
+    Analyzer analyzer;
+    if (o.minDeadEnds > 0) {
+        AnalyzeOptions ao;
+        ao.maxStates = o.maxSearchStates;
+        ao.exactWithout = false;
+        const Analysis a = analyzer.Analyze(puzzle, ao);
+        j.deadEnds = a.gaveUp ? -1 : a.deadEndShare;
+        if (j.deadEnds < o.minDeadEnds) {
+            j.why = "too few dead ends";
+            return j;
+        }
+    }
+    // No kind of piece can go without changing the shortest solutions.
+    const Shortest figures{true, len, j.solve.shortestSolutions};
+    for (const auto& [kind, pieces] : design ? PiecesByKind(puzzle) : decltype(PiecesByKind(puzzle)){}) {
+        if (ShortestIfKnown(analyzer, WithoutAll(puzzle, pieces), o.maxSearchStates) == figures) {
+            j.why = std::string("the board needs no ") + NameOf(kind);
+            return j;
+        }
+    }
     j.ok = true;
     return j;
 }
+
+}  // namespace
+
+Judgement Judge(const Puzzle& puzzle, const GenerateOptions& o) { return JudgeBoard(puzzle, o, true, nullptr); }
 
 Puzzle RandomPuzzle(const GenerateOptions& o) {
     Random rng(o.seed);
@@ -719,7 +931,7 @@ Puzzle RandomPuzzle(const GenerateOptions& o) {
 double Quality(const Judgement& j) {
     return j.stops + std::log2(static_cast<double>(j.solve.distinct) + 1) -
            3 * std::log2(static_cast<double>(std::max<std::uint64_t>(j.solve.shortestSolutions, 1))) -
-           20 * j.randomWins;
+           20 * j.randomWins + 10 * std::max(j.deadEnds, 0.0) - 0.25 * j.pieces;
 }
 
 std::optional<Generated> Generate(const GenerateOptions& o, std::string* lastReason) {
@@ -731,29 +943,41 @@ std::optional<Generated> Generate(const GenerateOptions& o, std::string* lastRea
     // While improving, solutions far beyond the target are not worth
     // finding exactly.
     SolveOptions so;
-    so.maxStates = std::min<std::size_t>(o.maxSearchStates, 400'000);
+    so.maxStates = std::min<std::size_t>(o.maxSearchStates, 8'000);
     so.maxDepth = o.maxMoves + 3;
-    so.countSolutions = true;
     for (int attempt = 0; attempt < o.attempts; ++attempt) {
         Puzzle board = builder.Fresh();
         ++out.triedBoards;
-        SolveResult solved = CheckPuzzle(board).empty() ? Solve(Layout(board), so) : SolveResult{};
+        SolveResult solved = CheckPuzzle(board).empty() ? SolveCounting(board, so) : SolveResult{};
         double score = Score(board, solved, o);
         bool judged = false;
         for (int step = 0; step <= o.improveSteps; ++step) {
             const int len = static_cast<int>(solved.moves.size());
             if (!judged && solved.solved && len >= o.minMoves && len <= o.maxMoves) {
                 judged = true;
-                Judgement j = Judge(board, o);
+                Judgement j = JudgeBoard(board, o, !o.prune, &solved);
+                Puzzle kept = board;
+                int pruned = 0;
+                if (j.ok && o.prune) {
+                    const Pruned p = Prune(board, o.maxSearchStates);
+                    kept = p.board;
+                    pruned = p.removed;
+                    j = Judge(kept, o);
+                    if (j.ok && p.idle > 0) {
+                        j.ok = false;
+                        j.why = "pieces that do not matter cannot go without a shortest solution filling no hole";
+                    }
+                }
                 if (lastReason) *lastReason = j.why;
                 if (j.ok) {
-                    Level level = MakeRecord(board, j.solve.moves);
+                    Level level = MakeRecord(kept, j.solve.moves);
                     std::string problem = o.check ? o.check(level) : std::string();
                     if (problem.empty()) {
                         if (!best || Quality(j) > Quality(best->judgement)) {
                             best = out;
                             best->level = std::move(level);
                             best->judgement = std::move(j);
+                            best->pruned = pruned;
                         }
                         best->triedBoards = out.triedBoards;
                         if (++found >= o.candidates) return best;
@@ -763,10 +987,10 @@ std::optional<Generated> Generate(const GenerateOptions& o, std::string* lastRea
                 }
             }
             if (step == o.improveSteps) break;
-            Puzzle next = builder.Mutate(board);
+            Puzzle next = Mend(board, solved, o).value_or(builder.Mutate(board));
             ++out.triedBoards;
             if (!CheckPuzzle(next).empty()) continue;
-            SolveResult r = Solve(Layout(next), so);
+            SolveResult r = SolveCounting(next, so);
             const double s = Score(next, r, o);
             if (s >= score) {
                 board = std::move(next);

@@ -4,9 +4,14 @@
 // A board is drawn at random from the allowed pieces and then improved one
 // change at a time (move, add or take away a piece) towards the target. It is
 // kept only when its shortest solution and its search tree meet the target:
-// long enough, not won by the obvious greedy play, not won by most random
-// players, a solution that stops on several cells, and every required piece
-// doing real work in it. The same seed and settings give the same board.
+// long enough, few shortest solutions, many dead ends, not won by the
+// obvious greedy play, not won by most random players, a solution that stops
+// on several cells, and every required piece doing real work in it. Then
+// every piece that does not matter is taken away (Prune), so that what is
+// left is the reason the level is hard; every block is pushed, every
+// shortest solution fills a hole when there are holes, and no kind of piece
+// can go without changing the solutions. The same seed and settings give the
+// same board.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -50,6 +55,12 @@ struct GenerateOptions {
     int candidates = 1;              // boards to find before keeping the best of them
     int improveSteps = 250;          // changes tried on each
     std::size_t maxSearchStates = 2'000'000;
+    // Take away, once a board meets the target, every piece that does not
+    // matter (and any whole kind of piece the board can do without), until
+    // every piece left matters; the board is then judged again.
+    bool prune = true;
+    std::uint64_t maxSolutions = 0;  // distinct shortest solutions at most (a forced order); 0: any
+    double minDeadEnds = 0;          // share of reachable boards from which the level can no longer be won
     // Extra test of a finished record (the real components' replay).
     std::function<std::string(const Level&)> check;
 };
@@ -61,16 +72,34 @@ struct Judgement {
     int stops = 0;
     double randomWins = 0;
     bool greedyWins = false;
+    double deadEnds = -1;  // share of dead-end boards; -1 when not measured
+    int pieces = 0;        // pieces on the board (fences one by one, a snake with its death point once)
 };
 
 struct Generated {
     Level level;  // name, key, hint count, size, scale and position filled in
     Judgement judgement;
     int triedBoards = 0;
+    int pruned = 0;  // pieces taken away because they did not matter
 };
 
 // A board that meets the target, or nothing when none was found.
 std::optional<Generated> Generate(const GenerateOptions& options, std::string* lastReason = nullptr);
+
+// The board with every piece that does not matter taken away, one pass
+// after another until every piece left matters: without any of them the
+// shortest solution would be shorter or longer, there would be more or fewer
+// of them, or the board could not be won. A whole kind of piece whose
+// removal keeps both figures goes too. The shortest length and number of
+// shortest solutions stay those of the board given.
+// On a board with holes a piece also stays when without it a shortest
+// solution would fill none; `idle` counts those left that do not matter.
+struct Pruned {
+    Puzzle board;
+    int removed = 0;  // pieces taken away
+    int idle = 0;     // pieces left that do not matter
+};
+Pruned Prune(const Puzzle& puzzle, std::size_t maxStates = 2'000'000);
 
 // A fresh random board of the options' size and pieces, before any
 // improvement.

@@ -56,6 +56,8 @@ SolveResult Solve(const Layout& layout, const SolveOptions& options) {
                 if (depth[head] + 1 == winDepth) {
                     result.shortestSolutions = SaturatingAdd(result.shortestSolutions, paths[head]);
                     result.winningFirstMoves |= first;
+                    if (options.countWinsWhere && options.countWinsWhere(sim))
+                        result.shortestSolutionsWhere = SaturatingAdd(result.shortestSolutionsWhere, paths[head]);
                 }
                 continue;
             }

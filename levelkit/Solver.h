@@ -3,6 +3,7 @@
 // shortest solution (fewest swipes).
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,18 +22,22 @@ struct SolveOptions {
     bool exhaustive = false;
     // Solutions longer than this are not looked for (0: any length).
     int maxDepth = 0;
+    // With countSolutions: the shortest solutions whose won board (after the
+    // last move) this accepts are also counted on their own.
+    std::function<bool(const Sim&)> countWinsWhere;
 };
 
 struct SolveResult {
     bool solved = false;
-    bool gaveUp = false;                  // maxStates was reached first
-    bool tooDeep = false;                 // boards at maxDepth were left unexpanded
-    std::vector<int> moves;               // a shortest solution
-    std::size_t explored = 0;             // boards expanded
-    std::size_t distinct = 0;             // distinct boards seen
-    std::uint64_t shortestSolutions = 0;  // with countSolutions: how many (saturating)
-    std::uint64_t winningFirstMoves = 0;  // with countSolutions: bit d for every first move d that starts one
-    int deepest = 0;                      // depth of the last layer reached
+    bool gaveUp = false;                       // maxStates was reached first
+    bool tooDeep = false;                      // boards at maxDepth were left unexpanded
+    std::vector<int> moves;                    // a shortest solution
+    std::size_t explored = 0;                  // boards expanded
+    std::size_t distinct = 0;                  // distinct boards seen
+    std::uint64_t shortestSolutions = 0;       // with countSolutions: how many (saturating)
+    std::uint64_t shortestSolutionsWhere = 0;  // with countWinsWhere: how many of those it accepts
+    std::uint64_t winningFirstMoves = 0;       // with countSolutions: bit d for every first move d that starts one
+    int deepest = 0;                           // depth of the last layer reached
     double seconds = 0;
 };
 

@@ -33,7 +33,9 @@ std::string Figures(const Generated& g) {
     const Judgement& j = g.judgement;
     s << j.solve.moves.size() << " moves, " << j.solve.distinct << " boards searched, " << j.solve.shortestSolutions
       << " shortest solution(s), " << j.stops << " stops, random wins " << std::fixed << std::setprecision(2)
-      << j.randomWins << ", " << g.triedBoards << " boards tried";
+      << j.randomWins;
+    if (j.deadEnds >= 0) s << ", dead ends " << std::setprecision(2) << j.deadEnds;
+    s << ", " << j.pieces << " pieces (" << g.pruned << " taken away), " << g.triedBoards << " boards tried";
     return s.str();
 }
 
@@ -128,6 +130,14 @@ void AddGenerateCommand(CLI::App& app) {
     cmd->add_option("--max-random-wins", o.maxRandomWins, "share of random players that may win, 0..1")
         ->capture_default_str();
     cmd->add_flag("!--no-greedy", o.allowGreedyWin, "refuse boards the obvious greedy play wins");
+    cmd->add_option("--max-solutions", o.maxSolutions, "distinct shortest solutions at most (a forced order); 0: any")
+        ->capture_default_str();
+    cmd->add_option("--min-dead-ends", o.minDeadEnds,
+                    "share of reachable boards from which the level can no longer be won, at least, 0..1")
+        ->capture_default_str();
+    cmd->add_flag("!--no-prune", o.prune,
+                  "keep pieces that do not matter (by default every piece that can go without changing the "
+                  "shortest solutions is taken away)");
     cmd->add_option("--attempts", o.attempts, "fresh boards to start from")->capture_default_str();
     cmd->add_option("--improve", o.improveSteps, "changes tried on each fresh board")->capture_default_str();
     cmd->add_option("--candidates", o.candidates, "boards to find before keeping the best")->capture_default_str();
@@ -139,6 +149,13 @@ void AddGenerateCommand(CLI::App& app) {
     cmd->add_flag("--no-real", args->noReal, "skip replaying the key with the game's own components");
     cmd->add_option("--data", args->dataDir, "the game's data (sprites, sounds, translations) to replay in")
         ->capture_default_str();
+    cmd->footer(
+        "A board is kept when its shortest solution meets the target, every block on it is pushed along that "
+        "solution and, where there are holes, every shortest solution fills one. Then every piece that does not "
+        "matter (without it the shortest solution would be as long and as many) is taken away, and so is any "
+        "kind of piece the board can do without; the board left is judged again and replayed through the game's "
+        "own components. The line printed tells the figures: moves, boards searched, shortest solutions, stops, "
+        "the share of random players that win, pieces left and taken away, boards tried.");
     cmd->callback([args] { RunGenerate(*args); });
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board/LevelFile.h"
+#include "levelkit/Analyze.h"
 #include "levelkit/FromLevel.h"
 #include "levelkit/Generator.h"
 #include "scene/BoardScene.h"
@@ -50,6 +51,36 @@ TEST(Generator, MeetsItsTarget) {
         EXPECT_GT(CountUsage(layout, moves).pumpkinStops, 0);
         EXPECT_EQ(keys.moveCount, std::max(1, static_cast<int>((moves.size() + 1) / 3)));
         EXPECT_FALSE(g->judgement.greedyWins);
+    }
+}
+
+// Boards with every piece allowed: what is left after pruning all matters,
+// the shortest figures are those of the scattered board, every block is
+// pushed and every shortest solution fills a hole where there are holes.
+TEST(Generator, PrunedBoardsKeepOnlyPiecesThatMatter) {
+    GenerateOptions o;
+    o.rows = o.cols = 7;
+    o.allowed = kFences | kLogs | kPumpkins | kSpikes | kBlocks | kHoles | kSnakes;
+    o.minMoves = 10;
+    o.maxMoves = 14;
+    for (std::uint64_t seed : {1u, 2u, 3u}) {
+        o.seed = seed;
+        o.prune = false;
+        const auto scattered = Generate(o);
+        o.prune = true;
+        const auto designed = Generate(o);
+        ASSERT_TRUE(scattered && designed) << "seed " << seed;
+        const Puzzle board = FromLevel(scattered->level);
+        const Pruned pruned = Prune(board);
+        const Analysis before = Analyze(board), after = Analyze(pruned.board);
+        EXPECT_EQ(after.shortest, before.shortest) << "seed " << seed;
+        EXPECT_EQ(pruned.removed, before.pieces.size() - after.pieces.size());
+        EXPECT_EQ(after.piecesThatMatter(), static_cast<int>(after.pieces.size()) - pruned.idle);
+
+        const Puzzle kept = FromLevel(designed->level);
+        const Analysis a = Analyze(kept);
+        EXPECT_EQ(a.piecesThatMatter(), static_cast<int>(a.pieces.size())) << "seed " << seed;
+        EXPECT_TRUE(Judge(kept, o).ok) << Judge(kept, o).why;
     }
 }
 
