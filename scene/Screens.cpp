@@ -33,7 +33,7 @@ using ObjectRef = Ref<GameObject>;
 namespace {
 
 constexpr Color kInk{0.36f, 0.22f, 0.12f, 1};  // brown text on cream
-constexpr Color kSoftInk{0.52f, 0.40f, 0.30f, 1};
+constexpr Color kSoftInk{0.44f, 0.33f, 0.24f, 1};  // still 6:1 on cream
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kDarkInk{0.227f, 0.141f, 0.22f, 1};  // labels on light button faces
 constexpr Color kDim{0.08f, 0.05f, 0.12f, 0.62f};

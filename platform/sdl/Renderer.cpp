@@ -189,8 +189,10 @@ void Renderer::Paint() {
 
 std::vector<Renderer::Shown> Renderer::shown() const {
     std::vector<Shown> out;
+    // What is drawn fully transparent (a layer faded out) is not shown.
     for (const Item& item : m_items)
-        if (item.object) out.push_back({item.object, item.label, item.dst, item.label ? item.ink : item.dst});
+        if (item.object && item.a > 0)
+            out.push_back({item.object, item.label, item.dst, item.label ? item.ink : item.dst});
     return out;
 }
 
