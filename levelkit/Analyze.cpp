@@ -364,6 +364,12 @@ Puzzle WithoutPiece(const Puzzle& puzzle, const Piece& piece) {
     return p;
 }
 
+Puzzle WithoutPieces(const Puzzle& puzzle, const std::vector<Piece>& pieces) {
+    Puzzle out = puzzle;
+    for (const Piece& piece : pieces) out = WithoutPiece(out, piece);
+    return out;
+}
+
 int Analysis::piecesThatMatter() const {
     return static_cast<int>(
         std::count_if(pieces.begin(), pieces.end(), [](const PieceResult& r) { return r.matters(); }));
@@ -519,9 +525,9 @@ struct Analyzer::Buffers {
     // Searches the board without a piece (`layout`) the way Search does,
     // taking the moves of `full`'s search of the whole board (`fullLayout`,
     // its first `fullExpanded` boards expanded) wherever they do not read a
-    // square of the piece: those play out the same without it.
+    // of the pieces' `squares`: those play out the same without them.
     Result SearchWithout(const Layout& layout, const Layout& fullLayout, const Buffers& full, std::size_t fullExpanded,
-                         const Piece& piece, const Params& params) {
+                         const std::vector<int>& squares, const Params& params) {
         nodes.clear();
         depth.clear();
         paths.clear();
@@ -534,8 +540,9 @@ struct Analyzer::Buffers {
         }
         const Correspondence corr(fullLayout, layout);
         auto Touches = [&](const Span& span) {
-            return span.Reads(fullLayout, piece.cell) ||
-                   (piece.deathPoint >= 0 && span.Reads(fullLayout, piece.deathPoint));
+            for (int c : squares)
+                if (span.Reads(fullLayout, c)) return true;
+            return false;
         };
         const MovesLeft movesLeft(layout), fullMovesLeft(fullLayout);
         Result r;
@@ -701,23 +708,37 @@ Shortest Analyzer::ShortestOf(const Puzzle& puzzle, std::size_t maxStates, bool*
     return r.shortest;
 }
 
-PieceResult Analyzer::Judge(const Piece& piece, const Puzzle& puzzle, const Layout& fullLayout, const Buffers& full,
-                            std::size_t fullExpanded, const Shortest& before, const AnalyzeOptions& options,
-                            Buffers& buffers) {
-    PieceResult out;
-    out.piece = piece;
-    const Puzzle without = WithoutPiece(puzzle, piece);
+namespace {
+
+// The squares of the pieces: a snake's death point with it.
+std::vector<int> SquaresOf(const std::vector<Piece>& pieces) {
+    std::vector<int> out;
+    for (const Piece& p : pieces) {
+        out.push_back(p.cell);
+        if (p.deathPoint >= 0) out.push_back(p.deathPoint);
+    }
+    return out;
+}
+
+}  // namespace
+
+Verdict Analyzer::Judge(const std::vector<Piece>& pieces, const Puzzle& puzzle, const Layout& fullLayout,
+                        const Buffers& full, std::size_t fullExpanded, const Shortest& before,
+                        const AnalyzeOptions& options, Buffers& buffers) {
+    Verdict out;
+    const Puzzle without = WithoutPieces(puzzle, pieces);
     if (!CheckPuzzle(without).empty()) {
         out.change = Change::Unknown;
         return out;
     }
+    const std::vector<int> squares = SquaresOf(pieces);
     const Layout layout(without);
     Buffers::Params params;
     params.maxStates = options.maxStates;
     params.compare = options.exactWithout ? nullptr : &before;
     if (!before.solved) {
         // Searched to its end, or to the first win's layer.
-        const auto r = buffers.SearchWithout(layout, fullLayout, full, fullExpanded, piece, params);
+        const auto r = buffers.SearchWithout(layout, fullLayout, full, fullExpanded, squares, params);
         out.without = r.shortest;
         out.withoutExact = !r.gaveUp && !r.stoppedEarly;
         out.change = r.shortest.solved ? Change::Solvable : r.gaveUp ? Change::Unknown : Change::None;
@@ -725,7 +746,7 @@ PieceResult Analyzer::Judge(const Piece& piece, const Puzzle& puzzle, const Layo
     }
     // Wins in at most the old length settle every verdict but a longer one.
     params.within = before.length;
-    const auto r = buffers.SearchWithout(layout, fullLayout, full, fullExpanded, piece, params);
+    const auto r = buffers.SearchWithout(layout, fullLayout, full, fullExpanded, squares, params);
     out.without = r.shortest;
     out.withoutExact = !r.gaveUp && !r.stoppedEarly;
     const Shortest& now = r.shortest;
@@ -755,7 +776,7 @@ PieceResult Analyzer::Judge(const Piece& piece, const Puzzle& puzzle, const Layo
     if (options.exactWithout) {
         // How much longer: searched on to its first win.
         params.within = 0;
-        const auto longer = buffers.SearchWithout(layout, fullLayout, full, fullExpanded, piece, params);
+        const auto longer = buffers.SearchWithout(layout, fullLayout, full, fullExpanded, squares, params);
         out.without = longer.shortest;
         out.withoutExact = !longer.gaveUp;
         if (!longer.shortest.solved && !longer.gaveUp) out.change = Change::Unsolvable;
@@ -789,36 +810,61 @@ Analysis Analyzer::Analyze(const Puzzle& puzzle, const AnalyzeOptions& options) 
     if (!options.pieces) return a;
     const std::vector<Piece> pieces = ListPieces(puzzle);
     a.pieces.resize(pieces.size());
-    std::vector<std::size_t> toSearch;
+    // What is to be taken away for each verdict: every piece alone, then
+    // every kind with more than one piece (a kind of one is its piece).
+    struct Task {
+        std::vector<Piece> removed;
+        Verdict* verdict;
+    };
+    std::vector<Task> tasks;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        PieceResult& pr = a.pieces[i];
-        pr.piece = pieces[i];
+        a.pieces[i].piece = pieces[i];
+        tasks.push_back(Task{{pieces[i]}, &a.pieces[i]});
+    }
+    for (int k = 0; k <= static_cast<int>(PieceKind::Snake); ++k) {
+        std::vector<Piece> of;
+        for (const Piece& p : pieces)
+            if (static_cast<int>(p.kind) == k) of.push_back(p);
+        if (of.empty()) continue;
+        KindResult kr;
+        kr.kind = static_cast<PieceKind>(k);
+        kr.count = static_cast<int>(of.size());
+        a.kinds.push_back(kr);
+        if (of.size() > 1) tasks.push_back(Task{std::move(of), nullptr});
+    }
+    for (std::size_t k = 0, t = pieces.size(); k < a.kinds.size(); ++k)
+        if (a.kinds[k].count > 1) tasks[t++].verdict = &a.kinds[k];
+
+    std::vector<std::size_t> toSearch;
+    for (std::size_t t = 0; t < tasks.size(); ++t) {
+        Verdict& v = *tasks[t].verdict;
         if (!known) {
-            pr.change = Change::Unknown;
+            v.change = Change::Unknown;
             continue;
         }
-        const Piece& pc = pieces[i];
-        if (Bit(reads, pc.cell) || (pc.deathPoint >= 0 && Bit(reads, pc.deathPoint))) {
-            toSearch.push_back(i);
+        bool read = false;
+        for (int c : SquaresOf(tasks[t].removed)) read = read || Bit(reads, c);
+        if (read) {
+            toSearch.push_back(t);
         } else {
             // Every move that could be part of a win in the old length plays
             // out the same without it.
-            pr.change = Change::None;
-            pr.without = a.shortest;
-            pr.withoutExact = true;
-            pr.untouched = true;
+            v.change = Change::None;
+            v.without = a.shortest;
+            v.withoutExact = true;
+            if (t < pieces.size()) a.pieces[t].untouched = true;
         }
     }
 
-    // m_buffers[0] holds the full board's search; the pieces' searches run
-    // on the others, side by side.
+    // m_buffers[0] holds the full board's search; the others search side by
+    // side.
     const int threads = std::max(1, std::min<int>(options.threads, static_cast<int>(toSearch.size())));
     while (static_cast<int>(m_buffers.size()) < threads + 1) m_buffers.push_back(std::make_unique<Buffers>());
     std::atomic<std::size_t> next{0};
     auto work = [&](Buffers& buffers) {
         for (std::size_t k = next++; k < toSearch.size(); k = next++) {
-            const std::size_t i = toSearch[k];
-            a.pieces[i] = Judge(pieces[i], puzzle, layout, main, r.expanded, a.shortest, options, buffers);
+            const Task& task = tasks[toSearch[k]];
+            *task.verdict = Judge(task.removed, puzzle, layout, main, r.expanded, a.shortest, options, buffers);
         }
     };
     if (threads == 1) {
@@ -828,6 +874,11 @@ Analysis Analyzer::Analyze(const Puzzle& puzzle, const AnalyzeOptions& options) 
         for (int t = 0; t < threads; ++t) pool.emplace_back(work, std::ref(*m_buffers[t + 1]));
         for (std::thread& t : pool) t.join();
     }
+    // A kind of one piece is that piece.
+    for (KindResult& kr : a.kinds)
+        if (kr.count == 1)
+            for (const PieceResult& pr : a.pieces)
+                if (pr.piece.kind == kr.kind) static_cast<Verdict&>(kr) = pr;
     return a;
 }
 

@@ -44,6 +44,8 @@ std::vector<Piece> ListPieces(const Puzzle& puzzle);
 // point; a pumpkin, spikes or a hole under the character or a block are
 // taken from under it. The result passes CheckPuzzle when the board did.
 Puzzle WithoutPiece(const Puzzle& puzzle, const Piece& piece);
+// The board without each of the pieces.
+Puzzle WithoutPieces(const Puzzle& puzzle, const std::vector<Piece>& pieces);
 
 // The figures of a board's shortest solutions.
 struct Shortest {
@@ -68,18 +70,28 @@ enum class Change : std::uint8_t {
 // "fewer solutions", "unknown".
 const char* ChangeName(Change change);
 
-struct PieceResult {
-    Piece piece;
+// What taking a piece (or all pieces of a kind) away does.
+struct Verdict {
     Change change = Change::None;
     bool matters() const { return change != Change::None && change != Change::Unknown; }
-    // The board's figures without the piece. Exact when `withoutExact`; with
-    // AnalyzeOptions::exactWithout off, the search stops once it knows the
-    // piece matters and these are what it had found by then.
+    // The board's figures without it. Exact when `withoutExact`; with
+    // AnalyzeOptions::exactWithout off, the search stops once it knows it
+    // matters and these are what it had found by then.
     Shortest without;
     bool withoutExact = false;
+};
+
+struct PieceResult : Verdict {
+    Piece piece;
     // No move of any searched board reads the piece's square, so it was
     // settled without a search.
     bool untouched = false;
+};
+
+// Every piece of one kind taken away at once.
+struct KindResult : Verdict {
+    PieceKind kind = PieceKind::Fence;
+    int count = 0;
 };
 
 struct AnalyzeOptions {
@@ -92,8 +104,8 @@ struct AnalyzeOptions {
     // the board is searched only as deep as its shortest solution (enough
     // for the pieces' verdicts when it can be won).
     bool wholeSpace = true;
-    // Judge each piece. Off: only the board's own figures (the dead-end
-    // share alone, say), and `pieces` stays empty.
+    // Judge each piece and each kind. Off: only the board's own figures (the
+    // dead-end share alone, say), and `pieces` and `kinds` stay empty.
     bool pieces = true;
     // Pieces are searched on this many threads (each with its own buffers).
     int threads = 1;
@@ -108,6 +120,8 @@ struct Analysis {
     double deadEndShare = 0;
     bool gaveUp = false;  // the search limit was reached: the figures above are a lower bound
     std::vector<PieceResult> pieces;
+    // One per kind of piece on the board, in PieceKind order.
+    std::vector<KindResult> kinds;
     int piecesThatMatter() const;
 };
 
@@ -127,9 +141,9 @@ public:
 
 private:
     struct Buffers;
-    static PieceResult Judge(const Piece& piece, const Puzzle& puzzle, const Layout& fullLayout, const Buffers& full,
-                             std::size_t fullExpanded, const Shortest& before, const AnalyzeOptions& options,
-                             Buffers& buffers);
+    static Verdict Judge(const std::vector<Piece>& pieces, const Puzzle& puzzle, const Layout& fullLayout,
+                         const Buffers& full, std::size_t fullExpanded, const Shortest& before,
+                         const AnalyzeOptions& options, Buffers& buffers);
     std::vector<std::unique_ptr<Buffers>> m_buffers;  // one per thread
 };
 

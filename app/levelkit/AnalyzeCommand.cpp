@@ -27,6 +27,7 @@ namespace {
 struct AnalyzeArgs {
     std::vector<std::string> files;
     bool json = false;
+    bool brief = false;
     std::size_t maxStates = 5'000'000;
     int threads = 0;
 };
@@ -68,6 +69,32 @@ std::string ShortestText(const Shortest& s) {
            (s.count == 1 ? " shortest solution" : " shortest solutions");
 }
 
+// "fence x5 matters (shorter), log x2 does not".
+std::string KindsText(const Analysis& a) {
+    std::string out;
+    for (const KindResult& k : a.kinds) {
+        if (!out.empty()) out += ", ";
+        out += std::string(PieceKindName(k.kind)) + " x" + std::to_string(k.count);
+        out += k.matters()                   ? std::string(" matters (") + ChangeName(k.change) + ")"
+               : k.change == Change::Unknown ? " not known"
+                                             : " does not";
+    }
+    return out;
+}
+
+// One line: "Level 40: 8 moves, 1 shortest solution, 489 states, dead ends
+// 46.6 %, 2 of 6 pieces matter, every spikes can go".
+std::string Brief(const Record& r) {
+    const Analysis& a = r.analysis;
+    std::string out = (r.level.name.empty() ? r.file : r.level.name) + ": " + ShortestText(a.shortest) + ", " +
+                      std::to_string(a.reachable) + " states, dead ends " + Percent(a.deadEndShare) + ", " +
+                      std::to_string(a.piecesThatMatter()) + " of " + std::to_string(a.pieces.size()) +
+                      " pieces matter";
+    for (const KindResult& k : a.kinds)
+        if (k.change == Change::None) out += std::string(", every ") + PieceKindName(k.kind) + " can go";
+    return out + (a.gaveUp ? " (search limit reached)" : "") + "\n";
+}
+
 std::string Text(const Record& r) {
     const Analysis& a = r.analysis;
     const int cols = r.puzzle.cols;
@@ -78,6 +105,7 @@ std::string Text(const Record& r) {
     out << "  " << a.piecesThatMatter() << " of " << a.pieces.size() << " pieces matter";
     if (a.shortest.solved) out << "; a shortest solution: " << MovesToLetters(a.solution);
     out << "\n";
+    if (!a.kinds.empty()) out << "  each kind taken away at once: " << KindsText(a) << "\n";
 
     GridMarks marks;
     marks.squares.assign(r.puzzle.squares.size(), false);
@@ -113,6 +141,16 @@ std::string Text(const Record& r) {
     return out.str();
 }
 
+void Judged(nlohmann::ordered_json& out, const Verdict& v) {
+    out["matters"] = v.matters();
+    out["change"] = ChangeName(v.change);
+    nlohmann::ordered_json& w = out["without"];
+    w["solved"] = v.without.solved;
+    w["length"] = v.without.solved ? nlohmann::ordered_json(v.without.length) : nlohmann::ordered_json();
+    w["shortestSolutions"] = v.without.count;
+    w["exact"] = v.withoutExact;
+}
+
 nlohmann::ordered_json Json(const Record& r) {
     const Analysis& a = r.analysis;
     nlohmann::ordered_json out;
@@ -136,15 +174,16 @@ nlohmann::ordered_json Json(const Record& r) {
         p["column"] = pr.piece.cell % r.puzzle.cols;
         if (pr.piece.kind == PieceKind::Fence) p["side"] = SideName(pr.piece.side);
         if (pr.piece.kind == PieceKind::Snake) p["deathPoint"] = pr.piece.deathPoint;
-        p["matters"] = pr.matters();
-        p["change"] = ChangeName(pr.change);
-        nlohmann::ordered_json w;
-        w["solved"] = pr.without.solved;
-        w["length"] = pr.without.solved ? nlohmann::ordered_json(pr.without.length) : nlohmann::ordered_json();
-        w["shortestSolutions"] = pr.without.count;
-        w["exact"] = pr.withoutExact;
-        p["without"] = w;
+        Judged(p, pr);
         pieces.push_back(p);
+    }
+    auto& kinds = out["kinds"] = nlohmann::ordered_json::array();
+    for (const KindResult& k : a.kinds) {
+        nlohmann::ordered_json j;
+        j["kind"] = PieceKindName(k.kind);
+        j["count"] = k.count;
+        Judged(j, k);
+        kinds.push_back(j);
     }
     out["seconds"] = r.seconds;
     return out;
@@ -205,6 +244,20 @@ void RunAnalyze(const AnalyzeArgs& args) {
         }
         return;
     }
+    if (args.brief) {
+        std::size_t pieces = 0, matter = 0, idleKinds = 0;
+        for (const Record& r : records) {
+            std::cout << Brief(r);
+            pieces += r.analysis.pieces.size();
+            matter += static_cast<std::size_t>(r.analysis.piecesThatMatter());
+            idleKinds += std::any_of(r.analysis.kinds.begin(), r.analysis.kinds.end(),
+                                     [](const KindResult& k) { return k.change == Change::None; });
+        }
+        std::cout << records.size() << " records: " << matter << " of " << pieces << " pieces matter ("
+                  << Percent(pieces ? static_cast<double>(matter) / static_cast<double>(pieces) : 1.0) << "), "
+                  << idleKinds << " with a kind of piece that can go\n";
+        return;
+    }
     for (std::size_t i = 0; i < records.size(); ++i) std::cout << (i ? "\n" : "") << Text(records[i]);
 }
 
@@ -216,6 +269,7 @@ void AddAnalyzeCommand(CLI::App& app) {
         "analyze", "For each record: its shortest solutions, its search space and which of its pieces matter");
     cmd->add_option("FILE", args->files, "level records (.json)")->required();
     cmd->add_flag("--json", args->json, "one JSON object per record (an array for several records)");
+    cmd->add_flag("--brief", args->brief, "one line per record and a closing line with the totals")->excludes("--json");
     cmd->add_option("--max-states", args->maxStates, "each search gives up after this many distinct boards")
         ->capture_default_str();
     cmd->add_option("--threads", args->threads, "threads to use (default: one per core)");

@@ -61,6 +61,20 @@ void ExpectVerdictsOfPlainSearches(const Puzzle& p, const std::string& name) {
         EXPECT_EQ(pr.matters(), without != exact.shortest) << what << " (" << ChangeName(pr.change) << ")";
         EXPECT_EQ(fast.pieces[i].matters(), pr.matters()) << what << " (" << ChangeName(fast.pieces[i].change) << ")";
     }
+    // Each kind taken away at once.
+    ASSERT_EQ(fast.kinds.size(), exact.kinds.size()) << name;
+    for (std::size_t k = 0; k < exact.kinds.size(); ++k) {
+        const KindResult& kr = exact.kinds[k];
+        std::vector<Piece> of;
+        for (const Piece& piece : ListPieces(p))
+            if (piece.kind == kr.kind) of.push_back(piece);
+        const std::string what = name + ": every " + PieceKindName(kr.kind);
+        EXPECT_EQ(kr.count, static_cast<int>(of.size())) << what;
+        const Shortest without = ByPlainSearch(WithoutPieces(p, of));
+        EXPECT_EQ(kr.without, without) << what;
+        EXPECT_EQ(kr.matters(), without != exact.shortest) << what;
+        EXPECT_EQ(fast.kinds[k].matters(), kr.matters()) << what;
+    }
 }
 
 TEST(Analyze, EachVerdictIsThatOfSearchingTheBoardWithoutThePiece) {
@@ -204,6 +218,15 @@ TEST_F(AnalyzeCommand, TextMarksAndListsThePiecesThatDoNotMatter) {
         << out;
 }
 
+TEST_F(AnalyzeCommand, BriefIsALinePerRecordAndTheTotals) {
+    std::string out;
+    ASSERT_EQ(Run("analyze --brief " + log + " '" + kFixtures + "/unwinnable.json'", &out), 0) << out;
+    EXPECT_EQ(out,
+              "log: 3 moves, 1 shortest solution, 11 states, dead ends 0.0 %, 1 of 2 pieces matter\n"
+              "unwinnable: cannot be won, 4 states, dead ends 100.0 %, 0 of 4 pieces matter, every fence can go\n"
+              "2 records: 1 of 6 pieces matter (16.7 %), 1 with a kind of piece that can go\n");
+}
+
 TEST_F(AnalyzeCommand, JsonIsOneObjectPerRecordAndAnArrayForSeveral) {
     std::string out;
     ASSERT_EQ(Run("analyze --json " + log, &out), 0) << out;
@@ -222,6 +245,10 @@ TEST_F(AnalyzeCommand, JsonIsOneObjectPerRecordAndAnArrayForSeveral) {
     EXPECT_EQ(one["pieces"][0]["change"], "longer");
     EXPECT_EQ(one["pieces"][0]["without"]["length"], 4);
     EXPECT_EQ(one["pieces"][1]["matters"], false);
+    ASSERT_EQ(one["kinds"].size(), 1u);  // both logs at once
+    EXPECT_EQ(one["kinds"][0]["kind"], "log");
+    EXPECT_EQ(one["kinds"][0]["count"], 2);
+    EXPECT_EQ(one["kinds"][0]["change"], "unsolvable");
 
     ASSERT_EQ(Run("analyze --json " + log + " " + fence + " '" + kFixtures + "/unwinnable.json'", &out), 0) << out;
     const auto all = nlohmann::json::parse(out);
@@ -237,6 +264,7 @@ TEST_F(AnalyzeCommand, JsonIsOneObjectPerRecordAndAnArrayForSeveral) {
 TEST_F(AnalyzeCommand, BadInputExitsTwoWithItsReason) {
     std::string out;
     EXPECT_EQ(Run("analyze", &out), 2);
+    EXPECT_EQ(Run("analyze --brief --json " + log, &out), 2);
     EXPECT_EQ(Run("analyze " + log + " '" + kFixtures + "/no such record.json'", &out), 2);
     EXPECT_NE(out.find("no such record.json"), std::string::npos) << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
