@@ -108,18 +108,26 @@ TEST_F(PointerTest, SecondFingerMakesTwoTouches) {
 
 TEST_F(PointerTest, ClickPressesTheButtonUnderItAndADragDoesNot) {
     int presses = 0;
+    GameObject* play = nullptr;
     desktop->Load([&](Scene& s) {
         auto o = s.CreateObject("Play");
         o->localPosition = {0, -480, 0};  // window point (135, 360)
         o->AddComponent<Image>()->size = {200, 200};
         o->AddComponent<Button>()->onClick.push_back([&] { ++presses; });
+        play = o.get();
     });
+    Scene& scene = *desktop->scene();
     Mouse(SDL_MOUSEBUTTONDOWN, 135, 360);
+    desktop->BeginFrame();
+    EXPECT_EQ(scene.held.get(), play) << "held down, the button shows it";
     Mouse(SDL_MOUSEBUTTONUP, 137, 361);
     desktop->BeginFrame();
     EXPECT_EQ(presses, 1);
+    EXPECT_FALSE(scene.held) << "let go";
     Mouse(SDL_MOUSEBUTTONDOWN, 120, 360);
     Mouse(SDL_MOUSEMOTION, 150, 360);
+    desktop->BeginFrame();
+    EXPECT_FALSE(scene.held) << "a drag holds nothing down";
     Mouse(SDL_MOUSEBUTTONUP, 150, 360);
     desktop->BeginFrame();
     EXPECT_EQ(presses, 1) << "a drag across the button is a swipe, not a press";
