@@ -1,12 +1,68 @@
 // The page around the game: the loading indicator, the save folder kept in
-// the browser's storage, and sound that starts with the first touch.
+// the browser's storage, sound that starts with the first touch, and the
+// service worker that keeps the game for offline play.
 'use strict';
 
 (function () {
+  // The build's file names (each with its content's hash) and sizes, filled
+  // in by web/finish_page.py.
+  const FILES = /*FILES*/{};
+  const names = FILES.names || {};
+  const sizes = FILES.sizes || {};
   const loading = document.getElementById('loading');
   const fill = document.getElementById('loading-fill');
   const statusLine = document.getElementById('loading-status');
   const canvas = document.getElementById('canvas');
+
+  // Real progress: the bytes of the program and of the data that have
+  // arrived, against their known sizes.
+  const arrived = { 'game.wasm': 0, 'game.data': 0 };
+  function showProgress() {
+    const downloads = Module.dataFileDownloads || {};
+    Object.keys(downloads).forEach(function (url) {
+      arrived['game.data'] = downloads[url].loaded;
+    });
+    let got = 0;
+    let total = 0;
+    Object.keys(arrived).forEach(function (file) {
+      const size = sizes[file] || 0;
+      total += size;
+      got += Math.min(arrived[file], size);
+    });
+    if (total > 0) showStatus('Loading…', got / total);
+  }
+
+  // The program is compiled while it arrives, counted on the way.
+  function instantiateWasm(imports, done) {
+    const url = names['game.wasm'] || 'game.wasm';
+    fetch(url, { credentials: 'same-origin' })
+      .then(function (response) {
+        if (!response.ok) throw new Error(url + ': ' + response.status);
+        const reader = response.body.getReader();
+        const counted = new ReadableStream({
+          pull: function (controller) {
+            return reader.read().then(function (part) {
+              if (part.done) {
+                controller.close();
+                return;
+              }
+              arrived['game.wasm'] += part.value.byteLength;
+              showProgress();
+              controller.enqueue(part.value);
+            });
+          },
+        });
+        return WebAssembly.instantiateStreaming(
+          new Response(counted, { headers: { 'Content-Type': 'application/wasm' } }), imports);
+      })
+      .then(function (result) {
+        done(result.instance, result.module);
+      })
+      .catch(function (err) {
+        fail('the game could not be loaded (' + err + ')');
+      });
+    return {};
+  }
 
   function showStatus(text, fraction) {
     statusLine.textContent = text;
@@ -113,21 +169,33 @@
 
   window.Module = {
     canvas: canvas,
+    locateFile: function (path) { return names[path] || path; },
+    instantiateWasm: instantiateWasm,
+    // The sounds are decoded by the game's own mixer, and there are no
+    // pictures the browser should decode: nothing to prepare while loading.
+    noAudioDecoding: true,
+    noImageDecoding: true,
     print: function (text) { console.log(text); },
-    printErr: function (text) { console.warn(text); },
+    // The game writes its log to the standard error stream, as on the
+    // desktop: the log is a log, its errors are errors.
+    printErr: function (text) {
+      if (/^(error|slidecoop|aborted|ERROR)\b/i.test(text)) console.error(text);
+      else console.log(text);
+    },
     preRun: [mountSaveFolder],
     storeSaveFolder: storeSaveFolder,
     setStatus: function (text) {
       if (!text) return;
       // "Downloading data... (received/total)" while the data comes in.
-      const m = text.match(/\((\d+(?:\.\d+)?)\/(\d+)\)/);
-      if (m) showStatus('Loading…', Number(m[1]) / Number(m[2]));
+      if (/\(\d+(?:\.\d+)?\/\d+\)/.test(text)) showProgress();
       else showStatus(text.replace(/\.\.\./g, '…'));
     },
     monitorRunDependencies: function (left) {
       if (left === 0) showStatus('Starting…', 1);
     },
     gameStarted: function () {
+      // Milliseconds from the start of the visit to the first frame.
+      Module.startedAt = performance.now();
       loading.classList.add('done');
       canvas.focus();
     },
@@ -144,8 +212,18 @@
   // load) stop it: say so rather than leave a frozen picture. Errors of
   // other scripts on the page (extensions) are not the game's.
   window.addEventListener('error', function (e) {
-    const fromGame = (e.error instanceof WebAssembly.RuntimeError) || /\/game\.js$/.test(e.filename || '') ||
-      (e.target && e.target.src && /\/game\.js$/.test(e.target.src));
+    const gameScript = /\/game(\.[0-9a-f]+)?\.js$/;
+    const fromGame = (e.error instanceof WebAssembly.RuntimeError) || gameScript.test(e.filename || '') ||
+      (e.target && e.target.src && gameScript.test(e.target.src));
     if (fromGame) fail(e.message || 'the game could not be loaded');
   }, true);
+
+  // After one visit the game starts without the network (sw.js).
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    window.addEventListener('load', function () {
+      navigator.serviceWorker.register('sw.js').catch(function (err) {
+        console.error('The game cannot be kept for offline play: ' + err);
+      });
+    });
+  }
 })();

@@ -1,6 +1,13 @@
 // Serves the browser build: node serve.mjs DIR [PORT] [--host ADDRESS].
 // Only the files under DIR are served; it listens on 127.0.0.1 unless an
-// address is asked for.
+// address is asked for. It serves as a production host would:
+//   - a file's precompressed form beside it (NAME.br, NAME.gz) when the
+//     browser accepts it, with Content-Encoding and Vary: Accept-Encoding;
+//   - a strong ETag from the bytes sent, answering If-None-Match with 304;
+//   - files named by their content's hash (game.3f9c0a1b2d.wasm) kept by
+//     browsers for a year, unchanged for good; the rest (the page, its
+//     manifest, the service worker) checked with the server on every use.
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -14,6 +21,7 @@ const TYPES = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
   '.png': 'image/png',
   '.svg': 'image/svg+xml',
   '.ico': 'image/x-icon',
@@ -35,6 +43,44 @@ export function resolveRequest(root, urlPath) {
   return path.join(path.resolve(root), name);
 }
 
+// A name with its content's hash in it: such a file never changes.
+export const CONTENT_ADDRESSED = /\.[0-9a-f]{10}\.[a-z0-9]+$/;
+
+// The encodings the browser takes, best first, that the server has files for.
+export function pickEncoding(acceptEncoding) {
+  const accepted = new Map();
+  for (const part of String(acceptEncoding || '').split(',')) {
+    const [name, ...params] = part.trim().toLowerCase().split(';');
+    const q = params.map((p) => p.trim()).find((p) => p.startsWith('q='));
+    accepted.set(name, q ? Number(q.slice(2)) : 1);
+  }
+  const takes = (name) => (accepted.get(name) ?? (accepted.has('*') ? accepted.get('*') : 0)) > 0;
+  if (takes('br')) return { encoding: 'br', suffix: '.br' };
+  if (takes('gzip')) return { encoding: 'gzip', suffix: '.gz' };
+  return null;
+}
+
+// ETags by file, made once per version of the file on disk.
+const tags = new Map();
+function etagOf(file, stat) {
+  const key = `${file}\0${stat.size}\0${stat.mtimeMs}`;
+  let tag = tags.get(key);
+  if (!tag) {
+    tag = '"' + crypto.createHash('sha256').update(fs.readFileSync(file)).digest('base64url').slice(0, 22) + '"';
+    tags.set(key, tag);
+  }
+  return tag;
+}
+
+function statFile(file) {
+  try {
+    const stat = fs.statSync(file);
+    return stat.isFile() ? stat : null;
+  } catch {
+    return null;
+  }
+}
+
 export function startServer({ root, host = '127.0.0.1', port = 8080 }) {
   const server = http.createServer((req, res) => {
     if (req.method !== 'GET' && req.method !== 'HEAD') {
@@ -48,25 +94,52 @@ export function startServer({ root, host = '127.0.0.1', port = 8080 }) {
       res.end('bad path\n');
       return;
     }
-    fs.stat(file, (err, stat) => {
-      if (err || !stat.isFile()) {
-        res.writeHead(404, { 'Content-Type': 'text/plain' });
-        res.end('not found\n');
-        return;
-      }
-      res.writeHead(200, {
-        'Content-Type': TYPES[path.extname(file).toLowerCase()] || 'application/octet-stream',
-        'Content-Length': stat.size,
-        // A rebuilt game must not meet a cached older half of itself.
-        'Cache-Control': 'no-cache',
-        'X-Content-Type-Options': 'nosniff',
-      });
-      if (req.method === 'HEAD') {
-        res.end();
-        return;
-      }
-      fs.createReadStream(file).on('error', () => res.destroy()).pipe(res);
-    });
+    const plain = statFile(file);
+    if (!plain) {
+      res.writeHead(404, { 'Content-Type': 'text/plain' });
+      res.end('not found\n');
+      return;
+    }
+    let sent = file;
+    let stat = plain;
+    const headers = {
+      'Content-Type': TYPES[path.extname(file).toLowerCase()] || 'application/octet-stream',
+      // A rebuilt game must not meet a cached older half of itself: only
+      // what is named by its content is kept without asking.
+      'Cache-Control': CONTENT_ADDRESSED.test(file) ? 'public, max-age=31536000, immutable' : 'no-cache',
+      'X-Content-Type-Options': 'nosniff',
+    };
+    const encoded = pickEncoding(req.headers['accept-encoding']);
+    const encodedStat = encoded && statFile(file + encoded.suffix);
+    if (encodedStat) {
+      sent = file + encoded.suffix;
+      stat = encodedStat;
+      headers['Content-Encoding'] = encoded.encoding;
+    }
+    if (statFile(file + '.br') || statFile(file + '.gz')) headers.Vary = 'Accept-Encoding';
+    let etag;
+    try {
+      etag = etagOf(sent, stat);
+    } catch {
+      res.writeHead(500);
+      res.end();
+      return;
+    }
+    headers.ETag = etag;
+    const asked = String(req.headers['if-none-match'] || '').split(',').map((t) => t.trim().replace(/^W\//, ''));
+    if (asked.includes(etag) || asked.includes('*')) {
+      delete headers['Content-Type'];
+      res.writeHead(304, headers);
+      res.end();
+      return;
+    }
+    headers['Content-Length'] = stat.size;
+    res.writeHead(200, headers);
+    if (req.method === 'HEAD') {
+      res.end();
+      return;
+    }
+    fs.createReadStream(sent).on('error', () => res.destroy()).pipe(res);
   });
   return new Promise((resolve, reject) => {
     server.once('error', reject);

@@ -131,7 +131,10 @@ test('the server gives out only the files of the page folder itself', () => {
 test('a game that cannot be loaded is reported on the page, not left loading', async () => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'slidecoop-web-'));
   // The page without the game beside it.
-  for (const file of ['index.html', 'page.js']) fs.copyFileSync(path.join(webDir, file), path.join(dir, file));
+  for (const file of fs.readdirSync(webDir)) {
+    if (!file.startsWith('game.') && fs.statSync(path.join(webDir, file)).isFile())
+      fs.copyFileSync(path.join(webDir, file), path.join(dir, file));
+  }
   const bare = await startServer({ root: dir, host: '127.0.0.1', port: 0 });
   const context = await browser.newContext();
   try {

@@ -1,0 +1,246 @@
+// The page as a phone on a slow network gets it: what a first visit
+// transfers and how soon it shows the board, how long the longest task on
+// the page's thread is until then, a second visit, an offline start, the
+// installability of the app and what the page's security policy refuses.
+// Fails above the budgets. Run by scripts/web test (see browser.test.mjs for
+// the variables); the figures go to the test's output and to
+// SLIDECOOP_WEB_DIR/phone-figures.json, the pictures beside them.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import http from 'node:http';
+import { createRequire } from 'node:module';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+
+import { pickEncoding, startServer } from '../../web/serve.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '../..');
+const webDir = process.env.SLIDECOOP_WEB_DIR || path.join(root, 'build-web');
+const require = createRequire(import.meta.url);
+const { chromium } = require(process.env.SLIDECOOP_PLAYWRIGHT || 'playwright-core');
+
+// A phone in portrait, on a network like a slow 3G one.
+const PHONE = { width: 390, height: 844, scale: 3 };
+const NETWORK = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
+const BUDGET = {
+  firstVisitBytes: 1.2e6,
+  firstVisitMs: 8000,
+  secondVisitMs: 1500,
+};
+const LIMIT = 60_000;
+
+let server;
+let context;
+let profile;
+let base;
+const figures = {};
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(webDir, 'index.html')), `no page in ${webDir}: run scripts/web build`);
+  server = await startServer({ root: webDir, host: '127.0.0.1', port: 0 });
+  base = `http://127.0.0.1:${server.address().port}/`;
+  // A profile of its own (not an incognito one): the app is installed and
+  // kept there as on a phone.
+  profile = fs.mkdtempSync(path.join(os.tmpdir(), 'slidecoop-phone-'));
+  context = await chromium.launchPersistentContext(profile, {
+    executablePath: process.env.SLIDECOOP_CHROMIUM || 'chromium',
+    headless: true,
+    viewport: { width: PHONE.width, height: PHONE.height },
+    deviceScaleFactor: PHONE.scale,
+    isMobile: true,
+    hasTouch: true,
+    serviceWorkers: 'allow',
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', '--enable-unsafe-swiftshader'],
+  });
+  // Seen from the page's first moment: the long tasks, the loading bar's
+  // widths and any refusal by the page's security policy.
+  await context.addInitScript(() => {
+    window.__seen = { longTasks: [], bar: [], refused: [] };
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) window.__seen.longTasks.push({ start: e.startTime, duration: e.duration });
+    }).observe({ type: 'longtask', buffered: true });
+    document.addEventListener('securitypolicyviolation', (e) => {
+      window.__seen.refused.push(e.violatedDirective + ' ' + (e.blockedURI || ''));
+    });
+    document.addEventListener('DOMContentLoaded', () => {
+      const fill = document.getElementById('loading-fill');
+      if (!fill) return;
+      new MutationObserver(() => window.__seen.bar.push(fill.style.width)).observe(fill, { attributes: true });
+    });
+  });
+});
+
+after(async () => {
+  if (context) await context.close();
+  if (server) await new Promise((resolve) => server.close(resolve));
+  if (profile) fs.rmSync(profile, { recursive: true, force: true });
+  if (Object.keys(figures).length) {
+    fs.writeFileSync(path.join(webDir, 'phone-figures.json'), JSON.stringify(figures, null, 1) + '\n');
+    console.log('phone figures: ' + JSON.stringify(figures, null, 1));
+  }
+});
+
+function get(urlPath, headers = {}) {
+  return new Promise((resolve, reject) => {
+    http.get(new URL(urlPath, base), { headers }, (res) => {
+      const parts = [];
+      res.on('data', (d) => parts.push(d));
+      res.on('end', () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(parts) }));
+    }).on('error', reject);
+  });
+}
+
+test('the browser gets the best encoding it takes', () => {
+  const cases = [
+    ['gzip, deflate, br', 'br'],
+    ['gzip', 'gzip'],
+    ['br;q=0, gzip;q=0.5', 'gzip'],
+    ['identity', null],
+    ['', null],
+    ['*', 'br'],
+    ['*;q=0, gzip', 'gzip'],
+  ];
+  for (const [accept, expected] of cases) assert.equal(pickEncoding(accept)?.encoding ?? null, expected, accept);
+});
+
+test('the server sends precompressed files with validators, caching by name and their types', async () => {
+  const index = fs.readFileSync(path.join(webDir, 'index.html'), 'utf8');
+  const wasm = index.match(/href="(game\.[0-9a-f]{10}\.wasm)"/)[1];
+  const page = await get('/', { 'Accept-Encoding': 'gzip, deflate, br' });
+  assert.equal(page.status, 200);
+  assert.equal(page.headers['content-encoding'], 'br');
+  assert.equal(page.headers['content-type'], 'text/html; charset=utf-8');
+  assert.equal(page.headers['cache-control'], 'no-cache');
+  assert.equal(page.headers.vary, 'Accept-Encoding');
+  assert.equal(Number(page.headers['content-length']), fs.statSync(path.join(webDir, 'index.html.br')).size);
+  const again = await get('/', { 'Accept-Encoding': 'br', 'If-None-Match': page.headers.etag });
+  assert.equal(again.status, 304);
+  assert.equal(again.body.length, 0);
+
+  const program = await get('/' + wasm, { 'Accept-Encoding': 'gzip' });
+  assert.equal(program.headers['content-encoding'], 'gzip');
+  assert.equal(program.headers['content-type'], 'application/wasm');
+  assert.equal(program.headers['cache-control'], 'public, max-age=31536000, immutable');
+  const plain = await get('/' + wasm);
+  assert.equal(plain.headers['content-encoding'], undefined);
+  assert.deepEqual(plain.body, fs.readFileSync(path.join(webDir, wasm)));
+  assert.notEqual(plain.headers.etag, program.headers.etag, 'each encoding is its own entity');
+
+  const manifest = await get('/manifest.webmanifest');
+  assert.equal(manifest.headers['content-type'], 'application/manifest+json');
+  assert.equal(JSON.parse(manifest.body).display, 'standalone');
+  assert.equal((await get('/sw.js')).headers['cache-control'], 'no-cache');
+});
+
+// Opens the page and waits for the board; the time is the page's own, from
+// the start of the navigation to the first frame of the game.
+async function visit(page, picture) {
+  const log = [];
+  // What the page's own scripts write (the browser's own notes about its
+  // graphics or deprecated calls are not the game's).
+  page.on('console', (m) => {
+    if (/\/(page|game)\.[0-9a-f]+\.js/.test(m.location().url || '')) log.push({ type: m.type(), text: m.text() });
+  });
+  page.on('pageerror', (e) => log.push({ type: 'pageerror', text: e.message }));
+  await page.goto(base);
+  await page.waitForFunction(() => document.getElementById('loading').classList.contains('done'), null, {
+    timeout: LIMIT,
+  });
+  const seen = await page.evaluate(() => ({
+    started: window.Module.startedAt,
+    ...window.__seen,
+  }));
+  await page.waitForTimeout(600);
+  await page.screenshot({ path: path.join(webDir, picture) });
+  return { ...seen, log };
+}
+
+test('a first visit fits the budgets, a second comes from the store, and it starts offline', async () => {
+  const page = context.pages()[0] || (await context.newPage());
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+  await cdp.send('Network.setBypassServiceWorker', { bypass: true });
+  await cdp.send('Network.emulateNetworkConditions', NETWORK);
+  const urls = new Map();
+  const bytes = {};
+  cdp.on('Network.responseReceived', (e) => urls.set(e.requestId, e.response.url));
+  cdp.on('Network.loadingFinished', (e) => {
+    const url = urls.get(e.requestId);
+    if (!url) return;
+    const name = new URL(url).pathname.slice(1) || 'index.html';
+    bytes[name] = (bytes[name] || 0) + e.encodedDataLength;
+  });
+
+  const first = await visit(page, 'phone-first.png');
+  // What the service worker stores comes in too; it is part of the first visit.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForTimeout(1000);
+  const total = Object.values(bytes).reduce((a, b) => a + b, 0);
+  const longest = Math.max(0, ...first.longTasks.filter((t) => t.start <= first.started).map((t) => t.duration));
+  figures.firstVisit = { ms: Math.round(first.started), bytes: total, files: { ...bytes }, longestTaskMs: Math.round(longest) };
+
+  assert.deepEqual(first.refused, [], 'the page runs within its security policy');
+  assert.ok(total <= BUDGET.firstVisitBytes, `first visit transferred ${total} bytes`);
+  assert.ok(first.started <= BUDGET.firstVisitMs, `first visit reached the board after ${first.started} ms`);
+  const widths = [...new Set(first.bar)].map((w) => parseFloat(w)).filter((w) => w > 0 && w < 100);
+  assert.ok(widths.length >= 5, `the loading bar moved through ${widths.join(', ')}`);
+  assert.ok(widths.every((w, i) => i === 0 || w >= widths[i - 1]), 'and never went back');
+  // The game's log is a log.
+  const gameLines = first.log.filter((l) => /Generate Level/.test(l.text));
+  assert.ok(gameLines.length > 0 && gameLines.every((l) => l.type === 'log'), JSON.stringify(gameLines));
+  // (SDL's sound goes through a ScriptProcessorNode, which the browser
+  // calls deprecated: its note, not the game's.)
+  const troubles = first.log.filter((l) => ['warning', 'error', 'pageerror'].includes(l.type));
+  assert.deepEqual(troubles.filter((l) => !/ScriptProcessorNode is deprecated/.test(l.text)), []);
+
+  // Installable: a manifest Chromium takes and a worker that keeps the page.
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  assert.deepEqual(installabilityErrors, []);
+
+  // An injected script is refused.
+  const injected = await page.evaluate(async () => {
+    const refused = new Promise((resolve) =>
+      document.addEventListener('securitypolicyviolation', (e) => resolve(e.violatedDirective), { once: true }),
+    );
+    const s = document.createElement('script');
+    s.textContent = 'window.__injected = true';
+    document.body.appendChild(s);
+    return { ran: window.__injected === true, directive: await refused };
+  });
+  assert.deepEqual(injected, { ran: false, directive: 'script-src-elem' });
+
+  // Another day: the page and the game come from the service worker's store.
+  await cdp.send('Network.setBypassServiceWorker', { bypass: false });
+  await cdp.send('Network.setCacheDisabled', { cacheDisabled: false });
+  for (const k of Object.keys(bytes)) delete bytes[k];
+  const second = await visit(page, 'phone-second.png');
+  figures.secondVisit = { ms: Math.round(second.started), bytesFromNetwork: Object.values(bytes).reduce((a, b) => a + b, 0) };
+  assert.ok(second.started <= BUDGET.secondVisitMs, `second visit reached the board after ${second.started} ms`);
+
+  // No network at all.
+  await cdp.send('Network.emulateNetworkConditions', { ...NETWORK, offline: true });
+  const offline = await visit(page, 'phone-offline.png');
+  figures.offline = { ms: Math.round(offline.started) };
+  assert.ok(offline.started > 0);
+  await cdp.send('Network.emulateNetworkConditions', NETWORK);
+});
+
+test('in landscape the game fills the turned screen', async () => {
+  const page = await context.newPage();
+  try {
+    await page.setViewportSize({ width: PHONE.height, height: PHONE.width });
+    await visit(page, 'phone-landscape.png');
+    const canvas = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return [c.width, c.height];
+    });
+    assert.deepEqual(canvas, [PHONE.height * PHONE.scale, PHONE.width * PHONE.scale]);
+  } finally {
+    await page.close();
+  }
+});
