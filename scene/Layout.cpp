@@ -7,6 +7,7 @@
 #include "localization/Translate.h"
 #include "platform/Scene.h"
 #include "platform/Widgets.h"
+#include "scene/Behaviours.h"
 
 namespace slidecoop::scene {
 
@@ -64,6 +65,17 @@ constexpr Vec2 kColumnHeaderTextBox{kColumnWidth - 80, 164};
 constexpr float kPieceReach = kPieceSize.y / 2 + kPieceOffset.y;
 // A board is never drawn larger than its pictures' own size.
 constexpr float kLargestBoardScale = 1;
+
+// A landscape canvas gets wide versions of the big windows: the panel wider
+// than tall, the ribbon and the bottom row closer together, the levels in 7
+// columns of 3, the characters in 4 columns of 2, the settings in two
+// columns (switches on the left, buttons on the right).
+constexpr float kWidePanelY = -40, kWidePanelHeight = 900;
+constexpr float kWideRibbonY = 440, kWideBottomRowY = -400;
+constexpr float kWideGridY = 20;
+constexpr float kSettingsColumnX = 450;
+constexpr float kWideHintsWidth = 1560, kWideHintsPitch = 480;
+constexpr float kWideHintsBodyY = 290, kWideHintsButtonY = 140;
 
 // Windows keep this much of the safe area free around them.
 constexpr float kWindowMargin = 24;
@@ -236,7 +248,105 @@ void GameLayout::ArrangeHud(const Canvas& canvas) {
     }
 }
 
+void GameLayout::KeepPortrait() {
+    const ObjectRef windows[] = {screens.levelsScreen, screens.charactersScreen, screens.settingsScreen,
+                                 screens.hintsScreen};
+    for (const ObjectRef& screen : windows) {
+        auto window = screen ? screen->Find("Window") : nullptr;
+        if (!window) continue;
+        for (int i = 0; i < window->childCount(); ++i) {
+            auto child = window->GetChild(i);
+            if (!child) continue;
+            auto image = child->GetComponent<Image>();
+            auto text = child->GetComponent<Text>();
+            m_portrait.push_back(
+                {child, child->localPosition, image ? image->size : Vec2{}, text ? text->size : Vec2{}});
+            if (auto grid = child->GetComponent<GridLayout>())
+                m_grids.push_back({grid, grid->columns, grid->rows, grid->spacing});
+        }
+    }
+}
+
+void GameLayout::ArrangeBigWindows(bool landscape) {
+    if (m_portrait.empty()) KeepPortrait();
+    for (const Kept& kept : m_portrait) {
+        if (!kept.object) continue;
+        kept.object->localPosition = kept.position;
+        if (auto image = kept.object->GetComponent<Image>()) image->size = kept.size;
+        if (auto text = kept.object->GetComponent<Text>()) {
+            text->size = kept.textBox;
+            text->align = kept.align;
+        }
+    }
+    for (const KeptGrid& kept : m_grids) {
+        if (!kept.grid) continue;
+        kept.grid->columns = kept.columns;
+        kept.grid->rows = kept.rows;
+        kept.grid->spacing = kept.spacing;
+    }
+    if (!landscape) return;
+    auto frame = [](const ObjectRef& screen, float panelWidth) {
+        auto window = screen ? screen->Find("Window") : nullptr;
+        if (!window) return window;
+        Place(window->Find("Panel"), 0, kWidePanelY);
+        SetSize(window->Find("Panel"), {panelWidth, kWidePanelHeight});
+        Place(window->Find("Ribbon"), 0, kWideRibbonY);
+        for (const char* name : {"Previous", "Close", "Next"})
+            if (auto button = window->Find(name)) Place(button, button->localPosition.x, kWideBottomRowY);
+        return window;
+    };
+    auto grid = [](const ObjectRef& window, int columns, int rows, Vec2 spacing) {
+        auto o = window ? window->Find("Grid") : nullptr;
+        auto layout = o ? o->GetComponent<GridLayout>() : nullptr;
+        if (!layout) return;
+        Place(o, 0, kWideGridY);
+        layout->columns = columns;
+        layout->rows = rows;
+        layout->spacing = spacing;
+    };
+    grid(frame(screens.levelsScreen, 1800), 7, 3, {46, 12});
+    grid(frame(screens.charactersScreen, 1400), 4, 2, {60, 20});
+    if (auto window = frame(screens.settingsScreen, 1860)) {
+        const float left = -kSettingsColumnX, right = kSettingsColumnX;
+        const float rows[] = {250, 100, -50};
+        const char* switches[] = {"Music", "Sound", "Vibration"};
+        const char* buttons[] = {"Language", "Rate", "Feedback"};
+        for (int i = 0; i < 3; ++i) {
+            Place(window->Find(switches[i]), left, rows[i]);
+            if (auto button = window->Find(buttons[i]))
+                // The language button keeps the code beside it.
+                Place(button, right + (i == 0 ? button->localPosition.x : 0), rows[i]);
+        }
+        if (auto code = window->Find("LanguageCode")) Place(code, right + code->localPosition.x, rows[0]);
+        Place(window->Find("KeyboardHelp"), left, -262);
+        Place(window->Find("Version"), right, -200);
+    }
+    // The hints window: the three choices side by side, each with its name
+    // and what it does under it, and what they cost under them all.
+    if (auto window = frame(screens.hintsScreen, kWideHintsWidth)) {
+        auto label = [&](const char* name, float x, float y, Vec2 box) {
+            auto o = window->Find(name);
+            Place(o, x, y);
+            if (auto text = o ? o->GetComponent<Text>() : nullptr) {
+                text->size = box;
+                text->align = Text::Align::Center;
+            }
+        };
+        label("Body", 0, kWideHintsBodyY, {kWideHintsWidth - 260, 110});
+        const char* choices[] = {"Hint", "Solution", "Skip"};
+        for (int i = 0; i < 3; ++i) {
+            const float x = (i - 1) * kWideHintsPitch;
+            const std::string name = choices[i];
+            Place(window->Find(name), x, kWideHintsButtonY);
+            label((name + "Label").c_str(), x, kWideHintsButtonY - 120, {kWideHintsPitch - 40, 64});
+            label((name + "Note").c_str(), x, kWideHintsButtonY - 210, {kWideHintsPitch - 40, 104});
+        }
+        label("Cost", 0, kWideHintsButtonY - 360, {kWideHintsWidth - 260, 100});
+    }
+}
+
 void GameLayout::ArrangeWindows(const Canvas& canvas) {
+    ArrangeBigWindows(canvas.landscape());
     const ObjectRef all[] = {screens.hintsScreen,    screens.levelsScreen, screens.charactersScreen,
                              screens.settingsScreen, screens.failedScreen, screens.challengeScreen,
                              screens.unlockScreen,   screens.finalScreen};
@@ -251,7 +361,15 @@ void GameLayout::ArrangeWindows(const Canvas& canvas) {
         if (extent.width() > 0 && extent.height() > 0)
             scale = std::min({1.f, (safe.width() - 2 * kWindowMargin) / extent.width(),
                               (safe.height() - 2 * kWindowMargin) / extent.height()});
-        const Vec2 c = safe.centre();
+        // On a landscape canvas the small windows stand over the board,
+        // leaving the column of controls in sight.
+        const bool big = screen == screens.levelsScreen || screen == screens.charactersScreen ||
+                         screen == screens.settingsScreen || screen == screens.hintsScreen;
+        Vec2 c = safe.centre();
+        if (canvas.landscape() && !big) {
+            const CanvasBox area = BoardArea(canvas);
+            c.x = std::clamp(area.centre().x, safe.left + extent.width() * scale / 2 + kWindowMargin, c.x);
+        }
         const Vec2 e = extent.centre();
         screen->localPosition = {c.x - e.x * scale, c.y - e.y * scale, 0};
         screen->localScale = {scale, scale, 1};
@@ -291,13 +409,14 @@ void GameLayout::FitBoard(const Canvas& canvas) {
     // As large as the free space allows, never larger than the pictures' own size.
     const float k = std::max(
         0.f, std::min({area.width() / placed.width(), area.height() / placed.height(), kLargestBoardScale / record}));
-    // The record's offset from the middle of its space is kept, scaled with
-    // the board, as far as the board stays inside the free space.
-    const Vec2 offset{(placed.centre().x - reference.centre().x) * k, (placed.centre().y - reference.centre().y) * k};
-    const float halfW = placed.width() * k / 2, halfH = placed.height() * k / 2;
+    // The record's sideways offset from the middle of its space is kept,
+    // scaled with the board, as far as the board stays inside the free
+    // space. Upwards it is centred: records lift their boards well above the
+    // middle, which on a tall screen left a wide empty band under them.
+    const float offset = (placed.centre().x - reference.centre().x) * k;
+    const float halfW = placed.width() * k / 2;
     auto clampInto = [](float v, float lo, float hi) { return lo > hi ? (lo + hi) / 2 : std::clamp(v, lo, hi); };
-    const Vec2 centre{clampInto(area.centre().x + offset.x, area.left + halfW, area.right - halfW),
-                      clampInto(area.centre().y + offset.y, area.bottom + halfH, area.top - halfH)};
+    const Vec2 centre{clampInto(area.centre().x + offset, area.left + halfW, area.right - halfW), area.centre().y};
     // The board object's origin is kBoardOrigin on the reference canvas.
     board.board->localScale = {k, k, 1};
     board.board->localPosition = {centre.x - (placed.centre().x - kBoardOrigin.x) * k,

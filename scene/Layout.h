@@ -15,10 +15,15 @@
 //
 // The backdrop reaches every edge (sky above, hills and field below, and on
 // both sides); the board is scaled into the space left free, starting from
-// where and how large its record places it; every window is fitted into the
-// safe area, and a landscape canvas gets wide versions of the big windows.
+// how large its record makes it and keeping the record's sideways offset;
+// every window is fitted into the safe area, and a landscape canvas gets
+// wide versions of the big windows and of the hints window.
+#include <vector>
+
 #include "platform/Canvas.h"
 #include "platform/Object.h"
+#include "platform/Widgets.h"
+#include "scene/Behaviours.h"
 #include "scene/BoardScene.h"
 #include "scene/Screens.h"
 
@@ -60,6 +65,24 @@ private:
     void ArrangeHud(const platform::Canvas& canvas);
     void ArrangeWindows(const platform::Canvas& canvas);
     void FitBoard(const platform::Canvas& canvas);
+
+    // What the big windows and the hints window were built with (the portrait arrangement), to
+    // go back to from the landscape one.
+    struct Kept {
+        platform::Ref<platform::GameObject> object;
+        platform::Vec3 position;
+        platform::Vec2 size, textBox;
+        platform::Text::Align align = platform::Text::Align::Center;
+    };
+    std::vector<Kept> m_portrait;
+    struct KeptGrid {
+        platform::Ref<GridLayout> grid;
+        int columns, rows;
+        platform::Vec2 spacing;
+    };
+    std::vector<KeptGrid> m_grids;
+    void KeepPortrait();
+    void ArrangeBigWindows(bool landscape);
 
     platform::Canvas m_arranged;
     bool m_hasArranged = false;

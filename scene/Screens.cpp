@@ -32,7 +32,7 @@ using ObjectRef = Ref<GameObject>;
 
 namespace {
 
-constexpr Color kInk{0.36f, 0.22f, 0.12f, 1};  // brown text on cream
+constexpr Color kInk{0.36f, 0.22f, 0.12f, 1};      // brown text on cream
 constexpr Color kSoftInk{0.44f, 0.33f, 0.24f, 1};  // still 6:1 on cream
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kDarkInk{0.227f, 0.141f, 0.22f, 1};  // labels on light button faces
@@ -320,6 +320,8 @@ void BuildHud(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
 
 void BuildTutorial(platform::Scene& scene, ScreenObjects& out) {
     auto layer = Obj(scene, "Tutorial", out.root);
+    // Hidden under every window (the screens are handed to it once built).
+    layer->AddComponent<HideUnder>()->group = layer->AddComponent<CanvasGroup>();
     out.tutorialHeader = HeaderBar(scene, "TutorialHeader", "TutorialText", layer, 0, 38, out.tutorialText);
 
     out.tutorialHand = Obj(scene, "TutorialHand", layer, {0, 150, 0});
@@ -368,10 +370,10 @@ void BuildHints(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
             Manager::Use->SetCurrentReward(reward);
             Manager::Use->GetReward();
         });
-        Label(scene, std::string(choice.name) + "Label", window, {90, y + 40, 0}, choice.key,
-              {40, {560, 56}, kInk, true, Text::Align::Left});
-        Label(scene, std::string(choice.name) + "Note", window, {90, y - 38, 0}, choice.note,
-              {38, {560, 96}, kSoftInk, false, Text::Align::Left});
+        Label(scene, std::string(choice.name) + "Label", window, {90, y + 48, 0}, choice.key,
+              {40, {560, 64}, kInk, true, Text::Align::Left});
+        Label(scene, std::string(choice.name) + "Note", window, {90, y - 40, 0}, choice.note,
+              {38, {560, 104}, kSoftInk, false, Text::Align::Left});
         y -= 200;
     }
     auto cost = Label(scene, "Cost", window, {0, -300, 0}, "Hints-Cost", {38, {860, 100}, kInk});
@@ -428,8 +430,8 @@ void BuildCharacters(platform::Scene& scene, ScreenObjects& out, UIController& u
     out.skinButtonTemplate = skinButton;
     auto icon = CharacterPicture(scene, "Icon", out.skinButtonTemplate, {0, 34, 0}, 0.78f);
     // The status line is white on a dark pill, readable on every card colour.
-    auto pill = Picture(scene, "StatusPill", out.skinButtonTemplate, {0, -92, 0}, "CardLabel", {216, 76});
-    auto status = AddText(Obj(scene, "Status", pill), {24, {192, 64}, kWhite, true});
+    auto pill = Picture(scene, "StatusPill", out.skinButtonTemplate, {0, -92, 0}, "CardLabel", {228, 84});
+    auto status = AddText(Obj(scene, "Status", pill), {24, {228, 80}, kWhite, true});
     auto selected = Picture(scene, "Selected", out.skinButtonTemplate, {90, 110, 0}, "SelectedMark", {96, 96});
     auto button = out.skinButtonTemplate->AddComponent<SkinButton>();
     button->m_image = background;
@@ -505,12 +507,12 @@ void BuildSettings(platform::Scene& scene, ScreenObjects& out, UIController& ui,
 
     if (options.keyboardHelp) {
         out.keyboardHelp = Obj(scene, "KeyboardHelp", window, {0, -460, 0});
-        Label(scene, "Title", out.keyboardHelp, {0, 95, 0}, "Keyboard-Title", {34, {860, 48}, kInk, true});
+        Label(scene, "Title", out.keyboardHelp, {0, 92, 0}, "Keyboard-Title", {34, {860, 56}, kInk, true});
         const char* lines[] = {"Keyboard-Move", "Keyboard-Undo", "Keyboard-Replay", "Keyboard-Close"};
-        float y = 40;
+        float y = 36;
         for (const char* key : lines) {
-            Label(scene, key, out.keyboardHelp, {0, y, 0}, key, {30, {860, 44}, kSoftInk});
-            y -= 46;
+            Label(scene, key, out.keyboardHelp, {0, y, 0}, key, {30, {860, 52}, kSoftInk});
+            y -= 52;
         }
     }
 
@@ -529,8 +531,8 @@ void BuildSettings(platform::Scene& scene, ScreenObjects& out, UIController& ui,
 // The body text and the two buttons of the small windows.
 constexpr float kSmallBodyY = -40;
 constexpr float kSmallButtonsY = -250;
-constexpr Vec2 kHalfButton{400, 150};
-constexpr float kHalfButtonX = 215;
+constexpr Vec2 kHalfButton{440, 150};
+constexpr float kHalfButtonX = 232;
 
 void BuildFailed(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
     auto uiRef = Self(ui);
@@ -684,6 +686,7 @@ ScreenObjects BuildScreens(platform::Scene& scene, const ObjectRef& parent, cons
     out.hud->GetComponent<HideUnder>()->screens = {out.hintsScreen,    out.levelsScreen, out.charactersScreen,
                                                    out.settingsScreen, out.failedScreen, out.challengeScreen,
                                                    out.unlockScreen,   out.finalScreen};
+    out.tutorialHeader->parent()->GetComponent<HideUnder>()->screens = out.hud->GetComponent<HideUnder>()->screens;
     out.root->AddComponent<ScreenIndex>()->screens = out;
     return out;
 }

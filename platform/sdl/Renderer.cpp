@@ -11,6 +11,9 @@ namespace slidecoop::platform::sdl {
 
 namespace {
 
+// How far a label's lines stay in from the sides of its box, canvas units.
+constexpr float kLabelInset = 10;
+
 // Textures nobody drew for this many frames are let go.
 constexpr long long kSpriteKeepFrames = 600;
 constexpr long long kTextKeepFrames = 120;
@@ -512,8 +515,10 @@ void Renderer::CollectText(GameObject& object, const Text& text, float alpha) {
     // that pops does not render a new texture every frame.
     int px = SizeStep(exactPx);
     float k = exactPx / px;
+    // The lines keep clear of the box's sides: they wrap and align that far in.
+    const float inset = kLabelInset * std::fabs(s.x) * m_viewport.scale;
     float boxW = text.size.x * std::fabs(s.x) * m_viewport.scale;
-    int wrap = std::max(1, static_cast<int>(boxW / k));
+    int wrap = std::max(1, static_cast<int>((boxW - 2 * inset) / k));
     TextKey key{text.text, text.bold, px, wrap, static_cast<int>(text.align)};
     auto it = m_texts.find(key);
     if (it == m_texts.end()) {
@@ -532,8 +537,8 @@ void Renderer::CollectText(GameObject& object, const Text& text, float alpha) {
     item.sprite = &c;
     item.label = true;
     item.k = k;
-    item.cx = text.align == Text::Align::Left    ? centre.x - boxW / 2
-              : text.align == Text::Align::Right ? centre.x + boxW / 2
+    item.cx = text.align == Text::Align::Left    ? centre.x - boxW / 2 + inset
+              : text.align == Text::Align::Right ? centre.x + boxW / 2 - inset
                                                  : centre.x;
     item.cy = centre.y;
     item.align = static_cast<int>(text.align);

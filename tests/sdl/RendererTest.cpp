@@ -161,14 +161,17 @@ TEST_F(RendererTest, LabelsDrawAlignAndWrap) {
     int lineHeight = one.bottom - one.top;
     Ink wrapped = InkIn(0, 60 + 330 - 120, kW, 60 + 330 + 120);
     EXPECT_GT(wrapped.bottom - wrapped.top, 2 * lineHeight) << "wraps to the label's width";
-    EXPECT_GE(wrapped.left, 270 - 75 - 2);
-    EXPECT_LE(wrapped.right, 270 + 75 + 2);
+    EXPECT_GE(wrapped.left, 270 - 75 + 5 - 2) << "and keeps 10 canvas units clear of each side";
+    EXPECT_LE(wrapped.right, 270 + 75 - 5 + 2);
     Ink lines = InkIn(0, 60 + 530 - 60, kW, 60 + 530 + 60);
     EXPECT_GT(lines.bottom - lines.top, lineHeight + lineHeight / 2) << "\\n starts a new line";
+    // Aligned lines start 10 canvas units (5 pixels here) in from their side.
     Ink left = InkIn(0, 60 + 680 - 30, kW, 60 + 680 + 30);
-    EXPECT_LE(left.left, 20 + 6);
+    EXPECT_GE(left.left, 20 + 5);
+    EXPECT_LE(left.left, 20 + 5 + 6);
     Ink right = InkIn(0, 60 + 780 - 30, kW, 60 + 780 + 30);
-    EXPECT_GE(right.right, 520 - 6);
+    EXPECT_LE(right.right, 520 - 5);
+    EXPECT_GE(right.right, 520 - 5 - 6);
 }
 
 TEST_F(RendererTest, ParticleBurstShowsAfterPlayAndFadesOut) {

@@ -1,0 +1,219 @@
+// Every screen in every language, at the shapes of a 9:16 phone, a 9:20
+// phone and a landscape window, as the game draws it in its screenshot mode
+// with --layout: the picture reaches every edge, every label's glyphs (as
+// SDL_ttf drew them) sit inside the area laid out for them with room to
+// spare, no two labels run into each other, every control is large enough
+// for a finger, and every text stands out from what is drawn behind it.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/sdl/RunGame.h"
+#include "tests/sdl/SdlTestSupport.h"
+#include "tests/support/Files.h"
+
+using namespace sdltest;
+
+namespace {
+
+// Labels keep this much room inside their box on every side, in pixels.
+constexpr float kPadding = 6;
+// A phone whose short side is 1080 pixels has some 440 of them per inch
+// (420-480 for the usual 1080-pixel-wide phones); a control is at least
+// 7 mm across, about 121 pixels of such a phone.
+constexpr float kPhoneDpi = 440, kPhoneShortSide = 1080;
+constexpr float kSmallestTargetMm = 7;
+// WCAG AA for normal text.
+constexpr double kLeastContrast = 4.5;
+
+struct Box {
+    float x = 0, y = 0, w = 0, h = 0;
+    float right() const { return x + w; }
+    float bottom() const { return y + h; }
+    static Box Of(const nlohmann::json& r) {
+        return {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
+    }
+    bool Overlaps(const Box& o) const {
+        return std::min(right(), o.right()) - std::max(x, o.x) > 0.5f &&
+               std::min(bottom(), o.bottom()) - std::max(y, o.y) > 0.5f;
+    }
+    bool Contains(const Box& o) const { return o.x >= x && o.y >= y && o.right() <= right() && o.bottom() <= bottom(); }
+};
+
+std::string Describe(const nlohmann::json& e) {
+    std::ostringstream s;
+    s << e.value("name", "?");
+    if (e.contains("text")) s << " \"" << e["text"].get<std::string>() << "\"";
+    return s.str();
+}
+
+// WCAG relative luminance of an sRGB colour.
+double Luminance(const Rgb& c) {
+    auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+
+double Contrast(const Rgb& a, const Rgb& b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+struct Picture {
+    SDL_Surface* surface = nullptr;
+    explicit Picture(const fs::path& png) : surface(IMG_Load(png.string().c_str())) {}
+    ~Picture() {
+        if (surface) SDL_FreeSurface(surface);
+    }
+    Rgb At(int x, int y) const { return PixelAt(surface, x, y); }
+    bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < surface->w && y < surface->h; }
+};
+
+// The contrast of a label: its glyphs' strongest colour against the colour
+// drawn just around its glyphs (the middle of a ring 1 to 3 pixels out).
+double LabelContrast(const Picture& picture, const Box& ink) {
+    const int x0 = static_cast<int>(std::floor(ink.x)), y0 = static_cast<int>(std::floor(ink.y));
+    const int x1 = static_cast<int>(std::ceil(ink.right())), y1 = static_cast<int>(std::ceil(ink.bottom()));
+    std::vector<Rgb> ring;
+    for (int y = y0 - 3; y < y1 + 3; ++y)
+        for (int x = x0 - 3; x < x1 + 3; ++x) {
+            const bool outside = x < x0 - 1 || x >= x1 + 1 || y < y0 - 1 || y >= y1 + 1;
+            if (outside && picture.Inside(x, y)) ring.push_back(picture.At(x, y));
+        }
+    if (ring.empty()) return 0;
+    std::sort(ring.begin(), ring.end(), [](const Rgb& a, const Rgb& b) { return Luminance(a) < Luminance(b); });
+    const Rgb behind = ring[ring.size() / 2];
+    double best = 1;
+    for (int y = std::max(0, y0); y < std::min(y1, picture.surface->h); ++y)
+        for (int x = std::max(0, x0); x < std::min(x1, picture.surface->w); ++x)
+            best = std::max(best, Contrast(picture.At(x, y), behind));
+    return best;
+}
+
+struct Size {
+    int w, h;
+};
+struct View {
+    const char* name;
+    std::vector<std::string> args;
+};
+const View kViews[] = {
+    {"tutorial", {"--level", "1"}},
+    {"hint", {"--level", "15"}},
+    {"largest", {"--level", "220"}},
+    {"levels", {"--screen", "levels"}},
+    {"characters", {"--screen", "characters"}},
+    {"hints", {"--level", "15", "--screen", "hints"}},
+    {"settings", {"--screen", "settings"}},
+    {"failed", {"--screen", "failed"}},
+    {"final", {"--screen", "final"}},
+    {"challenge", {"--screen", "challenge"}},
+    {"unlock", {"--screen", "unlock"}},
+};
+
+class ScreenLayout : public ::testing::TestWithParam<std::tuple<Size, const char*>> {
+protected:
+    void SetUp() override {
+        if (!fs::exists(kGame)) GTEST_SKIP() << "the game is not built: " << kGame;
+    }
+    TempDir out;
+};
+
+TEST_P(ScreenLayout, EveryScreenFitsReadsAndTakesAFinger) {
+    const auto [size, language] = GetParam();
+    const float shortSide = static_cast<float>(std::min(size.w, size.h));
+    const float smallest = kSmallestTargetMm / 25.4f * kPhoneDpi * shortSide / kPhoneShortSide;
+    for (const View& view : kViews) {
+        SCOPED_TRACE(view.name);
+        TempDir save;
+        const fs::path png = out.path / (std::string(view.name) + ".png");
+        const fs::path layout = out.path / (std::string(view.name) + ".json");
+        std::vector<std::string> args{
+            "--screenshot",     png.string(), "--layout",
+            layout.string(),    "--size",     std::to_string(size.w) + "x" + std::to_string(size.h),
+            "--lang",           language,     "--save-dir",
+            save.path.string(), "--seconds",  "1"};
+        args.insert(args.end(), view.args.begin(), view.args.end());
+        ASSERT_EQ(RunGame(args, out.path / "errors.log"), 0) << slidecoop::testing::FileBytes(out.path / "errors.log");
+        const auto frame = nlohmann::json::parse(slidecoop::testing::FileBytes(layout));
+        Picture picture(png);
+        ASSERT_TRUE(picture.surface);
+        EXPECT_EQ(frame["size"], nlohmann::json({size.w, size.h}));
+
+        // No bars and no bare canvas: along every edge, no run of pixels of
+        // black or of the colour under everything.
+        auto bare = [](const Rgb& c) {
+            const bool black = c.r + c.g + c.b < 30;
+            const bool canvas = std::abs(c.r - 237) + std::abs(c.g - 242) + std::abs(c.b - 227) < 6;
+            return black || canvas;
+        };
+        auto longestBareRun = [&](int x, int y, int dx, int dy, int n) {
+            int run = 0, longest = 0;
+            for (int i = 0; i < n; ++i) {
+                run = bare(picture.At(x + i * dx, y + i * dy)) ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+            return longest;
+        };
+        EXPECT_LT(longestBareRun(0, 0, 1, 0, size.w), 8) << "top edge";
+        EXPECT_LT(longestBareRun(0, size.h - 1, 1, 0, size.w), 8) << "bottom edge";
+        EXPECT_LT(longestBareRun(0, 0, 0, 1, size.h), 8) << "left edge";
+        EXPECT_LT(longestBareRun(size.w - 1, 0, 0, 1, size.h), 8) << "right edge";
+
+        std::vector<nlohmann::json> labels;
+        std::vector<std::pair<std::size_t, Box>> veils;  // what dims everything drawn before it
+        const auto& elements = frame["elements"];
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+            const auto& e = elements[i];
+            const std::string kind = e["kind"];
+            const Box rect = Box::Of(e["rect"]);
+            if (kind == "label") labels.push_back(e);
+            if (kind == "panel" && e["name"].get<std::string>().ends_with("/Dim")) veils.push_back({i, rect});
+            if (kind == "button")
+                EXPECT_GE(std::min(rect.w, rect.h), smallest) << Describe(e) << " is too small for a finger";
+        }
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            const auto& label = labels[i];
+            const Box ink = Box::Of(label["inkRect"]), box = Box::Of(label["box"]);
+            const Box room{box.x + kPadding, box.y + kPadding, box.w - 2 * kPadding, box.h - 2 * kPadding};
+            EXPECT_TRUE(room.Contains(ink))
+                << Describe(label) << ": its glyphs [" << ink.x << ", " << ink.y << ", " << ink.w << ", " << ink.h
+                << "] need " << kPadding << " px of room inside its box [" << box.x << ", " << box.y << ", " << box.w
+                << ", " << box.h << "]";
+            for (std::size_t j = i + 1; j < labels.size(); ++j)
+                EXPECT_FALSE(ink.Overlaps(Box::Of(labels[j]["inkRect"])))
+                    << Describe(label) << " runs into " << Describe(labels[j]);
+        }
+        // Contrast of what is meant to be read: not what a window's veil dims.
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+            const auto& e = elements[i];
+            if (e["kind"] != "label") continue;
+            const Box ink = Box::Of(e["inkRect"]);
+            const bool dimmed = std::any_of(veils.begin(), veils.end(),
+                                            [&](const auto& v) { return v.first > i && v.second.Contains(ink); });
+            if (dimmed) continue;
+            EXPECT_GE(LabelContrast(picture, ink), kLeastContrast) << Describe(e) << " is hard to read";
+        }
+    }
+}
+
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<Size, const char*>>& info) {
+    const auto& [size, language] = info.param;
+    return std::to_string(size.w) + "x" + std::to_string(size.h) + "_" + language;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenLayout,
+                         ::testing::Combine(::testing::Values(Size{1080, 1920}, Size{1080, 2400}, Size{1920, 1080}),
+                                            ::testing::Values("en", "ru", "de", "es", "fr")),
+                         CaseName);
+
+}  // namespace
