@@ -1,17 +1,25 @@
 // The shipped level set: every record well formed, won by its key through the
 // game's own components (move by move, through level 1's tutorial, and as
 // the solution button plays it), every key a shortest solution, the counts
-// those of the game, and the set laid out as it is taught.
+// those of the game, and the set laid out as it is taught: each piece
+// arrives alone with its hint, the pieces on the boards matter, the lengths
+// rise chapter by chapter with a breather in each, and the challenges have a
+// theme and fit the levels before them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
 #include "board/LevelFile.h"
+#include "levelkit/Analyze.h"
 #include "levelkit/FromLevel.h"
 #include "levelkit/Generator.h"
 #include "levelkit/Verify.h"
@@ -61,83 +69,222 @@ TEST(ShippedSet, LevelOneIsWonByTheTutorialsSwipes) {
     EXPECT_EQ(keys.moves, (std::vector<Direction>{Direction::Right, Direction::Down, Direction::Left}));
 }
 
-// Each piece first appears on its own, on a level whose hint tells what is
-// new; it is combined with others only afterwards.
-TEST(ShippedSet, EachPieceArrivesAloneWithItsHint) {
-    const scene::GameSceneOptions game;
-    const std::map<std::string, std::vector<InteractableObjectType>> pieces = {
-        {"hint_zombies", {InteractableObjectType::ZombieUp, InteractableObjectType::ZombieDown}},
-        {"hint_fences", {InteractableObjectType::LogVertical, InteractableObjectType::LogHorizontal}},
-        {"hint_pumpkins", {InteractableObjectType::Pumkin}},
-        {"hint_spikes", {InteractableObjectType::Spikes}},
-        {"hint_block", {InteractableObjectType::Block}},
-        {"hint_holes", {InteractableObjectType::Hole}},
-        {"hint_snakes", {InteractableObjectType::SnakeUp, InteractableObjectType::SnakeDown}},
-    };
-    // Fences come with the logs: one hint tells of both.
-    auto holds = [](const Level& level, const std::vector<InteractableObjectType>& kinds) {
-        const bool logs = kinds.front() == InteractableObjectType::LogVertical;
-        for (const auto& o : level.InteractableObjects) {
-            if (logs && (o.Fences.Top || o.Fences.Bottom || o.Fences.Left || o.Fences.Right)) return true;
-            for (auto k : kinds)
-                if (o.Type == k) return true;
-        }
-        return false;
-    };
-    std::map<std::string, int> firstSeen;  // hint key -> first level holding its piece
-    std::map<std::string, int> hinted;     // hint key -> level carrying it
-    for (int n = 1; n <= game.LevelsCount; ++n) {
-        const Level level = Record("_Levels", "Level " + std::to_string(n));
-        if (!level.HintKey.empty()) {
-            EXPECT_TRUE(pieces.count(level.HintKey)) << "Level " << n << ": " << level.HintKey;
-            EXPECT_FALSE(hinted.count(level.HintKey)) << level.HintKey << " is used twice";
-            hinted[level.HintKey] = n;
-        }
-        for (const auto& [hint, kinds] : pieces)
-            if (!firstSeen.count(hint) && holds(level, kinds)) firstSeen[hint] = n;
-    }
-    for (const auto& [hint, kinds] : pieces) {
-        ASSERT_TRUE(hinted.count(hint)) << hint;
-        EXPECT_EQ(firstSeen[hint], hinted[hint]) << hint << " is not on the level where the piece first appears";
-        // On that level the new piece keeps company only with the ones
-        // taught before it (the block may join the holes, which it fills).
-        const Level intro = Record("_Levels", "Level " + std::to_string(hinted[hint]));
-        for (const auto& [other, otherKinds] : pieces) {
-            if (other == hint || other == "hint_zombies" || (hint == "hint_holes" && other == "hint_block")) continue;
-            EXPECT_FALSE(holds(intro, otherKinds)) << hint << "'s level also holds " << other;
-        }
-    }
+// One record as the tests below read it.
+struct Board {
+    std::string name, hint;
+    int number = 0;
+    bool challenge = false;
+    Puzzle board;
+    std::vector<int> key;
+    std::vector<Piece> pieces;
+    std::set<PieceKind> kinds;  // kinds of piece on the board
+};
+
+Board Read(const std::string& folder, const std::string& name) {
+    Board b;
+    b.name = name;
+    b.challenge = folder == "_Challenges";
+    b.number = std::stoi(name.substr(name.find(' ') + 1));
+    const Level level = Record(folder, name);
+    b.hint = level.HintKey;
+    b.board = FromLevel(level);
+    b.key = ToMoves(ParseLevelKey(level.LevelKey).moves);
+    b.pieces = ListPieces(b.board);
+    for (const Piece& p : b.pieces) b.kinds.insert(p.kind);
+    return b;
 }
 
-// Difficulty rises across the set, the boards grow to 10 x 10, and every
-// challenge is harder than the levels around the point it is offered at.
-TEST(ShippedSet, DifficultyRisesAndChallengesAreHarder) {
-    const scene::GameSceneOptions game;
-    std::vector<int> moves(game.LevelsCount + 1), cells(game.LevelsCount + 1);
-    for (int n = 1; n <= game.LevelsCount; ++n) {
-        const Level level = Record("_Levels", "Level " + std::to_string(n));
-        moves[n] = static_cast<int>(ParseLevelKey(level.LevelKey).moves.size());
-        cells[n] = level.CellCount();
-    }
-    auto average = [&](int from, int to) {
-        double sum = 0;
-        for (int n = from; n <= to; ++n) sum += moves[n];
-        return sum / (to - from + 1);
-    };
-    for (int chapter = 1; chapter * 20 < game.LevelsCount; ++chapter)
-        EXPECT_GT(average(chapter * 20 + 1, chapter * 20 + 20), average(chapter * 20 - 19, chapter * 20))
-            << "chapter " << chapter + 1;
-    EXPECT_LE(moves[1], 3);
-    EXPECT_GE(moves[game.LevelsCount], 25);
-    EXPECT_EQ(cells[game.LevelsCount], 100);
+// What the pieces of a board do for its solutions.
+struct Work {
+    Analysis analysis;
+    std::vector<std::string> idleKinds;       // kinds whose removal keeps both shortest figures
+    std::vector<int> unpushedBlocks;          // cells of blocks the key never moves
+    std::uint64_t shortestFillingNoHole = 0;  // on a board with holes
+};
 
+Puzzle WithoutKind(Puzzle board, const std::vector<Piece>& pieces, PieceKind kind) {
+    for (const Piece& p : pieces)
+        if (p.kind == kind) board = WithoutPiece(board, p);
+    return board;
+}
+
+Work Measure(const Board& b, Analyzer& analyzer) {
+    Work w;
+    AnalyzeOptions o;
+    o.exactWithout = false;
+    o.wholeSpace = false;
+    w.analysis = analyzer.Analyze(b.board, o);
+    for (PieceKind kind : b.kinds) {
+        if (analyzer.ShortestOf(WithoutKind(b.board, b.pieces, kind)) == w.analysis.shortest)
+            w.idleKinds.push_back(PieceKindName(kind));
+    }
+    const Layout layout(b.board);
+    Sim sim(layout);
+    for (int i = 0; i < layout.size(); ++i)
+        if (sim.cell(i).f & isBlock) w.unpushedBlocks.push_back(i);
+    for (int d : b.key) {
+        sim.Move(d);
+        std::erase_if(w.unpushedBlocks, [&](int c) { return !(sim.cell(c).f & isBlock); });
+    }
+    if (b.kinds.count(PieceKind::Hole)) {
+        SolveOptions so;
+        so.countSolutions = true;
+        so.countWinsWhere = [&](const Sim& won) {
+            for (int i = 0; i < layout.size(); ++i)
+                if (won.cell(i).f & isCloseHole) return false;
+            return true;
+        };
+        w.shortestFillingNoHole = Solve(layout, so).shortestSolutionsWhere;
+    }
+    return w;
+}
+
+// Every snake a zombie on its cell, its death point plain ground.
+Puzzle SnakesAsZombies(Puzzle board) {
+    for (Square& s : board.squares) {
+        if (s.type != Kind::SnakeUp && s.type != Kind::SnakeDown) continue;
+        board.squares[s.snakeDeath].type = Kind::None;
+        s.type = Kind::ZombieUp;
+        s.snakeDeath = 0;
+    }
+    return board;
+}
+
+// Every record read once: the levels, then the challenges.
+class ShippedDesign : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const scene::GameSceneOptions game;
+        s_boards.clear();
+        for (int n = 1; n <= game.LevelsCount; ++n) s_boards.push_back(Read("_Levels", "Level " + std::to_string(n)));
+        for (int c = 1; c <= game.ChallengesCount; ++c)
+            s_boards.push_back(Read("_Challenges", "Challenge " + std::to_string(c)));
+    }
+    static const Board& Level(int n) { return s_boards[n - 1]; }
+    static const Board& Challenge(int c) { return s_boards[scene::GameSceneOptions{}.LevelsCount + c - 1]; }
+    static int Moves(const Board& b) { return static_cast<int>(b.key.size()); }
+    static double Mean(int from, int to) {
+        double sum = 0;
+        for (int n = from; n <= to; ++n) sum += Moves(Level(n));
+        return sum / (to - from + 1);
+    }
+    static std::vector<Board> s_boards;
+};
+std::vector<Board> ShippedDesign::s_boards;
+
+// Each piece first appears on its own, on a level whose hint tells what is
+// new (holes with the block that fills them); it is combined with others
+// only afterwards. The snake's deadly mouth cell has a level of its own,
+// where it changes the solution.
+TEST_F(ShippedDesign, EachPieceArrivesAloneWithItsHint) {
+    const scene::GameSceneOptions game;
+    const std::map<std::string, std::optional<PieceKind>> pieces = {
+        {"hint_zombies", std::nullopt},        {"hint_fences", PieceKind::Fence},  {"hint_logs", PieceKind::Log},
+        {"hint_pumpkins", PieceKind::Pumpkin}, {"hint_spikes", PieceKind::Spikes}, {"hint_block", PieceKind::Block},
+        {"hint_holes", PieceKind::Hole},       {"hint_snakes", PieceKind::Snake},
+    };
+    std::map<PieceKind, int> firstSeen;
+    std::map<std::string, int> hinted;
+    for (int n = 1; n <= game.LevelsCount; ++n) {
+        const std::string& hint = Level(n).hint;
+        if (!hint.empty()) {
+            EXPECT_TRUE(pieces.count(hint) || hint == "hint_snake_mouth") << "Level " << n << ": " << hint;
+            EXPECT_FALSE(hinted.count(hint)) << hint << " is used twice";
+            hinted[hint] = n;
+        }
+        for (PieceKind k : Level(n).kinds) firstSeen.emplace(k, n);
+    }
+    EXPECT_EQ(hinted["hint_zombies"], 1);
+    for (const auto& [hint, kind] : pieces) {
+        if (!kind) continue;
+        ASSERT_TRUE(hinted.count(hint)) << hint;
+        const Board& intro = Level(hinted[hint]);
+        EXPECT_EQ(firstSeen[*kind], hinted[hint]) << hint << " is not on the level where the piece first appears";
+        std::set<PieceKind> expected{*kind};
+        if (*kind == PieceKind::Hole) expected.insert(PieceKind::Block);
+        EXPECT_EQ(intro.kinds, expected) << hint << "'s level holds other pieces";
+    }
+    ASSERT_TRUE(hinted.count("hint_snake_mouth"));
+    const Board& mouth = Level(hinted["hint_snake_mouth"]);
+    EXPECT_EQ(mouth.kinds, std::set<PieceKind>{PieceKind::Snake});
+    Analyzer analyzer;
+    EXPECT_NE(analyzer.ShortestOf(SnakesAsZombies(mouth.board)), analyzer.ShortestOf(mouth.board))
+        << mouth.name << ": the snakes as plain zombies leave the solutions as they are";
+    EXPECT_GT(hinted["hint_snake_mouth"], hinted["hint_snakes"]);
+}
+
+// The pieces are the reason a board is hard: on the levels past the first
+// chapter and on every challenge at least 85 % of them matter (the board
+// without one has other shortest solutions, or none), on every level that
+// brings a piece every one; no kind of piece can go without changing the
+// solutions, every block is pushed, and where there are holes every shortest
+// solution fills one.
+TEST_F(ShippedDesign, EveryPieceHasWork) {
+    std::vector<Work> work(s_boards.size());
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < std::clamp(std::thread::hardware_concurrency(), 1u, 6u); ++t) {
+        threads.emplace_back([&] {
+            Analyzer analyzer;
+            for (std::size_t i; (i = next++) < s_boards.size();) work[i] = Measure(s_boards[i], analyzer);
+        });
+    }
+    for (std::thread& t : threads) t.join();
+
+    int pieces = 0, matter = 0;
+    for (std::size_t i = 0; i < s_boards.size(); ++i) {
+        const Board& b = s_boards[i];
+        const Work& w = work[i];
+        const int n = static_cast<int>(b.pieces.size()), m = w.analysis.piecesThatMatter();
+        if (!b.challenge && b.number > 10) {
+            pieces += n;
+            matter += m;
+        }
+        if (b.challenge) {
+            EXPECT_GE(m, 0.85 * n) << b.name << ": " << m << " of " << n << " pieces matter";
+        }
+        if (!b.hint.empty()) {
+            EXPECT_EQ(m, n) << b.name << " brings a piece";
+        }
+        EXPECT_FALSE(w.analysis.gaveUp) << b.name;
+        EXPECT_EQ(w.idleKinds, std::vector<std::string>{}) << b.name << ": these kinds can go";
+        EXPECT_EQ(w.unpushedBlocks, std::vector<int>{}) << b.name << ": blocks on these cells are never pushed";
+        EXPECT_EQ(w.shortestFillingNoHole, 0u) << b.name << ": shortest solutions that fill no hole";
+    }
+    EXPECT_GE(matter, 0.85 * pieces) << matter << " of " << pieces << " pieces on levels 11 on matter";
+}
+
+// Each chapter of ten levels is at least as long on average as the one
+// before (within half a move) and has a breather, a level at most 0.7 x its
+// mean; the boards grow to 10 x 10.
+TEST_F(ShippedDesign, TheCurveRisesAndBreathes) {
+    const scene::GameSceneOptions game;
+    for (int first = 1; first + 9 <= game.LevelsCount; first += 10) {
+        const double mean = Mean(first, first + 9);
+        if (first > 1) {
+            EXPECT_GE(mean, Mean(first - 10, first - 1) - 0.5) << "levels " << first << "-" << first + 9;
+        }
+        int shortest = Moves(Level(first));
+        for (int n = first; n <= first + 9; ++n) shortest = std::min(shortest, Moves(Level(n)));
+        EXPECT_LE(shortest, 0.7 * mean) << "levels " << first << "-" << first + 9 << " have no breather";
+    }
+    EXPECT_EQ(Level(game.LevelsCount).board.rows * Level(game.LevelsCount).board.cols, 100);
+}
+
+// Challenge c is offered after level c x 10: it features one or two kinds of
+// piece, takes at most 30 moves, more than the mean of the ten levels before
+// it and at most 1.8 x that mean (the first one at most 1.6 x).
+TEST_F(ShippedDesign, ChallengesHaveAThemeAndFitTheLevelsBeforeThem) {
+    const scene::GameSceneOptions game;
     for (int c = 1; c <= game.ChallengesCount; ++c) {
-        const Level challenge = Record("_Challenges", "Challenge " + std::to_string(c));
+        const Board& m = Challenge(c);
         const int offered = c * game.ChallengeFrequency;
-        int hardest = 0;
-        for (int n = std::max(1, offered - 5); n <= std::min(game.LevelsCount, offered + 5); ++n)
-            hardest = std::max(hardest, moves[n]);
-        EXPECT_GT(static_cast<int>(ParseLevelKey(challenge.LevelKey).moves.size()), hardest) << "Challenge " << c;
+        const double mean = Mean(offered - game.ChallengeFrequency + 1, offered);
+        EXPECT_GE(m.kinds.size(), 1u) << m.name;
+        EXPECT_LE(m.kinds.size(), 2u) << m.name;
+        EXPECT_LE(Moves(m), 30) << m.name;
+        EXPECT_GT(Moves(m), mean) << m.name;
+        EXPECT_LE(Moves(m), (c == 1 ? 1.6 : 1.8) * mean) << m.name;
     }
 }
 
