@@ -955,7 +955,10 @@ std::optional<Generated> Generate(const GenerateOptions& o, std::string* lastRea
             const int len = static_cast<int>(solved.moves.size());
             if (!judged && solved.solved && len >= o.minMoves && len <= o.maxMoves) {
                 judged = true;
-                Judgement j = JudgeBoard(board, o, !o.prune, &solved);
+                // A search that reached its limit may have counted only part
+                // of the last layer: the judgement searches again.
+                const bool whole = solved.distinct < so.maxStates;
+                Judgement j = JudgeBoard(board, o, !o.prune, whole ? &solved : nullptr);
                 Puzzle kept = board;
                 int pruned = 0;
                 if (j.ok && o.prune) {
