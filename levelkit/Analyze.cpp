@@ -5,7 +5,6 @@
 #include <atomic>
 #include <bit>
 #include <optional>
-#include <stdexcept>
 #include <thread>
 
 #include "levelkit/StateTable.h"
@@ -436,6 +435,14 @@ struct Analyzer::Buffers {
         }
     };
 
+    // With `compare`: a shorter win, or more shortest wins than the other
+    // board has, settles the difference.
+    static bool Settled(const Params& params, int winDepth, std::uint64_t count) {
+        const Shortest* c = params.compare;
+        return c && winDepth >= 0 &&
+               (!c->solved || winDepth < c->length || (winDepth == c->length && count > c->count));
+    }
+
     Result Search(const Layout& layout, const Params& params) {
         nodes.clear();
         parent.clear();
@@ -503,14 +510,10 @@ struct Analyzer::Buffers {
                 }
                 if (params.recordEdges) edges[head * 4 + d] = edge;
             }
-            if (const Shortest* c = params.compare; c && winDepth >= 0) {
-                // A shorter win, or more shortest wins than the other board
-                // has, settles the difference.
-                if (!c->solved || winDepth < c->length || (winDepth == c->length && r.shortest.count > c->count)) {
-                    r.stoppedEarly = true;
-                    ++head;
-                    break;
-                }
+            if (Settled(params, winDepth, r.shortest.count)) {
+                r.stoppedEarly = true;
+                ++head;
+                break;
             }
         }
         r.expanded = head;
@@ -625,12 +628,10 @@ struct Analyzer::Buffers {
                     play(*atRest, d, here, count);
                 }
             }
-            if (const Shortest* c = params.compare; c && winDepth >= 0) {
-                if (!c->solved || winDepth < c->length || (winDepth == c->length && r.shortest.count > c->count)) {
-                    r.stoppedEarly = true;
-                    ++head;
-                    break;
-                }
+            if (Settled(params, winDepth, r.shortest.count)) {
+                r.stoppedEarly = true;
+                ++head;
+                break;
             }
         }
         if (head >= queue.size() && !r.gaveUp && !r.stoppedEarly) r.layerDone = true;

@@ -82,26 +82,38 @@ std::string KindsText(const Analysis& a) {
     return out;
 }
 
+// "Level 40: 8 moves, 1 shortest solution, 489 reachable states, dead ends
+// 46.6 %"; what the search could not finish is said so.
+std::string Header(const Record& r, const char* states) {
+    const Analysis& a = r.analysis;
+    std::string out = (r.level.name.empty() ? r.file : r.level.name) + ": ";
+    out += a.shortest.solved ? ShortestText(a.shortest)
+           : a.gaveUp        ? std::string("no win found before the search limit")
+                             : ShortestText(a.shortest);
+    out += std::string(", ") + (a.gaveUp ? "more than " : "") + std::to_string(a.reachable) + states;
+    out += ", dead ends " + (a.gaveUp ? std::string("not known (search limit reached)") : Percent(a.deadEndShare));
+    return out;
+}
+
 // One line: "Level 40: 8 moves, 1 shortest solution, 489 states, dead ends
 // 46.6 %, 2 of 6 pieces matter, every spikes can go".
 std::string Brief(const Record& r) {
     const Analysis& a = r.analysis;
-    std::string out = (r.level.name.empty() ? r.file : r.level.name) + ": " + ShortestText(a.shortest) + ", " +
-                      std::to_string(a.reachable) + " states, dead ends " + Percent(a.deadEndShare) + ", " +
-                      std::to_string(a.piecesThatMatter()) + " of " + std::to_string(a.pieces.size()) +
-                      " pieces matter";
+    std::string out = Header(r, " states") + ", " + std::to_string(a.piecesThatMatter()) + " of " +
+                      std::to_string(a.pieces.size()) + " pieces matter";
+    const auto unknown = std::count_if(a.pieces.begin(), a.pieces.end(),
+                                       [](const PieceResult& p) { return p.change == Change::Unknown; });
+    if (unknown > 0) out += " (" + std::to_string(unknown) + " not known)";
     for (const KindResult& k : a.kinds)
         if (k.change == Change::None) out += std::string(", every ") + PieceKindName(k.kind) + " can go";
-    return out + (a.gaveUp ? " (search limit reached)" : "") + "\n";
+    return out + "\n";
 }
 
 std::string Text(const Record& r) {
     const Analysis& a = r.analysis;
     const int cols = r.puzzle.cols;
     std::ostringstream out;
-    out << (r.level.name.empty() ? r.file : r.level.name) << ": " << ShortestText(a.shortest) << ", " << a.reachable
-        << " reachable states, dead ends " << Percent(a.deadEndShare)
-        << (a.gaveUp ? " (search limit reached: lower bounds)" : "") << "\n";
+    out << Header(r, " reachable states") << "\n";
     out << "  " << a.piecesThatMatter() << " of " << a.pieces.size() << " pieces matter";
     if (a.shortest.solved) out << "; a shortest solution: " << MovesToLetters(a.solution);
     out << "\n";
@@ -122,7 +134,9 @@ std::string Text(const Record& r) {
             marks.squares[pr.piece.cell] = true;
     }
     out << DrawGrid(r.level, marks);
-    if (idle.empty()) {
+    if (a.pieces.empty()) {
+        out << "No pieces besides the zombies.\n";
+    } else if (idle.empty()) {
         out << "Every piece matters.\n";
     } else {
         out << "Do not matter (x, !):\n";
@@ -161,7 +175,7 @@ nlohmann::ordered_json Json(const Record& r) {
     out["shortestSolutions"] = a.shortest.count;
     out["solution"] = a.shortest.solved ? MovesToLetters(a.solution) : "";
     out["reachableStates"] = a.reachable;
-    out["deadEndShare"] = a.deadEndShare;
+    out["deadEndShare"] = a.gaveUp ? nlohmann::ordered_json() : nlohmann::ordered_json(a.deadEndShare);
     out["gaveUp"] = a.gaveUp;
     out["pieceCount"] = a.pieces.size();
     out["piecesThatMatter"] = a.piecesThatMatter();
@@ -253,7 +267,8 @@ void RunAnalyze(const AnalyzeArgs& args) {
             idleKinds += std::any_of(r.analysis.kinds.begin(), r.analysis.kinds.end(),
                                      [](const KindResult& k) { return k.change == Change::None; });
         }
-        std::cout << records.size() << " records: " << matter << " of " << pieces << " pieces matter ("
+        std::cout << records.size() << (records.size() == 1 ? " record: " : " records: ") << matter << " of " << pieces
+                  << " pieces matter ("
                   << Percent(pieces ? static_cast<double>(matter) / static_cast<double>(pieces) : 1.0) << "), "
                   << idleKinds << " with a kind of piece that can go\n";
         return;
@@ -271,8 +286,13 @@ void AddAnalyzeCommand(CLI::App& app) {
     cmd->add_flag("--json", args->json, "one JSON object per record (an array for several records)");
     cmd->add_flag("--brief", args->brief, "one line per record and a closing line with the totals")->excludes("--json");
     cmd->add_option("--max-states", args->maxStates, "each search gives up after this many distinct boards")
+        ->check([](const std::string& value) {
+            const bool digits = !value.empty() && value.find_first_not_of("0123456789") == std::string::npos;
+            return digits && value.find_first_not_of('0') != std::string::npos ? "" : "a whole number, at least 1";
+        })
         ->capture_default_str();
-    cmd->add_option("--threads", args->threads, "threads to use (default: one per core)");
+    cmd->add_option("--threads", args->threads, "threads to use (0, the default: one per core)")
+        ->check(CLI::Range(0, 1024));
     cmd->callback([args] { RunAnalyze(*args); });
 }
 

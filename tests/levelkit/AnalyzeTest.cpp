@@ -190,7 +190,9 @@ protected:
     static std::string Tool() { return std::string(SLIDECOOP_BUILD_DIR) + "/levelkit"; }
     int Run(const std::string& args, std::string* out) {
         const std::string file = ::testing::TempDir() + "/levelkit-analyze-" + std::to_string(getpid()) + ".txt";
-        const int status = std::system(("'" + Tool() + "' " + args + " > '" + file + "' 2>&1").c_str());
+        std::ostringstream command;
+        command << '\'' << Tool() << "' " << args << " > '" << file << "' 2>&1";
+        const int status = std::system(command.str().c_str());
         std::ifstream in(file);
         std::stringstream text;
         text << in.rdbuf();
@@ -225,6 +227,12 @@ TEST_F(AnalyzeCommand, BriefIsALinePerRecordAndTheTotals) {
               "log: 3 moves, 1 shortest solution, 11 states, dead ends 0.0 %, 1 of 2 pieces matter\n"
               "unwinnable: cannot be won, 4 states, dead ends 100.0 %, 0 of 4 pieces matter, every fence can go\n"
               "2 records: 1 of 6 pieces matter (16.7 %), 1 with a kind of piece that can go\n");
+    // A search cut short says so and claims nothing.
+    ASSERT_EQ(Run("analyze --brief --max-states 3 " + log, &out), 0) << out;
+    EXPECT_EQ(out,
+              "log: no win found before the search limit, more than 3 states, dead ends not known (search limit "
+              "reached), 0 of 2 pieces matter (2 not known)\n"
+              "1 record: 0 of 2 pieces matter (0.0 %), 0 with a kind of piece that can go\n");
 }
 
 TEST_F(AnalyzeCommand, JsonIsOneObjectPerRecordAndAnArrayForSeveral) {
@@ -265,6 +273,7 @@ TEST_F(AnalyzeCommand, BadInputExitsTwoWithItsReason) {
     std::string out;
     EXPECT_EQ(Run("analyze", &out), 2);
     EXPECT_EQ(Run("analyze --brief --json " + log, &out), 2);
+    EXPECT_EQ(Run("analyze --max-states 0 " + log, &out), 2);
     EXPECT_EQ(Run("analyze " + log + " '" + kFixtures + "/no such record.json'", &out), 2);
     EXPECT_NE(out.find("no such record.json"), std::string::npos) << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
