@@ -306,20 +306,21 @@ void GameLayout::ArrangeBigWindows(bool landscape) {
     };
     grid(frame(screens.levelsScreen, 1800), 7, 3, {46, 12});
     grid(frame(screens.charactersScreen, 1400), 4, 2, {60, 20});
-    if (auto window = frame(screens.settingsScreen, 1860)) {
+    if (frame(screens.settingsScreen, 1860)) {
+        const ScreenObjects& w = screens;
+        auto object = [](const auto& component) { return component ? component->gameObjectRef() : ObjectRef{}; };
         const float left = -kSettingsColumnX, right = kSettingsColumnX;
         const float rows[] = {250, 100, -50};
-        const char* switches[] = {"Music", "Sound", "Vibration"};
-        const char* buttons[] = {"Language", "Rate", "Feedback"};
+        const ObjectRef switches[] = {object(w.music), object(w.sound), object(w.vibration)};
+        const ObjectRef buttons[] = {object(w.language), object(w.rate), object(w.feedback)};
         for (int i = 0; i < 3; ++i) {
-            Place(window->Find(switches[i]), left, rows[i]);
-            if (auto button = window->Find(buttons[i]))
-                // The language button keeps the code beside it.
-                Place(button, right + (i == 0 ? button->localPosition.x : 0), rows[i]);
+            Place(switches[i], left, rows[i]);
+            // The language button keeps its language's name beside it.
+            if (buttons[i]) Place(buttons[i], right + (i == 0 ? buttons[i]->localPosition.x : 0), rows[i]);
         }
-        if (auto code = window->Find("LanguageCode")) Place(code, right + code->localPosition.x, rows[0]);
-        Place(window->Find("KeyboardHelp"), left, -262);
-        Place(window->Find("Version"), right, -200);
+        if (auto name = object(w.languageName)) Place(name, right + name->localPosition.x, rows[0]);
+        Place(w.keyboardHelp, left, -262);
+        Place(object(w.version), right, -200);
     }
     // The hints window: the three choices side by side, each with its name
     // and what it does under it, and what they cost under them all.

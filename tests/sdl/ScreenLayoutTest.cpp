@@ -194,10 +194,17 @@ TEST_P(ScreenLayout, EveryScreenFitsReadsAndTakesAFinger) {
                     << Describe(label) << " runs into " << Describe(labels[j]);
         }
         // Contrast of what is meant to be read: not what a window's veil dims.
+        // Nothing drawn later covers a label's glyphs (but a veil dims them).
         for (std::size_t i = 0; i < elements.size(); ++i) {
             const auto& e = elements[i];
             if (e["kind"] != "label") continue;
             const Box ink = Box::Of(e["inkRect"]);
+            for (std::size_t j = i + 1; j < elements.size(); ++j) {
+                const auto& later = elements[j];
+                if (later["kind"] == "label" || later["name"].get<std::string>().ends_with("/Dim")) continue;
+                EXPECT_FALSE(Box::Of(later["rect"]).Overlaps(ink))
+                    << Describe(e) << " is covered by " << Describe(later);
+            }
             const bool dimmed = std::any_of(veils.begin(), veils.end(),
                                             [&](const auto& v) { return v.first > i && v.second.Contains(ink); });
             if (dimmed) continue;
