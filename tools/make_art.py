@@ -2374,7 +2374,7 @@ def make_panels():
     doc.add(R(0, 0, 16, 16, 0, fill="#ffffff"))
     save("_Sprites/White", doc, "plain white square, stretch and tint for bars and fades")
     doc = Doc(48, 28)
-    doc.add(E(24, 14, 20, 11, fill="#fff3b0", stroke=UOUT, sw=3))
+    doc.add(E(24, 14, 20, 11, fill="#ffcf3f", stroke=UOUT, sw=3))
     save("_Sprites/TrailDot", doc, "a dot of the trail a hint's moves leave on the ground")
 
 

@@ -54,9 +54,13 @@ struct Game {
 };
 
 // A pointer that hovers and points finely (a mouse, a trackpad) comes with a
-// keyboard; a phone's or a tablet's finger alone does not.
+// keyboard; a phone's or a tablet's finger alone does not. The page keeps the
+// answer in Module.hasKeyboard.
 bool PageHasKeyboard() {
-    return EM_ASM_INT({ return window.matchMedia('(any-hover: hover) and (any-pointer: fine)').matches ? 1 : 0; }) != 0;
+    return EM_ASM_INT({
+               Module.hasKeyboard = window.matchMedia('(any-hover: hover) and (any-pointer: fine)').matches;
+               return Module.hasKeyboard ? 1 : 0;
+           }) != 0;
 }
 
 void Fail(const std::string& why) {

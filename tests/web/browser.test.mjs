@@ -151,6 +151,23 @@ test('a game that cannot be loaded is reported on the page, not left loading', a
   }
 });
 
+// The settings list the keyboard's keys only where the game finds a keyboard:
+// on the desktop, not on a phone.
+test('the page finds a keyboard on the desktop and none on a phone', async () => {
+  for (const [name, profile, keyboard] of [
+    ['phone', { viewport: { width: PHONE.width, height: PHONE.height }, isMobile: true, hasTouch: true }, false],
+    ['desktop', { viewport: { width: 1280, height: 800 } }, true],
+  ]) {
+    const context = await browser.newContext(profile);
+    try {
+      const page = await openGame(context, []);
+      assert.equal(await page.evaluate(() => Module.hasKeyboard), keyboard, name);
+    } finally {
+      await context.close();
+    }
+  }
+});
+
 // Leaving the page stores the progress: when the page is hidden first (a
 // phone switching apps, a tab switched) and when it is reloaded straight away.
 for (const [name, leave] of [
