@@ -21,6 +21,7 @@ using namespace slidecoop;
 class PageHost : public platform::sdl::SceneHost {
 public:
     PageHost(scene::GameHost& host, std::string product) : m_host(host), m_product(std::move(product)) {}
+    const std::string& product() const { return m_product; }
     platform::Scene& scene() override { return m_host.scene(); }
     void Step(float dt) override {
         m_host.Step(dt);
@@ -96,10 +97,16 @@ int main() {
     game->desktop.onKey = [game](platform::Key key) { scene::HandleGameKey(game->host->scene(), key); };
 
     game->loop = std::make_unique<platform::web::WebLoop>(game->desktop, *game->page);
-    if (std::string problem = game->loop->Open(product); !problem.empty()) {
-        Fail(problem);
-        return 1;
-    }
-    game->loop->Start();
+    // The canvas's drawing context is made in a task of its own, after this one.
+    emscripten_async_call(
+        [](void* started) {
+            auto* game = static_cast<Game*>(started);
+            if (std::string problem = game->loop->Open(game->page->product()); !problem.empty()) {
+                Fail(problem);
+                return;
+            }
+            game->loop->Start();
+        },
+        game, 0);
     return 0;
 }

@@ -178,7 +178,7 @@ void MixerAudio::Finish(const std::string& clip, Decoding& d) {
 }
 
 void MixerAudio::Poll() {
-    if (!m_tried) {
+    if (!m_tried && !held) {
         // The first frame goes without sound: opening the device would hold it up.
         if (++m_polls >= 2) Open();
     }

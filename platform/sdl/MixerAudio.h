@@ -43,6 +43,10 @@ public:
     // the background and starts the music that waited for either; once a
     // frame.
     void Poll();
+    // While held, the device stays closed and its frames are not counted:
+    // the browser's page holds it until its first whole picture is shown,
+    // since opening it starts the music, decoded on the page's only thread.
+    bool held = false;
 
     int CreatePlayer() override;
     void DestroyPlayer(int player) override;

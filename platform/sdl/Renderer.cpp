@@ -116,6 +116,7 @@ void Renderer::Forget() {
     m_texts.clear();
     m_items.clear();
     m_painted.clear();
+    m_jobs.clear();
 }
 
 int Renderer::SizeStep(float pixels) {
@@ -377,6 +378,7 @@ Renderer::Cached* Renderer::SpriteTexture(const std::string& sprite, float w, fl
             const Cached& o = other->second;
             if (ownSize && other != it && o.created == m_frame - 1 && o.lastUsed == m_frame - 1) {
                 if (o.texture) SDL_DestroyTexture(o.texture);
+                std::erase_if(m_jobs, [&](const Job& job) { return job.into == &o; });
                 other = src.sizes.erase(other);
             } else {
                 ++other;
@@ -388,7 +390,13 @@ Renderer::Cached* Renderer::SpriteTexture(const std::string& sprite, float w, fl
 }
 
 void Renderer::MakeSprites() {
-    for (Job& job : m_jobs) {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double tick = 1.0 / double(SDL_GetPerformanceFrequency());
+    std::size_t made = 0;
+    for (; made < m_jobs.size(); ++made) {
+        // At least one a frame, so that every sprite comes.
+        if (rasterBudget > 0 && made > 0 && double(SDL_GetPerformanceCounter() - start) * tick > rasterBudget) break;
+        Job& job = m_jobs[made];
         Cached& c = *job.into;
         c.pending = false;
         SpriteSource& src = *job.src;
@@ -444,7 +452,7 @@ void Renderer::MakeSprites() {
         }
         SDL_FreeSurface(surface);
     }
-    m_jobs.clear();
+    m_jobs.erase(m_jobs.begin(), m_jobs.begin() + static_cast<std::ptrdiff_t>(made));
 }
 
 void Renderer::MakeLabels() {

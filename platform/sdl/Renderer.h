@@ -50,6 +50,12 @@ public:
     const Viewport& viewport() const { return m_viewport; }
 
     Color canvasColor{0.93f, 0.95f, 0.89f, 1};
+    // Seconds one Collect may spend rasterising new sprites (0: no limit).
+    // The sprites left over are made first in the next frames; until then
+    // the frames go without them (see complete()).
+    double rasterBudget = 0;
+    // The last Collect had every sprite it shows made.
+    bool complete() const { return m_jobs.empty(); }
     // Also find where each label's glyphs are drawn (for Shown), at the
     // cost of reading every new label's pixels once.
     bool measureInk = false;
@@ -152,7 +158,7 @@ private:
     std::vector<Item> m_items, m_painted;
     int m_width = 0, m_height = 0;                // the output size Collect was given
     int m_paintedWidth = 0, m_paintedHeight = 0;  // and the one last painted (0: none yet)
-    std::vector<Job> m_jobs;
+    std::vector<Job> m_jobs;                      // sprites to make, the ones left over from the last frame first
     std::vector<TextJob> m_textJobs;
     std::map<std::string, SpriteSource> m_sprites;
     std::map<TextKey, Cached> m_texts;

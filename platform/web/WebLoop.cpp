@@ -14,6 +14,8 @@ namespace {
 
 // A tab that comes back after a while must not turn into one huge step.
 constexpr double kMaxFrame = 0.1;
+// Seconds of sprite rasterising in one frame.
+constexpr double kRasterBudget = 0.04;
 
 SDL_Event AppEvent(Uint32 type) {
     SDL_Event e{};
@@ -61,6 +63,11 @@ std::string WebLoop::Open(const std::string& title) {
     }
     if (!m_renderer) return std::string("nothing to draw with: ") + SDL_GetError();
     m_drawer = std::make_unique<sdl::Renderer>(m_renderer, m_desktop.resources, m_desktop.log);
+    // The page's thread is the game's only one: the first picture's sprites
+    // are made over several frames rather than in one long task that holds
+    // up the page, and the page shows the game once the picture is whole.
+    m_drawer->rasterBudget = kRasterBudget;
+    if (m_desktop.audio) m_desktop.audio->held = true;
     return "";
 }
 
@@ -104,13 +111,23 @@ void WebLoop::Frame() {
     m_last = now;
     // A scene built again after a reload has no drawing hook yet.
     Scene& scene = m_host.scene();
-    if (!scene.drawHook) scene.drawHook = [this](Scene& drawn) { m_drawer->Draw(drawn, m_pixelWidth, m_pixelHeight); };
+    // Until the first picture is whole the page's loading screen covers the
+    // canvas: its sprites are made, but nothing is painted.
+    if (!scene.drawHook)
+        scene.drawHook = [this](Scene& drawn) {
+            m_drawer->Collect(drawn, m_pixelWidth, m_pixelHeight);
+            if (m_shown || m_drawer->complete()) m_drawer->Paint();
+        };
     m_host.Step(float(std::clamp(dt, 0.0, kMaxFrame)));
-    SDL_RenderPresent(m_renderer);
-    if (++m_frames == 1)
+    if (m_shown || m_drawer->complete()) SDL_RenderPresent(m_renderer);
+    ++m_frames;
+    if (!m_shown && m_drawer->complete()) {
+        m_shown = true;
+        if (m_desktop.audio) m_desktop.audio->held = false;
         EM_ASM({
             if (Module.gameStarted) Module.gameStarted();
         });
+    }
 }
 
 void WebLoop::Hidden(bool hidden) {

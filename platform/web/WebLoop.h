@@ -62,6 +62,7 @@ private:
     int m_pixelWidth = 0, m_pixelHeight = 0;
     unsigned long long m_last = 0;
     int m_frames = 0;
+    bool m_shown = false;  // the first whole picture was shown
     bool m_stopped = false;
 };
 

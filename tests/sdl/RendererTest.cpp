@@ -105,6 +105,28 @@ TEST_F(RendererTest, SpriteColourTintsAndRasterisationsAreReusedAcrossSizeSteps)
     EXPECT_LT(sdl::Renderer::SizeStep(101), 101 * 1.2f);
 }
 
+// With a rasterising budget the sprites of a new picture come over several
+// frames, the earlier ones first, and the picture ends as it would at once;
+// a sprite that changes size while it waits is made at the size it settles on.
+TEST_F(RendererTest, ABudgetSpreadsNewSpritesOverFramesUntilThePictureIsWhole) {
+    drawer->rasterBudget = 1e-9;  // one sprite a frame
+    auto left = Panel("left", {-270, 0, 0}, {200, 200}, {1, 1, 1, 1});
+    left->GetComponent<Image>()->sprite = "_Test/Halves";
+    auto right = Panel("right", {270, 0, 0}, {200, 200}, {0, 1, 0, 1});
+    right->GetComponent<Image>()->sprite = "_Test/Dot";
+    Draw();
+    EXPECT_FALSE(drawer->complete());
+    EXPECT_TRUE(Close(At(135 - 25, 540), 255, 0, 0)) << "the first sprite is drawn";
+    EXPECT_TRUE(Close(At(405, 540), 237, 242, 227)) << "the second waits";
+    right->localScale = {1.3f, 1.3f, 1};  // it grows meanwhile
+    for (int frame = 0; frame < 4 && !drawer->complete(); ++frame) Draw();
+    EXPECT_TRUE(drawer->complete());
+    EXPECT_TRUE(Close(At(135 - 25, 540), 255, 0, 0));
+    EXPECT_TRUE(Close(At(405, 540), 0, 255, 0));
+    Draw();
+    EXPECT_TRUE(drawer->complete()) << "nothing new: nothing waits";
+}
+
 TEST_F(RendererTest, MissingSpriteDrawsNothingAndIsLoggedOnce) {
     auto ghost = Panel("ghost", {0, 0, 0}, {200, 200}, {1, 0, 0, 1});
     ghost->GetComponent<Image>()->sprite = "_Test/Nowhere";

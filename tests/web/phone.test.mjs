@@ -29,6 +29,9 @@ const BUDGET = {
   firstVisitBytes: 1.2e6,
   firstVisitMs: 8000,
   secondVisitMs: 1500,
+  // No single task on the page's thread until the board shows may take
+  // longer (WebGL without a GPU here, so painting costs more than on a phone).
+  longestTaskMs: 250,
 };
 const LIMIT = 60_000;
 
@@ -185,6 +188,7 @@ test('a first visit fits the budgets, a second comes from the store, and it star
   figures.firstVisit = { ms: Math.round(first.started), bytes: total, files: { ...bytes }, longestTaskMs: Math.round(longest) };
 
   assert.deepEqual(first.refused, [], 'the page runs within its security policy');
+  assert.ok(longest <= BUDGET.longestTaskMs, `the longest task before the board took ${longest} ms`);
   assert.ok(total <= BUDGET.firstVisitBytes, `first visit transferred ${total} bytes`);
   assert.ok(first.started <= BUDGET.firstVisitMs, `first visit reached the board after ${first.started} ms`);
   const widths = [...new Set(first.bar)].map((w) => parseFloat(w)).filter((w) => w > 0 && w < 100);
