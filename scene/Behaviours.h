@@ -120,7 +120,7 @@ class ArriveLate : public platform::ComponentOf<ArriveLate> {
 public:
     float delay = 0.45f;
     float duration = 0.4f;
-    float below = -1500;  // where it waits, under its place
+    float below = -3000;  // where it waits, under its place and out of sight on any screen
 
     void OnEnable() override;
     void Update() override;

@@ -516,7 +516,8 @@ void BuildSettings(platform::Scene& scene, ScreenObjects& out, UIController& ui,
         }
     }
 
-    auto versionLabel = Obj(scene, "Version", window, {0, -628, 0});
+    // Without the keys the version moves up under the buttons.
+    auto versionLabel = Obj(scene, "Version", window, {0, options.keyboardHelp ? -628.f : -380.f, 0});
     out.version = AddText(versionLabel, {28, {860, 44}, kSoftInk}, CurrentVersion::kSceneText);
     versionLabel->AddComponent<CurrentVersion>()->m_text = out.version;
 
