@@ -145,7 +145,7 @@ std::string Text(const Record& r) {
     if (!used.empty()) out << "Matter (without it):\n";
     for (const PieceResult* pr : used) {
         out << "  " << PieceText(pr->piece, cols) << ": " << ChangeName(pr->change);
-        if (pr->withoutExact)
+        if (pr->withoutExact && pr->without.solved)
             out << " (" << ShortestText(pr->without) << ")";
         else if (pr->change == Change::Longer)
             out << " (not won in " << a.shortest.length << " moves)";
