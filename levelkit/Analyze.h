@@ -55,7 +55,9 @@ struct Shortest {
     bool operator==(const Shortest&) const = default;
 };
 
-// How the board changes without a piece; None: it does not matter.
+// How the board changes without a piece; None: it does not matter. With
+// AnalyzeOptions::exactWithout off, Longer means not won within the old
+// length (which takes in a board that can no longer be won at all).
 enum class Change : std::uint8_t {
     None,
     Shorter,         // a shorter solution appears
@@ -116,6 +118,7 @@ struct Analysis {
     std::vector<int> solution;  // one shortest solution, when solved
     // With wholeSpace: every board at rest reachable from the start, and the
     // share of them from which no win can be reached any more (0..1).
+    // Without it: the boards seen up to the first win's layer, and no share.
     std::size_t reachable = 0;
     double deadEndShare = 0;
     bool gaveUp = false;  // the search limit was reached: the figures above are a lower bound
