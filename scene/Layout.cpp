@@ -42,23 +42,26 @@ const char* const kCopies[] = {"Left", "", "Right"};
 // Around the board: the title plate and the hint header hang from the top
 // of the safe area, the two rows of round buttons stand on its bottom.
 constexpr float kTitleDrop = 75;         // the title plate's centre below the top
-constexpr float kHintDrop = 198;         // the hint header's centre below the top
+constexpr float kHintDrop = 226;         // the hint header's centre below the top
 constexpr float kMenusRise = 98;         // the lower row's centre above the bottom
 constexpr float kControlsRise = 292;     // the upper row's
 constexpr float kTutorialRise = 482;     // the tutorial header's
 constexpr float kButtonPitch = 330;      // between the buttons of a row
 constexpr float kButtonHalfHeight = 88;  // of a round button
 constexpr float kTitleHalfHeight = 65;
-constexpr Vec2 kHeaderSize{1000, 124};
-constexpr Vec2 kHeaderTextBox{950, 112};
+// The hint header holds three lines (the longest hints), the tutorial's two;
+// their text keeps clear of the pill's rounded ends.
+constexpr Vec2 kHintHeaderSize{1000, 150};
+constexpr Vec2 kTutorialHeaderSize{1000, 124};
+constexpr Vec2 kHeaderTextInset{140, 12};
 constexpr float kGap = 14;  // between the board and what is around it
 constexpr float kSideMargin = 40;
 
 // A landscape canvas has the controls in a column on the right.
 constexpr float kColumnWidth = 660;
 constexpr float kColumnPitch = 200;
-constexpr Vec2 kColumnHeaderSize{kColumnWidth - 20, 184};
-constexpr Vec2 kColumnHeaderTextBox{kColumnWidth - 80, 164};
+constexpr Vec2 kColumnHintSize{kColumnWidth - 20, 250};
+constexpr Vec2 kColumnTutorialSize{kColumnWidth - 20, 150};
 
 // The board's pieces stand up to this far above their tile's centre, a
 // tile reaches half its height (board units at scale 1).
@@ -163,7 +166,7 @@ CanvasBox GameLayout::BoardArea(const Canvas& canvas) const {
     CanvasBox area;
     area.left = canvas.left() + kSideMargin;
     area.right = canvas.right() - kSideMargin;
-    area.top = hint ? canvas.top() - kHintDrop - kHeaderSize.y / 2 - kGap
+    area.top = hint ? canvas.top() - kHintDrop - kHintHeaderSize.y / 2 - kGap
                     : canvas.top() - kTitleDrop - kTitleHalfHeight - kGap;
     area.bottom = tutorial ? canvas.bottom() + kTutorialRise + HalfHeight(screens.tutorialHeader) + kGap
                            : canvas.bottom() + kControlsRise + kButtonHalfHeight + kGap;
@@ -225,21 +228,21 @@ void GameLayout::ArrangeHud(const Canvas& canvas) {
     const ScreenObjects& s = screens;
     const float top = canvas.top(), bottom = canvas.bottom();
     float centre = 0, pitch = kButtonPitch;
-    Vec2 header = kHeaderSize, headerText = kHeaderTextBox;
+    Vec2 hint = kHintHeaderSize, tutorial = kTutorialHeaderSize;
     float hintY = top - kHintDrop, tutorialY = bottom + kTutorialRise;
     if (canvas.landscape()) {
         centre = canvas.right() - kColumnWidth / 2;
         pitch = kColumnPitch;
-        header = kColumnHeaderSize;
-        headerText = kColumnHeaderTextBox;
-        hintY = top - kTitleDrop - kTitleHalfHeight - kGap - header.y / 2;
-        tutorialY = bottom + kControlsRise + kButtonHalfHeight + kGap + header.y / 2;
+        hint = kColumnHintSize;
+        tutorial = kColumnTutorialSize;
+        hintY = top - kTitleDrop - kTitleHalfHeight - kGap - hint.y / 2;
+        tutorialY = bottom + kControlsRise + kButtonHalfHeight + kGap + tutorial.y / 2;
     }
     if (s.title) Place(s.title->gameObject().parentRef(), centre, top - kTitleDrop);
     Place(s.hintHeader, centre, hintY);
-    SizeHeader(s.hintHeader, header, headerText);
+    SizeHeader(s.hintHeader, hint, {hint.x - kHeaderTextInset.x, hint.y - kHeaderTextInset.y});
     Place(s.tutorialHeader, centre, tutorialY);
-    SizeHeader(s.tutorialHeader, header, headerText);
+    SizeHeader(s.tutorialHeader, tutorial, {tutorial.x - kHeaderTextInset.x, tutorial.y - kHeaderTextInset.y});
     const Ref<platform::Button> upper[] = {s.undo, s.hints, s.replay};
     const Ref<platform::Button> lower[] = {s.levels, s.characters, s.settings};
     for (int i = 0; i < 3; ++i) {

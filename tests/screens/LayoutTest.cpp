@@ -10,6 +10,7 @@
 #include "localization/Translate.h"
 #include "platform/Widgets.h"
 #include "scene/BoardScene.h"
+#include "scene/Layout.h"
 #include "screens/LevelButton.h"
 #include "screens/SkinButton.h"
 #include "tests/screens/FontMetrics.h"
@@ -161,8 +162,14 @@ TEST_F(Layout, EveryLabelFitsItsBoxInEveryLanguage) {
 
 TEST_F(Layout, NothingOverlapsOnTheSameScreenAndTheBoardAreaStaysClear) {
     const Rect canvas{-540, -960, 540, 960};
-    const Rect board{scene::kBoardOrigin.x - scene::kBoardArea.x / 2, scene::kBoardOrigin.y - scene::kBoardArea.y / 2,
-                     scene::kBoardOrigin.x + scene::kBoardArea.x / 2, scene::kBoardOrigin.y + scene::kBoardArea.y / 2};
+    // The space the layout keeps free for the board on this canvas when
+    // both the hint and the tutorial header are shown.
+    auto layout = scene().root().Find("Canvas")->GetComponent<scene::GameLayout>();
+    ASSERT_TRUE(layout);
+    Screens().hintHeader->SetActive(true);
+    Screens().tutorialHeader->SetActive(true);
+    const scene::CanvasBox area = layout->BoardArea(scene().canvas());
+    const Rect board{area.left, area.bottom, area.right, area.top};
     auto groups = Groups();
     ASSERT_GE(groups.size(), 9u);
     for (auto& [name, elements] : groups) {

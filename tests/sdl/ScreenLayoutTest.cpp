@@ -108,11 +108,11 @@ struct View {
 };
 const View kViews[] = {
     {"tutorial", {"--level", "1"}},
-    {"hint", {"--level", "15"}},
+    {"hint", {"--level", "58"}},  // the longest hint
     {"largest", {"--level", "220"}},
     {"levels", {"--screen", "levels"}},
     {"characters", {"--screen", "characters"}},
-    {"hints", {"--level", "15", "--screen", "hints"}},
+    {"hints", {"--level", "58", "--screen", "hints"}},
     {"settings", {"--screen", "settings"}},
     {"failed", {"--screen", "failed"}},
     {"final", {"--screen", "final"}},
