@@ -42,6 +42,20 @@ public:
 
 }  // namespace
 
+std::string RegularFileProblem(const std::filesystem::path& file, std::size_t maxBytes) {
+    struct stat info {};
+    std::string problem;
+    if (::stat(file.c_str(), &info) != 0)
+        Refuse(&problem, errno);
+    else if (S_ISDIR(info.st_mode))
+        problem = "is a folder";
+    else if (!S_ISREG(info.st_mode))
+        problem = "is not a regular file";
+    else if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
+        problem = "is larger than " + SizeText(maxBytes);
+    return problem;
+}
+
 std::optional<std::string> ReadRegularFile(const std::filesystem::path& file, std::size_t maxBytes,
                                            std::string* problem) {
     // Not blocking: opening a FIFO would otherwise wait for a writer.

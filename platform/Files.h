@@ -20,6 +20,10 @@ inline constexpr std::size_t kMaxFontBytes = std::size_t{32} << 20;    // a font
 std::optional<std::string> ReadRegularFile(const std::filesystem::path& file, std::size_t maxBytes,
                                            std::string* problem = nullptr);
 
+// The same check for a file a library opens by name itself: "" when it is a
+// regular file of at most `maxBytes`, else why not, in the words above.
+std::string RegularFileProblem(const std::filesystem::path& file, std::size_t maxBytes);
+
 // A size as people read it: "512 bytes", "64 KB", "1 MB".
 std::string SizeText(std::size_t bytes);
 

@@ -8,6 +8,16 @@ std::string Image::fadeName() const { return IsAlive() ? gameObject().name : "";
 std::string Text::fadeName() const { return IsAlive() ? gameObject().name : ""; }
 std::string CanvasGroup::fadeName() const { return IsAlive() ? gameObject().name : ""; }
 
+std::optional<std::string> CutLabel(const std::string& text) {
+    if (text.size() <= kMaxLabelLength) return std::nullopt;  // fewer bytes than the bound: fewer characters too
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const bool starts = (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
+        if (starts && characters++ == kMaxLabelLength) return text.substr(0, at) + "\u2026";
+    }
+    return std::nullopt;
+}
+
 bool AcceptsInput(const GameObject& object) {
     if (!object.activeInHierarchy()) return false;
     for (const GameObject* o = &object; o; o = o->parent())

@@ -1,7 +1,9 @@
 #pragma once
 // The widgets and effects the game puts on scene objects. Each records what it
 // did in the scene's records so tests and tools can see it.
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,15 @@ public:
     void SetAlpha(float a) override { color.a = a; }
     std::string fadeName() const override;
 };
+
+// The longest label drawn, in characters. Laying out a text costs more than
+// its length (a wrapped label of 10^5 characters takes seconds and hundreds
+// of megabytes), and the game's own labels stay under 200 characters.
+inline constexpr std::size_t kMaxLabelLength = 1000;
+// A label as it is drawn: cut to kMaxLabelLength characters (UTF-8 code
+// points, never inside one) and ended with an ellipsis; nothing when the
+// text is short enough to be drawn as it is.
+std::optional<std::string> CutLabel(const std::string& text);
 
 // Alpha and interactivity for a whole subtree.
 class CanvasGroup : public ComponentOf<CanvasGroup>, public Fadable {

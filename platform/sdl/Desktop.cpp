@@ -204,11 +204,13 @@ void Desktop::Step(float dt) {
     m_host->Step(dt);
 }
 
-void Desktop::EndScene() {
-    if (!m_host) return;
+bool Desktop::EndScene() {
+    if (!m_host) return true;
     m_host->scene().BroadcastQuit();
     settings->Save();
-    if (!settings->problem().empty()) log.Error(settings->problem());
+    if (settings->problem().empty()) return true;
+    log.Error(settings->problem());
+    return false;
 }
 
 void Desktop::Pause(bool paused) {
@@ -361,15 +363,19 @@ int Desktop::Screenshot(const std::function<bool(Scene&)>& ready, float seconds,
         drawer.Draw(m_host->scene(), width, height);
         SDL_RenderPresent(soft);
         if (onScreenshot) onScreenshot(m_host->scene(), drawer);
-        if (IMG_SavePNG(surface, png.string().c_str()) != 0) {
-            log.Error("cannot write " + png.string() + ": " + IMG_GetError());
+        // Written through a stream whose closing is checked too: the last
+        // bytes reach the file only then (a full disk says so there).
+        SDL_RWops* out = SDL_RWFromFile(png.string().c_str(), "wb");
+        const bool written = out && IMG_SavePNG_RW(surface, out, 0) == 0;
+        const bool closed = out && SDL_RWclose(out) == 0;
+        if (!written || !closed) {
+            log.Error("cannot write " + png.string() + ": " + SDL_GetError());
             status = 1;
         }
         SDL_DestroyRenderer(soft);
     }
     if (surface) SDL_FreeSurface(surface);
-    EndScene();
-    return status;
+    return EndScene() ? status : 1;
 }
 
 int Desktop::Run() {
@@ -439,8 +445,7 @@ int Desktop::Run() {
             if (spent < budget - 0.002) SDL_Delay(Uint32((budget - spent) * 1000));
         }
     }
-    EndScene();
-    return 0;
+    return EndScene() ? 0 : 1;
 }
 
 }  // namespace slidecoop::platform::sdl

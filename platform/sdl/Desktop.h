@@ -66,12 +66,13 @@ public:
 
     // Opens the window and plays the loaded or attached scene until the
     // window is closed, the process is asked to stop or the game quits.
-    // Returns the exit status.
+    // Returns the exit status: 1 when the settings could not be saved.
     int Run();
     // Steps fixed frames until ready() holds (when given; at most
     // maxReadyFrames), then for `seconds` more, and writes the last frame as
     // PNG. It ends the way a quit does: the scene hears it and the settings
-    // are saved. Returns the exit status.
+    // are saved. Returns the exit status: 1 when the picture or the settings
+    // could not be written.
     int Screenshot(const std::function<bool(Scene&)>& ready, float seconds, const std::filesystem::path& png,
                    int maxReadyFrames = 60 * 120);
 
@@ -110,7 +111,8 @@ public:
 private:
     class BuiltHost;
     void Step(float dt);
-    void EndScene();
+    // Tells the scene it quits and saves the settings; false when the save failed.
+    bool EndScene();
     void Pause(bool paused);
     Vec2 PointerPosition(float windowX, float windowY) const;
 

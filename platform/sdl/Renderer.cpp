@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Files.h"
+
 namespace slidecoop::platform::sdl {
 
 namespace {
@@ -400,7 +402,9 @@ void Renderer::MakeSprites() {
         Cached& c = *job.into;
         c.pending = false;
         SpriteSource& src = *job.src;
-        SDL_RWops* rw = SDL_RWFromFile(src.file.c_str(), "rb");
+        std::string problem;
+        const auto bytes = ReadRegularFile(src.file, kMaxPictureBytes, &problem);
+        SDL_RWops* rw = bytes ? SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())) : nullptr;
         SDL_Surface* surface = !rw       ? nullptr
                                : src.svg ? IMG_LoadSizedSVG_RW(rw, job.key.first, job.key.second)
                                          : IMG_Load_RW(rw, 0);
@@ -413,7 +417,7 @@ void Renderer::MakeSprites() {
         if (!surface) {
             // Said once: the sprite is not tried again.
             src.missing = true;
-            m_log.Error("sprite cannot be read: " + job.sprite + " (" + IMG_GetError() + ")");
+            m_log.Error("sprite cannot be read: " + job.sprite + " (" + (bytes ? IMG_GetError() : problem) + ")");
             continue;
         }
         if ((src.flat = FlatColor(surface))) {
@@ -499,11 +503,13 @@ TTF_Font* Renderer::Font(bool bold, int px) {
     if (missing) return nullptr;
     const char* name = bold ? "_Fonts/DejaVuSans-Bold" : "_Fonts/DejaVuSans";
     auto file = m_resources.Resolve(name);
-    TTF_Font* font = file ? TTF_OpenFont(file->string().c_str(), px) : nullptr;
+    const std::string problem = file ? RegularFileProblem(*file, kMaxFontBytes) : "";
+    TTF_Font* font = file && problem.empty() ? TTF_OpenFont(file->string().c_str(), px) : nullptr;
     if (!font) {
         // Said once for a font that is missing.
         missing = true;
-        m_log.Error(file ? std::string("font cannot be read: ") + name + " (" + TTF_GetError() + ")"
+        m_log.Error(file ? std::string("font cannot be read: ") + name + " (" +
+                               (problem.empty() ? TTF_GetError() : problem.c_str()) + ")"
                          : std::string("font not found: ") + name + "; its labels are not drawn");
         return nullptr;
     }
@@ -527,7 +533,12 @@ void Renderer::CollectText(GameObject& object, const Text& text, float alpha) {
     const float inset = kLabelInset * std::fabs(s.x) * m_viewport.scale;
     float boxW = text.size.x * std::fabs(s.x) * m_viewport.scale;
     int wrap = std::max(1, static_cast<int>((boxW - 2 * inset) / k));
-    TextKey key{text.text, text.bold, px, wrap, static_cast<int>(text.align)};
+    // An overlong text is laid out cut, said once per label.
+    auto cut = CutLabel(text.text);
+    if (cut && m_reported.insert("label cut: " + object.name).second)
+        m_log.Error("label " + object.name + " is " + std::to_string(text.text.size()) + " bytes long; drawn cut to " +
+                    std::to_string(kMaxLabelLength) + " characters");
+    TextKey key{cut ? std::move(*cut) : text.text, text.bold, px, wrap, static_cast<int>(text.align)};
     auto it = m_texts.find(key);
     if (it == m_texts.end()) {
         if (m_fontMissing[text.bold ? 1 : 0] || m_ttf == Fonts::Failed) return;

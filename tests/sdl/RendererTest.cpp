@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "platform/Files.h"
 #include "platform/Widgets.h"
 #include "platform/headless/Headless.h"
 #include "platform/sdl/Renderer.h"
@@ -194,6 +195,35 @@ TEST_F(RendererTest, LabelsDrawAlignAndWrap) {
     Ink right = InkIn(0, 60 + 780 - 30, kW, 60 + 780 + 30);
     EXPECT_LE(right.right, 520 - 5);
     EXPECT_GE(right.right, 520 - 5 - 6);
+}
+
+// A text far too long to lay out (a damaged translation or record) is drawn
+// cut, and said once; the game goes on drawing.
+TEST_F(RendererTest, AnOverlongLabelIsDrawnCutAndSaidOnce) {
+    auto o = scene.CreateObject("hint");
+    auto t = o->AddComponent<Text>();
+    t->text = std::string(1000000, 'w');
+    t->size = {300, 100};
+    t->color = {0, 0, 0, 1};
+    Draw();
+    Draw();
+    EXPECT_EQ(std::count(platform.log.lines.begin(), platform.log.lines.end(),
+                         "error: label hint is 1000000 bytes long; drawn cut to 1000 characters"),
+              1);
+    EXPECT_EQ(drawer->cachedTextTextures(), 1);
+    EXPECT_GT(InkIn(0, 0, kW, kH).count, 1000) << "the cut text is drawn";
+}
+
+// A sprite file beyond the bound is not read, whatever it holds.
+TEST_F(RendererTest, AnOversizedSpriteIsNotReadAndSaidOnce) {
+    data.Write("_Test/Huge.svg", std::string(slidecoop::platform::kMaxPictureBytes + 1, ' '));
+    auto huge = Panel("huge", {0, 0, 0}, {200, 200}, {1, 1, 1, 1});
+    huge->GetComponent<Image>()->sprite = "_Test/Huge";
+    Draw();
+    Draw();
+    EXPECT_EQ(std::count(platform.log.lines.begin(), platform.log.lines.end(),
+                         "error: sprite cannot be read: _Test/Huge (is larger than 8 MB)"),
+              1);
 }
 
 TEST_F(RendererTest, ParticleBurstShowsAfterPlayAndFadesOut) {

@@ -108,6 +108,7 @@ TEST_F(ScreenshotTest, BadUsageIsRefusedWithStatusTwo) {
         EXPECT_EQ(RunGame(args), 2) << args[2];
     }
     EXPECT_FALSE(fs::exists(out.path / "x.png"));
+    EXPECT_EQ(RunGame({"--screenshot", ""}), 2) << "no file to write is no picture run";
 }
 
 TEST_F(ScreenshotTest, FirstStartDrawsTheBoardAndSavesProgressAtTheQuit) {
@@ -222,9 +223,23 @@ TEST_F(ScreenshotTest, TheLayoutNamesWhatTheFrameShowsWhereItIsDrawn) {
     EXPECT_EQ(RunGame({"--layout", hintsLayout.string()}), 2);
 }
 
-TEST_F(ScreenshotTest, AnUnwritablePictureFailsTheRun) {
+// Every write the run makes shows in its exit status, with the reason.
+TEST_F(ScreenshotTest, AnUnwritablePictureOrSaveFailsTheRun) {
     TempDir save;
     EXPECT_EQ(Screenshot("no-such-folder/x.png", {}, save.path), 1);
+    // A full disk takes the bytes libpng hands over, and refuses them when
+    // the file is closed.
+    const fs::path log = out.path / "full.log";
+    EXPECT_EQ(RunGame({"--screenshot", "/dev/full", "--save-dir", save.path.string(), "--data", data->path.string(),
+                       "--size", "270x480"},
+                      log),
+              1);
+    EXPECT_NE(slidecoop::testing::FileBytes(log).find("cannot write /dev/full"), std::string::npos)
+        << slidecoop::testing::FileBytes(log);
+    // The settings cannot be saved below a file.
+    out.Write("a-file", "x");
+    EXPECT_EQ(Screenshot("y.png", {"--size", "270x480"}, out.path / "a-file" / "save"), 1);
+    EXPECT_TRUE(fs::exists(out.path / "y.png")) << "the picture itself was written";
 }
 
 }  // namespace
