@@ -12,10 +12,10 @@ class PlayerController;
 
 namespace slidecoop::scene {
 
-// The board hangs from this point of the 1080 x 1920 canvas (origin at the
-// centre, y up). A level's GenerationPosition and Scale should keep its
-// diamond inside kBoardArea around this point: the title and hint header sit
-// above it, the board buttons below.
+// A record places its board for a 1080 x 1920 canvas (origin at the centre,
+// y up), hanging from this point: its GenerationPosition and Scale should
+// keep its diamond inside kBoardArea around it. GameLayout starts from that
+// placement and scales the board into the free space of the screen at hand.
 constexpr platform::Vec2 kBoardOrigin{0, 150};
 constexpr platform::Vec2 kBoardArea{1000, 1100};
 // Picture sizes in canvas units at board scale 1.
@@ -26,7 +26,7 @@ constexpr platform::Vec2 kPieceSize{256, 480};
 constexpr platform::Vec3 kPieceOffset{0, -30, 0};
 
 struct BoardObjects {
-    platform::Ref<platform::GameObject> board;        // at kBoardOrigin
+    platform::Ref<platform::GameObject> board;        // placed and scaled by GameLayout
     platform::Ref<platform::GameObject> scaleTarget;  // takes the level's Scale
     platform::Ref<platform::GameObject> tiles;        // the generator's m_generateParent
     platform::Ref<platform::GameObject> pieces;       // the generator's SubElementsParent
