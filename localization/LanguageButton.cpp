@@ -1,6 +1,5 @@
 #include "localization/LanguageButton.h"
 
-#include "localization/Localization.h"
 #include "save/SaveData.h"
 
 namespace slidecoop::LanguageButton {
@@ -26,11 +25,7 @@ void OnUpdateLanguageButtonClick(const std::vector<std::string>& languages, plat
 
 void UpdateCurrentLanguageText(platform::Text* currentLanguageText) {
     if (!currentLanguageText || !SaveData::Use) return;
-    // The language's own name for itself, from its table; the code when the
-    // table does not name it.
-    const std::string code = SaveData::Use->GetString("language");
-    const std::string name = Localization::Use().Translate(kLanguageNameKey);
-    currentLanguageText->text = name == kLanguageNameKey ? code : name;
+    currentLanguageText->text = SaveData::Use->GetString("language");
 }
 
 }  // namespace slidecoop::LanguageButton

@@ -14,14 +14,12 @@ namespace slidecoop::LanguageButton {
 std::string NextLanguage(const std::vector<std::string>& languages, const std::string& current);
 
 // Stores the next language under "language" (which reloads the table and
-// re-renders the labels) and shows its name on the label. An empty list changes nothing.
+// re-renders the labels) and shows its code on the label. An empty list changes nothing.
 void OnUpdateLanguageButtonClick(const std::vector<std::string>& languages, platform::Text* currentLanguageText);
 
-// The translation key of a language's name in that language ("Deutsch").
-inline constexpr const char* kLanguageNameKey = "Language-Name";
-
-// Shows the stored language by its own name ("Русский") on the label, or by
-// its code ("en") when its table has no name for it.
+// Shows the stored language's code ("en") on the label. The settings screen
+// names the language beside it with an ordinary translated label
+// ("Language-Name": "Русский" in the Russian table).
 void UpdateCurrentLanguageText(platform::Text* currentLanguageText);
 
 }  // namespace slidecoop::LanguageButton

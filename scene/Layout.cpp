@@ -321,7 +321,9 @@ void GameLayout::ArrangeBigWindows(bool landscape) {
             // The language button keeps its language's name beside it.
             if (buttons[i]) Place(buttons[i], right + (i == 0 ? buttons[i]->localPosition.x : 0), rows[i]);
         }
-        if (auto name = object(w.languageName)) Place(name, right + name->localPosition.x, rows[0]);
+        for (auto label : {object(w.languageName), object(w.languageCode)}) {
+            if (label) Place(label, right + label->localPosition.x, rows[0] + label->localPosition.y - 110);
+        }
         Place(w.keyboardHelp, left, -262);
         Place(object(w.version), right, -200);
     }

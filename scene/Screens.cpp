@@ -498,8 +498,11 @@ void BuildSettings(platform::Scene& scene, ScreenObjects& out, UIController& ui,
 
     out.language = WideButton(scene, "Language", window, {-130, 110, 0}, {528, 150}, "Blue", "IconLanguage",
                               "Button-Language", [uiRef] { uiRef->OnUpdateLanguageButtonClick(); });
-    // The chosen language by its own name.
-    out.languageName = AddText(Obj(scene, "LanguageName", window, {302, 110, 0}), {44, {290, 100}, kInk, true});
+    // The chosen language by its own name, its code small under it.
+    out.languageName = Label(scene, "LanguageName", window, {302, 130, 0}, "Language-Name", {44, {290, 64}, kInk, true})
+                           ->gameObject()
+                           .GetComponent<Text>();
+    out.languageCode = AddText(Obj(scene, "LanguageCode", window, {302, 72, 0}), {28, {290, 44}, kSoftInk});
     out.rate = WideButton(scene, "Rate", window, {0, -60, 0}, {528, 150}, "Yellow", "IconRate", "Button-Rate",
                           [uiRef] { uiRef->OnRateUsButtonClick(); });
     out.feedback = WideButton(scene, "Feedback", window, {0, -230, 0}, {528, 150}, "Green", "IconFeedback",
@@ -525,7 +528,7 @@ void BuildSettings(platform::Scene& scene, ScreenObjects& out, UIController& ui,
                                     [uiRef] { uiRef->OnShowSettingsButtonClick(false); });
 
     ui.m_settingsScreen = out.settingsScreen;
-    ui.m_currentLanguageText = out.languageName;
+    ui.m_currentLanguageText = out.languageCode;
     ui.m_languages = options.languages;
 }
 

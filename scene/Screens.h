@@ -65,7 +65,7 @@ struct ScreenObjects {
     Ref<platform::Button> charactersPrevious, charactersNext, charactersClose;
     Ref<platform::Toggle> music, sound, vibration;
     Ref<platform::Button> language, rate, feedback, settingsClose;
-    Ref<platform::Text> languageName, version;
+    Ref<platform::Text> languageName, languageCode, version;
     ObjectRef keyboardHelp;
     Ref<platform::Button> failedUndo, failedRetry;
     Ref<platform::Button> challengePlay, challengeLater;

@@ -111,7 +111,7 @@ protected:
         if (o.name == "Number") return {"220"};
         if (o.name == "Status")
             return {tr("Available-Skin"), tr("Challenge-Skin"), tr("Selected-Skin"), tr("Level") + " 210"};
-        if (o.name == "LanguageName") return {tr("Language-Name")};
+        if (o.name == "LanguageCode") return {"en", "ru", "de", "es", "fr"};
         if (o.name == "Version") return {FormatText(tr("Version"), {"10.10.10"})};
         ADD_FAILURE() << PathOf(o) << ": a label the layout test does not know (\"" << text.text << "\")";
         return {};

@@ -86,20 +86,25 @@ TEST_F(ScreensTest, AModeOutsideTheThreeTouchesNothing) {
     EXPECT_EQ(option->m_toggle, toggle) << "the toggle of its own object";
 }
 
-TEST_F(ScreensTest, TheLanguageButtonStepsThroughTheLanguagesAndNamesEachInItself) {
+TEST_F(ScreensTest, TheLanguageButtonStepsThroughTheLanguagesShowingTheCodeAndTheOwnName) {
     Launch(Returning("@last-level^22"));
     ui().OnShowSettingsButtonClick(true);
     auto& code = *ui().m_currentLanguageText;
-    EXPECT_EQ(code.text, "English");
+    auto& name = *Find("SettingsScreen/Window/LanguageName").GetComponent<platform::Text>();
+    EXPECT_EQ(code.text, "en");
+    EXPECT_EQ(name.text, "English");
     auto& button = ButtonAt("SettingsScreen/Window/Language");
     auto& title = *Find("SettingsScreen/Window/Ribbon/Title").GetComponent<platform::Text>();
     ASSERT_TRUE(button.Press());
     EXPECT_EQ(save().GetString("language"), "ru");
-    EXPECT_EQ(code.text, "Русский");
+    EXPECT_EQ(code.text, "ru");
+    EXPECT_EQ(name.text, "Русский");
     EXPECT_EQ(title.text, "Настройки") << "the labels render the new language at once";
-    for (const char* next : {"Deutsch", "Español", "Français", "English"}) {
+    for (auto [nextCode, nextName] :
+         {std::pair{"de", "Deutsch"}, {"es", "Español"}, {"fr", "Français"}, {"en", "English"}}) {
         ASSERT_TRUE(button.Press());
-        EXPECT_EQ(code.text, next);
+        EXPECT_EQ(code.text, nextCode);
+        EXPECT_EQ(name.text, nextName);
     }
 }
 
