@@ -156,6 +156,9 @@ bool Renderer::Collect(Scene& scene, int pixelWidth, int pixelHeight) {
     MakeSprites();
     MakeLabels();
     ResolveItems();
+    // Labels that did not render are not kept: they are tried again when next
+    // drawn. Only now, when no item of this frame points at them any more.
+    std::erase_if(m_texts, [](const auto& entry) { return !entry.second.texture; });
 
     for (auto& [name, src] : m_sprites) {
         for (auto it = src.sizes.begin(); it != src.sizes.end();) {
@@ -492,8 +495,6 @@ void Renderer::MakeLabels() {
         }
     }
     m_textJobs.clear();
-    // Labels that did not render are not kept: they are tried again when next drawn.
-    std::erase_if(m_texts, [](const auto& entry) { return !entry.second.texture; });
 }
 
 TTF_Font* Renderer::Font(bool bold, int px) {

@@ -214,6 +214,20 @@ TEST_F(RendererTest, AnOverlongLabelIsDrawnCutAndSaidOnce) {
     EXPECT_GT(InkIn(0, 0, kW, kH).count, 1000) << "the cut text is drawn";
 }
 
+// A text SDL_ttf cannot lay out (here it ends at once, at a NUL) leaves its
+// label blank beside the others, frame after frame.
+TEST_F(RendererTest, ALabelThatCannotBeLaidOutStaysBlankBesideTheOthers) {
+    for (const char* name : {"broken", "fine"}) {
+        auto t = scene.CreateObject(name)->AddComponent<Text>();
+        t->text = name == std::string("broken") ? std::string("\0x", 2) : "Level";
+        t->color = {0, 0, 0, 1};
+    }
+    Draw();
+    Draw();
+    EXPECT_EQ(drawer->cachedTextTextures(), 1);
+    EXPECT_GT(InkIn(0, 0, kW, kH).count, 50);
+}
+
 // A sprite file beyond the bound is not read, whatever it holds.
 TEST_F(RendererTest, AnOversizedSpriteIsNotReadAndSaidOnce) {
     data.Write("_Test/Huge.svg", std::string(slidecoop::platform::kMaxPictureBytes + 1, ' '));
