@@ -30,8 +30,10 @@ const BUDGET = {
   firstVisitMs: 8000,
   secondVisitMs: 1500,
   // No single task on the page's thread until the board shows may take
-  // longer (WebGL without a GPU here, so painting costs more than on a phone).
-  longestTaskMs: 250,
+  // longer. WebGL runs without a GPU here, so painting costs the processor
+  // what a phone's GPU does: 140-290 ms on a busy machine, where the first
+  // frame made in one task took 540-660 ms.
+  longestTaskMs: 400,
 };
 const LIMIT = 60_000;
 
