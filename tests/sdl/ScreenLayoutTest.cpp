@@ -178,8 +178,9 @@ TEST_P(ScreenLayout, EveryScreenFitsReadsAndTakesAFinger) {
             const Box rect = Box::Of(e["rect"]);
             if (kind == "label") labels.push_back(e);
             if (kind == "panel" && e["name"].get<std::string>().ends_with("/Dim")) veils.push_back({i, rect});
-            if (kind == "button")
+            if (kind == "button") {
                 EXPECT_GE(std::min(rect.w, rect.h), smallest) << Describe(e) << " is too small for a finger";
+            }
         }
         for (std::size_t i = 0; i < labels.size(); ++i) {
             const auto& label = labels[i];
