@@ -367,15 +367,7 @@ void GameLayout::ArrangeWindows(const Canvas& canvas) {
         if (extent.width() > 0 && extent.height() > 0)
             scale = std::min({1.f, (safe.width() - 2 * kWindowMargin) / extent.width(),
                               (safe.height() - 2 * kWindowMargin) / extent.height()});
-        // On a landscape canvas the small windows stand over the board,
-        // leaving the column of controls in sight.
-        const bool big = screen == screens.levelsScreen || screen == screens.charactersScreen ||
-                         screen == screens.settingsScreen || screen == screens.hintsScreen;
-        Vec2 c = safe.centre();
-        if (canvas.landscape() && !big) {
-            const CanvasBox area = BoardArea(canvas);
-            c.x = std::clamp(area.centre().x, safe.left + extent.width() * scale / 2 + kWindowMargin, c.x);
-        }
+        const Vec2 c = safe.centre();
         const Vec2 e = extent.centre();
         screen->localPosition = {c.x - e.x * scale, c.y - e.y * scale, 0};
         screen->localScale = {scale, scale, 1};
