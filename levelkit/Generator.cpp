@@ -548,12 +548,6 @@ const char* NameOf(Mechanic m) {
     return "";
 }
 
-Puzzle WithoutAll(const Puzzle& p, const std::vector<Piece>& pieces) {
-    Puzzle out = p;
-    for (const Piece& piece : pieces) out = WithoutPiece(out, piece);
-    return out;
-}
-
 // The pieces of the board, kind by kind.
 std::vector<std::pair<Mechanic, std::vector<Piece>>> PiecesByKind(const Puzzle& p) {
     std::vector<std::pair<Mechanic, std::vector<Piece>>> out;
@@ -623,7 +617,7 @@ Pruned Prune(const Puzzle& puzzle, std::size_t maxStates) {
         if (!idle.empty()) {
             // All at once, else one after another on the board as it gets
             // (pieces that do not matter one by one may matter together).
-            if (Puzzle without = WithoutAll(board, idle); same(without)) {
+            if (Puzzle without = WithoutPieces(board, idle); same(without)) {
                 board = std::move(without);
                 continue;
             }
@@ -642,7 +636,7 @@ Pruned Prune(const Puzzle& puzzle, std::size_t maxStates) {
         bool removed = false;
         for (const auto& [kind, pieces] : PiecesByKind(board)) {
             if (pieces.size() < 2) continue;
-            if (Puzzle without = WithoutAll(board, pieces); same(without)) {
+            if (Puzzle without = WithoutPieces(board, pieces); same(without)) {
                 board = std::move(without);
                 removed = true;
                 break;
@@ -910,7 +904,7 @@ Judgement JudgeBoard(const Puzzle& puzzle, const GenerateOptions& o, bool design
     // No kind of piece can go without changing the shortest solutions.
     const Shortest figures{true, len, j.solve.shortestSolutions};
     for (const auto& [kind, pieces] : design ? PiecesByKind(puzzle) : decltype(PiecesByKind(puzzle)){}) {
-        if (ShortestIfKnown(analyzer, WithoutAll(puzzle, pieces), o.maxSearchStates) == figures) {
+        if (ShortestIfKnown(analyzer, WithoutPieces(puzzle, pieces), o.maxSearchStates) == figures) {
             j.why = std::string("the board needs no ") + NameOf(kind);
             return j;
         }

@@ -180,6 +180,10 @@ void CompletionBanner::Update() {
             star->SetActive(!manager->IsChallengeNow && SaveData::Use &&
                             SaveData::Use->GetBool("level-completed-" + std::to_string(level)));
         }
+        if (title) {
+            title->Key = manager->IsChallengeNow ? "Challenge-Complete-Title" : "Complete-Title";
+            title->TranslateByKey();
+        }
         if (banner) {
             // Over the top of the board, clear of the freed chickens on the goal.
             if (auto layout = scene().root().GetComponentInChildren<GameLayout>()) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "localization/Translate.h"
 #include "platform/Object.h"
 #include "platform/Widgets.h"
 
@@ -137,6 +138,7 @@ class CompletionBanner : public platform::ComponentOf<CompletionBanner> {
 public:
     platform::Ref<platform::GameObject> banner;
     platform::Ref<platform::GameObject> star;  // shown when the level has its completed mark
+    platform::Ref<Translate> title;            // a level's or a challenge's words
     float duration = 1.0f;                     // the next board comes a second after the win
     // How far below the top of the board's area the banner's middle goes.
     static constexpr float kBannerDrop = 175;

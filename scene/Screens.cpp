@@ -618,8 +618,9 @@ void BuildCompletionBanner(platform::Scene& scene, ScreenObjects& out) {
     banner->AddComponent<Pop>()->onEnable = true;
     auto star = Picture(scene, "Star", banner, {0, 112, 0}, "CompletedMark", {104, 104});
     auto ribbon = Picture(scene, "Ribbon", banner, {}, "Ribbon", {820, 200});
-    Label(scene, "Title", ribbon, {0, 10, 0}, "Complete-Title", {44, {560, 96}, kWhite, true});
+    auto title = Label(scene, "Title", ribbon, {0, 10, 0}, "Complete-Title", {44, {640, 96}, kWhite, true});
     auto look = holder->AddComponent<CompletionBanner>();
+    look->title = title;
     look->banner = banner;
     look->star = star;
     banner->SetActive(false);

@@ -51,19 +51,29 @@ TEST_F(LevelFlow, ChallengeOfferedAfterLevelThirtyReturnsToLevelThirtyOneOnceWon
 }
 
 // Between the win and the next board (a second later, by the rules) a banner
-// says the level is done, with the star the level has won.
+// says the level (or the challenge) is done, with the star the level has won.
 TEST_F(LevelFlow, ABannerShowsBetweenTheWinAndTheNextBoard) {
     Launch(TutorialDone("@last-level^30"));
     auto banner = scene().root().Find("Canvas/Screens/Completion/Banner");
     ASSERT_TRUE(banner);
+    auto& title = *banner->Find("Ribbon/Title")->GetComponent<platform::Text>();
     EXPECT_FALSE(banner->activeSelf());
     Play({Direction::Right, Direction::Right});
     ASSERT_TRUE(Until([&] { return banner->activeSelf(); }));
     EXPECT_TRUE(BoardIs(30, false)) << "over the won board";
     EXPECT_TRUE(banner->Find("Star")->activeSelf());
+    EXPECT_EQ(title.text, "Level complete!");
     ASSERT_TRUE(Until([&] { return BoardIs(31, false); }));
     Frames(2);
     EXPECT_FALSE(banner->activeSelf()) << "gone with the next board";
+
+    UIController::Use->OnPlayChallengeButtonClick();
+    Frames(2);
+    ASSERT_TRUE(BoardIs(3, true));
+    Play({Direction::Right, Direction::Down, Direction::Right});
+    ASSERT_TRUE(Until([&] { return banner->activeSelf(); }));
+    EXPECT_EQ(title.text, "Challenge complete!");
+    EXPECT_FALSE(banner->Find("Star")->activeSelf()) << "a challenge wins a character, not a star";
 }
 
 TEST_F(LevelFlow, MissingChallengeIsLoggedAndChangesNothing) {
