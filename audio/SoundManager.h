@@ -31,6 +31,8 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void LateUpdate() override { Attenuation(); }
+    // While one track fades out under the next.
+    bool Animating() const override { return static_cast<bool>(m_lastMusicSource); }
 
     static void PlayMusic(const std::string& name, bool loop = false, float volume = 1);
     static void PlaySound(const std::string& name, float volume = 1);

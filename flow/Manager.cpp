@@ -125,6 +125,11 @@ void Manager::SaveGameData() {
     if (SaveData::Use) SaveData::Use->SetSaveData();
 }
 
+void Manager::SaveProgress() {
+    SaveGameData();
+    if (auto* settings = scene().services().settings) settings->Save();
+}
+
 // ---- from board to board ----
 
 const Level* Manager::GetLevel(int n) {
@@ -151,6 +156,7 @@ void Manager::PlayNextLevel() {
     if (m_currentLevelIndex > LevelsCount - 1) {
         if (UIController::Use) UIController::Use->ShowFinalScreen(true);
         if (const Level* first = GetLevel(1)) BuildBoard(*first, 1);
+        SaveProgress();
         return;
     }
     CurrentHintIndex = -1;
@@ -162,6 +168,7 @@ void Manager::PlayNextLevel() {
         BuildBoard(*level, next);
     else
         scene().LogError("Level " + std::to_string(next) + " is not found");
+    SaveProgress();
 }
 
 void Manager::GenerateChallenge(int n) {
@@ -258,6 +265,7 @@ void Manager::GetReward() {
         case Reward::Skin:
             if (UIController::Use) UIController::Use->UnlockCharacter(CurrentSkinIndex);
             Log(LogType::UnlockCharacter, CurrentSkinIndex);
+            SaveProgress();
             break;
     }
 }

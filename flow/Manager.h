@@ -96,7 +96,12 @@ public:
     // Opens the game's store page: the configured address prefix and the app's identifier.
     void LeaveWithFeedback();
     void OpenURL(const std::string& address);
+    // Hands the progress to the stored text (pause and quit).
     void SaveGameData();
+    // Hands it over and has the settings written to storage at once, where
+    // progress is won (a board completed, a character won, the next board
+    // after a win or a skip): a game killed right after keeps it.
+    void SaveProgress();
 
     // ---- undo snapshots ----
     void SaveMap(bool isStart = false);

@@ -93,6 +93,9 @@ public:
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
+    // True while the component changes what is seen from frame to frame on its
+    // own (a fade it drives in Update): a sleeping loop keeps the frames coming.
+    virtual bool Animating() const { return false; }
 
     // Routines: run at once up to their first wait, then belong to this component.
     RoutineHandle StartCoroutine(Routine routine);

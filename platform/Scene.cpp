@@ -1,6 +1,7 @@
 #include "platform/Scene.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/Widgets.h"
 
@@ -211,7 +212,8 @@ void Scene::StopRoutines(Component& owner) {
     }
 }
 
-void Scene::ResumeWhere(const std::function<bool(const RoutineState&)>& due) {
+bool Scene::ResumeWhere(const std::function<bool(const RoutineState&)>& due) {
+    bool resumed = false;
     std::vector<std::shared_ptr<RoutineState>> snapshot;
     for (auto& e : m_routines) snapshot.push_back(e.state);
     for (auto& s : snapshot) {
@@ -222,7 +224,9 @@ void Scene::ResumeWhere(const std::function<bool(const RoutineState&)>& due) {
         if (!due(*s)) continue;
         RoutineEntry copy = *it;
         ResumeEntry(copy);
+        resumed = true;
     }
+    return resumed;
 }
 
 bool Scene::HasPendingWork(const Component& c) const {
@@ -275,9 +279,41 @@ void Scene::RunDueInvokes() {
     }
 }
 
+// ---- sleeping ----
+
+bool Scene::Animating() {
+    if (m_frame == 0 || m_worked || m_tweens.active() > 0 || !m_pendingDestroy.empty()) return true;
+    for (auto& e : m_routines) {
+        const RoutineState& s = *e.state;
+        if (s.done || s.stopped) continue;
+        if (s.wait == WaitKind::NextFrame || s.wait == WaitKind::EndOfFrame) return true;
+        if (s.wait == WaitKind::Until && s.condition && s.condition()) return true;
+    }
+    for (auto& c : LiveComponents()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if ((!c->m_started && c->m_awoken) || c->Animating()) return true;
+    }
+    return false;
+}
+
+double Scene::NextDue() {
+    if (Animating()) return m_time;
+    double due = std::numeric_limits<double>::infinity();
+    for (auto& e : m_routines) {
+        const RoutineState& s = *e.state;
+        if (s.done || s.stopped) continue;
+        if (s.wait == WaitKind::Seconds) due = std::min(due, s.wakeTime);
+        if (s.wait == WaitKind::Until) due = std::min(due, m_time + kConditionPoll);
+    }
+    for (auto& i : m_invokes)
+        if (!i.target.expired()) due = std::min(due, i.due);
+    return std::max(due, m_time);
+}
+
 // ---- the frame ----
 
 void Scene::RemoveDestroyed() {
+    if (!m_pendingDestroy.empty()) m_worked = true;
     while (!m_pendingDestroy.empty()) {
         auto pending = std::move(m_pendingDestroy);
         m_pendingDestroy.clear();
@@ -306,6 +342,7 @@ void Scene::Step(float dt) {
     m_time += dt;
     m_deltaTime = dt;
     ++m_frame;
+    m_worked = false;
     auto live = LiveComponents();
     // 2. start
     for (auto& c : live)
@@ -335,6 +372,7 @@ void Scene::Step(float dt) {
     for (auto& c : LiveComponents())
         if (c->m_started && c->isActiveAndEnabled()) c->LateUpdate();
     // 7. tweens and frame animations
+    if (m_tweens.active() > 0) m_worked = true;
     m_tweens.Advance(dt);
     // Every frame animation on an active object below the root. Each one only
     // changes its own object, and those sharing an object keep their order, so
@@ -354,7 +392,9 @@ void Scene::Step(float dt) {
     if (drawHook) drawHook(*this);
     // 9. end of frame
     long long frame = m_frame;
-    ResumeWhere([frame](const RoutineState& s) { return s.wait == WaitKind::EndOfFrame && s.yieldedFrame <= frame; });
+    if (ResumeWhere(
+            [frame](const RoutineState& s) { return s.wait == WaitKind::EndOfFrame && s.yieldedFrame <= frame; }))
+        m_worked = true;
     // 10. destroyed objects leave
     RemoveDestroyed();
 }

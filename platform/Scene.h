@@ -108,6 +108,25 @@ public:
     // True while any routine or delayed call of the component is pending.
     bool HasPendingWork(const Component& c) const;
 
+    // Sleeping. A loop may leave frames out while nothing is due, as long as
+    // the clock still advances by the time that passed.
+    //
+    // True when the next frame has work at once: the scene never stepped, a
+    // tween, frame animation or particle burst is moving, a component animates
+    // on its own, a routine waits for the next frame, for the end of a frame or
+    // for a condition that holds, a component is still to start, or the last
+    // frame changed things after its late updates (a tween ended, a routine
+    // resumed at the end of the frame, objects left): one more frame lets the
+    // late updates see it.
+    bool Animating();
+    // The scene time of the next frame with work: time() when Animating(),
+    // else the earliest routine waking after seconds or delayed call (a
+    // routine waiting for a condition that does not hold yet is looked at
+    // again every kConditionPoll seconds: a sound ending is no frame's work);
+    // infinity when only input can wake the scene.
+    double NextDue();
+    static constexpr double kConditionPoll = 0.1;
+
 private:
     friend class Component;
     friend class GameObject;
@@ -129,7 +148,8 @@ private:
     RoutineHandle StartRoutine(Component& owner, Routine routine);
     void ResumeEntry(RoutineEntry& entry);
     void StopRoutines(Component& owner);
-    void ResumeWhere(const std::function<bool(const RoutineState&)>& due);
+    // Resumes the routines for which due holds; true when it resumed any.
+    bool ResumeWhere(const std::function<bool(const RoutineState&)>& due);
     void AddInvoke(Component& c, const std::string& name, float delay, float period);
     void CancelInvokes(Component& c, const std::string* name);
     bool HasInvoke(const Component& c, const std::string& name) const;
@@ -154,6 +174,7 @@ private:
     float m_deltaTime = 0;
     long long m_frame = 0;
     Canvas m_canvas;
+    bool m_worked = false;  // the last step changed things after its late updates
     std::vector<RoutineEntry> m_routines;
     std::vector<std::weak_ptr<FrameAnimation>> m_frameAnimations;  // in the order they were added
     std::vector<InvokeEntry> m_invokes;

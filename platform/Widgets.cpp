@@ -62,6 +62,10 @@ void ParticleEffect::Play() {
     scene().Record_({0, "particle", gameObject().name, "", {}, 0, 0});
 }
 
+bool ParticleEffect::Animating() const {
+    return m_lastPlay >= 0 && IsAlive() && scene().time() - m_lastPlay < lifetime;
+}
+
 void FrameAnimation::Play(const AnimationClip& clip, float speed) {
     m_clip = clip;
     m_speed = speed;

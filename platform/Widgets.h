@@ -110,6 +110,8 @@ public:
     void Play();
     int playCount() const { return m_plays; }
     double lastPlayTime() const { return m_lastPlay; }
+    // While the last burst is in the air.
+    bool Animating() const override;
 
 private:
     int m_plays = 0;
@@ -127,6 +129,7 @@ class FrameAnimation : public ComponentOf<FrameAnimation> {
 public:
     void Play(const AnimationClip& clip, float speed);
     bool isPlaying() const { return m_playing; }
+    bool Animating() const override { return m_playing; }
     const std::string& clipName() const { return m_clip.name; }
     void Advance(float dt);
 

@@ -63,6 +63,7 @@ void PlayerController::UnsetChickenBox() {
         AnalyticsController::Use->LogEvent(game.IsChallengeNow ? AnalyticsController::LogType::ChallengeCompleted
                                                                : AnalyticsController::LogType::LevelCompleted,
                                            level);
+    game.SaveProgress();
     Invoke("GoToNextLevel", 1);
 }
 

@@ -86,6 +86,8 @@ public:
 
     void OnEnable() override { m_time = 0; }
     void Update() override;
+    // The hand moves every frame while it is shown.
+    bool Animating() const override { return true; }
     // "Stage1" Right, "Stage2" Down, "Stage3" Left, as the board draws them.
     void OnTrigger(const std::string& trigger);
 

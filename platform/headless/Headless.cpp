@@ -81,4 +81,21 @@ bool RunUntil(Scene& scene, const std::function<bool()>& pred, int maxFrames) {
     return pred();
 }
 
+int SleepingLoop::Run(double seconds) {
+    const double end = m_now + seconds;
+    int frames = 0;
+    for (;;) {
+        const double due = std::max({m_scene.NextDue(), m_scene.time() + kFrame, m_now});
+        if (due > end + 1e-6) break;
+        // The step reaches the due time, never falls a rounding short of it.
+        float dt = static_cast<float>(due - m_scene.time());
+        while (m_scene.time() + dt < due) dt = std::nextafter(dt, 1.f + dt);
+        m_scene.Step(dt);
+        m_now = m_scene.time();
+        ++frames;
+    }
+    m_now = std::max(m_now, end);
+    return frames;
+}
+
 }  // namespace slidecoop::platform::headless

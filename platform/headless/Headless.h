@@ -135,5 +135,20 @@ void RunFrames(Scene& scene, int frames);
 void RunSeconds(Scene& scene, float seconds);
 // Steps until pred() holds or maxFrames have passed; true when it held.
 bool RunUntil(Scene& scene, const std::function<bool()>& pred, int maxFrames = 6000);
+// The frames a sleeping loop runs on a virtual wall clock: a frame every
+// 1/60 s while the scene animates, otherwise one frame when the next routine
+// or delayed call falls due, and none while nothing is due; each frame steps
+// the scene by the time that passed since the one before.
+class SleepingLoop {
+public:
+    explicit SleepingLoop(Scene& scene) : m_scene(scene), m_now(scene.time()) {}
+    // Lets `seconds` pass; returns the number of frames that ran.
+    int Run(double seconds);
+    double now() const { return m_now; }
+
+private:
+    Scene& m_scene;
+    double m_now;
+};
 
 }  // namespace slidecoop::platform::headless

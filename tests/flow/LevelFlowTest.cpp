@@ -76,6 +76,45 @@ TEST_F(LevelFlow, ABannerShowsBetweenTheWinAndTheNextBoard) {
     EXPECT_FALSE(banner->Find("Star")->activeSelf()) << "a challenge wins a character, not a star";
 }
 
+// Progress reaches storage where it is won, not only at a pause or a quit: a
+// game killed right after keeps it.
+TEST_F(LevelFlow, ProgressIsWrittenOutWhenABoardIsWonAndWhenTheNextOneIsBuilt) {
+    Launch(TutorialDone("@last-level^30"));
+    auto stored = [&](const std::string& entry) { return Stored().find(entry) != std::string::npos; };
+    const int before = platform.settings.saves;
+    Play({Direction::Right, Direction::Right});
+    ASSERT_TRUE(Until([&] { return stored("level-completed-30^True"); }));
+    EXPECT_GT(platform.settings.saves, before);
+    EXPECT_TRUE(BoardIs(30, false)) << "at the win, before the next board";
+    ASSERT_TRUE(Until([&] { return BoardIs(31, false); }));
+    EXPECT_TRUE(stored("last-level^31"));
+    EXPECT_TRUE(stored("level-unlocked-31^True"));
+
+    UIController::Use->OnPlayChallengeButtonClick();
+    Frames(2);
+    ASSERT_TRUE(BoardIs(3, true));
+    Play({Direction::Right, Direction::Down, Direction::Right});
+    ASSERT_TRUE(Until([&] { return stored("skin-available-6^True"); }));
+    EXPECT_TRUE(BoardIs(3, true)) << "at the win, before the way back to level 31";
+}
+
+// At rest only the controls' checks are due, ten times a second: a sleeping
+// loop runs no other frame until the player moves, and the move plays out as
+// it does frame by frame.
+TEST_F(LevelFlow, AtRestTheGameSleepsAndAMoveWakesIt) {
+    Launch(TutorialDone("@last-level^30"));
+    ASSERT_TRUE(AtRest());
+    platform::headless::SleepingLoop loop(scene());
+    loop.Run(1);
+    EXPECT_FALSE(scene().Animating());
+    EXPECT_LE(loop.Run(30), 301);
+    manager().DirectionSwipe->SwipeDirection(Direction::Right);
+    EXPECT_GT(loop.Run(0.5), 10);
+    loop.Run(1);
+    EXPECT_TRUE(manager().IsCanSwipe);
+    EXPECT_LE(loop.Run(30), 301);
+}
+
 TEST_F(LevelFlow, MissingChallengeIsLoggedAndChangesNothing) {
     Launch(TutorialDone("@last-level^31"));
     manager().GenerateChallenge(2);
