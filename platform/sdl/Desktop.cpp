@@ -13,6 +13,7 @@
 #include "platform/FileAnalytics.h"
 #include "platform/HitTest.h"
 #include "platform/sdl/Renderer.h"
+#include "platform/sdl/RendererChoice.h"
 
 namespace slidecoop::platform::sdl {
 
@@ -199,9 +200,16 @@ void Desktop::Attach(SceneHost& host) {
 
 void Desktop::Step(float dt) {
     Scene& s = m_host->scene();
-    if (m_drawer && !s.drawHook)
-        s.drawHook = [this](Scene& drawn) { m_drawer->Draw(drawn, m_pixelWidth, m_pixelHeight); };
+    if (m_drawer && !s.drawHook) s.drawHook = [this](Scene& drawn) { Draw(drawn); };
+    m_painted = false;
     m_host->Step(dt);
+}
+
+void Desktop::Draw(Scene& scene) {
+    if (!m_drawer->Collect(scene, m_pixelWidth, m_pixelHeight) && !m_exposed) return;
+    m_drawer->Paint();
+    m_painted = true;
+    m_exposed = false;
 }
 
 bool Desktop::EndScene() {
@@ -267,6 +275,9 @@ void Desktop::HandleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     m_minimized = false;
                     Pause(false);
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    m_exposed = true;
                     break;
                 default:
                     break;
@@ -399,8 +410,8 @@ int Desktop::Run() {
         return 1;
     }
     SDL_SetWindowMinimumSize(m_window, 180, 320);
-    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    const RendererChoice choice = ChooseRenderer(m_window);
+    m_renderer = OpenRenderer(m_window, choice.kind);
     if (!m_renderer) {
         log.Error(std::string("nothing to draw with: ") + SDL_GetError());
         return 1;
@@ -408,7 +419,7 @@ int Desktop::Run() {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(m_renderer, &info) == 0)
         log.Info(std::string("drawing with ") + info.name +
-                 ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? " (vsync)" : ""));
+                 ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? " (vsync)" : "") + ": " + choice.why);
     m_drawer = std::make_unique<Renderer>(m_renderer, resources, log);
 
     auto updateSpace = [&] {
@@ -420,30 +431,39 @@ int Desktop::Run() {
     updateSpace();
 
     const double frequency = double(SDL_GetPerformanceFrequency());
+    auto since = [frequency](Uint64 start) { return double(SDL_GetPerformanceCounter() - start) / frequency; };
     Uint64 last = SDL_GetPerformanceCounter();
+    // The last frame left nothing to do at once: the loop sleeps until input
+    // or the scene's next due time, and the frame after steps the clock by
+    // all the time that passed.
+    bool resting = false;
     while (!quitRequested()) {
         SDL_Event e;
         if (m_minimized) {
             // Nothing to see: sleep until something happens.
             if (SDL_WaitEventTimeout(&e, 250)) HandleEvent(e);
             last = SDL_GetPerformanceCounter();
+        } else if (resting && !input.Active() && !m_exposed) {
+            Scene& scene = m_host->scene();
+            const double wait = scene.NextDue() - scene.time() - since(last);
+            const int ms = std::isinf(wait) ? -1 : int(std::ceil(std::clamp(wait, 0.0, 3600.0) * 1000));
+            if (ms != 0 && SDL_WaitEventTimeout(&e, ms)) HandleEvent(e);
         }
         while (SDL_PollEvent(&e)) HandleEvent(e);
         if (quitRequested()) break;
         if (m_minimized) continue;
         updateSpace();
         BeginFrame();
-        Uint64 now = SDL_GetPerformanceCounter();
-        float dt = std::min(kMaxFrame, float((now - last) / frequency));
-        last = now;
-        Step(dt);
-        SDL_RenderPresent(m_renderer);
-        // Vsync paces the loop; without it, wait out the rest of the frame.
-        if (app.targetFrameRate > 0) {
-            double spent = (SDL_GetPerformanceCounter() - now) / frequency;
-            double budget = 1.0 / app.targetFrameRate;
-            if (spent < budget - 0.002) SDL_Delay(Uint32((budget - spent) * 1000));
-        }
+        const Uint64 start = SDL_GetPerformanceCounter();
+        const double elapsed = double(start - last) / frequency;
+        last = start;
+        Step(float(resting ? elapsed : std::min<double>(kMaxFrame, elapsed)));
+        if (m_painted) SDL_RenderPresent(m_renderer);
+        resting = !m_host->scene().Animating();
+        // Vsync paces the frames it presents; others wait out the rest of the frame.
+        const double budget = 1.0 / (app.targetFrameRate > 0 ? app.targetFrameRate : 60);
+        const double spent = since(start);
+        if (!resting && spent < budget - 0.002) SDL_Delay(Uint32((budget - spent) * 1000));
     }
     return EndScene() ? 0 : 1;
 }

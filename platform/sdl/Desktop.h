@@ -111,6 +111,9 @@ public:
 private:
     class BuiltHost;
     void Step(float dt);
+    // The frame's drawing: painted only when it would look different from the
+    // last one presented (or the window lost its pixels).
+    void Draw(Scene& scene);
     // Tells the scene it quits and saves the settings; false when the save failed.
     bool EndScene();
     void Pause(bool paused);
@@ -128,6 +131,8 @@ private:
     bool m_quit = false;
     bool m_paused = false;
     bool m_minimized = false;
+    bool m_painted = false;  // the last step painted a frame to present
+    bool m_exposed = false;  // the window system lost the window's pixels
     int m_pixelWidth = 0, m_pixelHeight = 0;
     float m_pointerScaleX = 1, m_pointerScaleY = 1;
 };

@@ -17,6 +17,8 @@ public:
     // Every touch ends as Canceled (the window lost the focus).
     void CancelAll();
     bool IsDown(long long pointer) const;
+    // A pointer is down, or its end is still to be shown: frames must go on.
+    bool Active() const { return !m_tracked.empty(); }
 
     // Called once before each frame: what happened since the last frame becomes
     // the touches the frame sees. A touch that went down and up between two
