@@ -97,6 +97,7 @@ void FileSettings::Save() {
     }
     std::filesystem::rename(tmp, m_file, ec);
     m_problem = ec ? "could not replace " + m_file.string() + ": " + ec.message() : "";
+    if (m_problem.empty() && saved) saved();
 }
 
 }  // namespace slidecoop::platform

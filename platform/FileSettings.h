@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "platform/Services.h"
@@ -30,6 +31,9 @@ public:
     const std::filesystem::path& file() const { return m_file; }
     // Why the last load or save failed, or "".
     const std::string& problem() const { return m_problem; }
+    // Called after every save that reached the file (the browser copies the
+    // save folder into its own storage then).
+    std::function<void()> saved;
 
 private:
     std::filesystem::path m_file;

@@ -73,6 +73,9 @@ std::string WebLoop::Open(const std::string& title) {
 
 void WebLoop::Start() {
     m_last = SDL_GetPerformanceCounter();
+    // Every save of the settings file (a pause, a win, the end) goes on into
+    // the browser's storage.
+    m_desktop.settings->saved = [this] { Store(m_leaving); };
     emscripten_set_visibilitychange_callback(this, false,
                                              [](int, const EmscriptenVisibilityChangeEvent* event, void* self) {
                                                  static_cast<WebLoop*>(self)->Hidden(event->hidden);
@@ -88,6 +91,12 @@ void WebLoop::Start() {
 
 void WebLoop::Frame() {
     if (m_stopped) return;
+    // Asleep: nothing is due before m_wake and no input waits. The browser
+    // calls in every animation frame; this check is all it costs.
+    const unsigned long long now = SDL_GetPerformanceCounter();
+    if (m_resting && now < m_wake && !m_desktop.input.Active() &&
+        SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0)
+        return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         // SDL says "terminating" when the page is being left; the page may
@@ -106,21 +115,33 @@ void WebLoop::Frame() {
     m_desktop.SetPointerSpace(m_pixelWidth, m_pixelHeight, windowWidth, windowHeight);
     m_desktop.BeginFrame();
 
-    const unsigned long long now = SDL_GetPerformanceCounter();
-    double dt = double(now - m_last) / double(SDL_GetPerformanceFrequency());
+    const double frequency = double(SDL_GetPerformanceFrequency());
+    const double dt = double(now - m_last) / frequency;
     m_last = now;
     // A scene built again after a reload has no drawing hook yet.
     Scene& scene = m_host.scene();
     // Until the first picture is whole the page's loading screen covers the
-    // canvas: its sprites are made, but nothing is painted.
+    // canvas: its sprites are made, but nothing is painted. Then only a frame
+    // that looks different from the last one painted is painted.
     if (!scene.drawHook)
         scene.drawHook = [this](Scene& drawn) {
-            m_drawer->Collect(drawn, m_pixelWidth, m_pixelHeight);
-            if (m_shown || m_drawer->complete()) m_drawer->Paint();
+            const bool changed = m_drawer->Collect(drawn, m_pixelWidth, m_pixelHeight);
+            if (!changed || !(m_shown || m_drawer->complete())) return;
+            m_drawer->Paint();
+            m_painted = true;
         };
-    m_host.Step(float(std::clamp(dt, 0.0, kMaxFrame)));
-    if (m_shown || m_drawer->complete()) SDL_RenderPresent(m_renderer);
+    m_painted = false;
+    // After a sleep the clock steps by all the time that passed.
+    m_host.Step(float(m_resting ? dt : std::clamp(dt, 0.0, kMaxFrame)));
+    if (m_painted) SDL_RenderPresent(m_renderer);
     ++m_frames;
+    // Sprites still to be made keep the frames coming, as anything due does.
+    Scene& next = m_host.scene();
+    m_resting = m_drawer->complete() && !next.Animating();
+    if (m_resting) {
+        const double wait = std::min(next.NextDue() - next.time(), 3600.0);
+        m_wake = now + static_cast<unsigned long long>(std::max(0.0, wait) * frequency);
+    }
     if (!m_shown && m_drawer->complete()) {
         m_shown = true;
         if (m_desktop.audio) m_desktop.audio->held = false;
@@ -132,19 +153,21 @@ void WebLoop::Frame() {
 
 void WebLoop::Hidden(bool hidden) {
     if (m_stopped) return;
+    // The game hears the pause or the return: a frame shows what it did.
+    m_resting = false;
     if (!hidden) {
         m_desktop.HandleEvent(AppEvent(SDL_APP_DIDENTERFOREGROUND));
         m_last = SDL_GetPerformanceCounter();
         return;
     }
     PauseGame();
-    Store(false);
 }
 
 void WebLoop::Leaving() {
     if (m_stopped) return;
+    m_leaving = true;
     PauseGame();
-    Store(true);
+    m_leaving = false;
 }
 
 // The game hands its progress to the settings file when it pauses. Already
@@ -155,7 +178,7 @@ void WebLoop::PauseGame() {
     m_desktop.HandleEvent(AppEvent(SDL_APP_WILLENTERBACKGROUND));
 }
 
-// The desktop backend wrote the settings file when the game paused; the page
+// The settings file was written (the game paused, won or ended); the page
 // copies the save folder into the browser's storage (at once when the page
 // is being left).
 void WebLoop::Store(bool leaving) {
@@ -177,7 +200,6 @@ void WebLoop::Stop() {
     m_host.scene().BroadcastQuit();
     m_desktop.settings->Save();
     if (!m_desktop.settings->problem().empty()) m_desktop.log.Error(m_desktop.settings->problem());
-    Store(false);
     EM_ASM({
         if (Module.gameEnded) Module.gameEnded();
     });

@@ -64,6 +64,12 @@ private:
     int m_frames = 0;
     bool m_shown = false;  // the first whole picture was shown
     bool m_stopped = false;
+    bool m_leaving = false;  // the page is being left: what is saved is stored at once
+    bool m_painted = false;  // the last step painted a frame to present
+    // The last frame left nothing to do at once: no frame runs before m_wake
+    // (a performance counter value) unless input comes.
+    bool m_resting = false;
+    unsigned long long m_wake = 0;
 };
 
 }  // namespace slidecoop::platform::web
