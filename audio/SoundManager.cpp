@@ -7,13 +7,13 @@
 
 namespace slidecoop {
 
-float SoundManager::m_musicVolume = 1;
-float SoundManager::m_soundsVolume = 1;
-bool SoundManager::m_muteMusic = false;
-bool SoundManager::m_muteSounds = false;
-SoundManager* SoundManager::m_instance = nullptr;
-platform::Ref<platform::AudioSource> SoundManager::m_lastMusicSource;
-platform::Ref<platform::AudioSource> SoundManager::m_currentMusicSource;
+thread_local float SoundManager::m_musicVolume = 1;
+thread_local float SoundManager::m_soundsVolume = 1;
+thread_local bool SoundManager::m_muteMusic = false;
+thread_local bool SoundManager::m_muteSounds = false;
+thread_local SoundManager* SoundManager::m_instance = nullptr;
+thread_local platform::Ref<platform::AudioSource> SoundManager::m_lastMusicSource;
+thread_local platform::Ref<platform::AudioSource> SoundManager::m_currentMusicSource;
 
 SoundManager::~SoundManager() {
     if (m_instance == this) m_instance = nullptr;

@@ -61,13 +61,13 @@ private:
     platform::Ref<platform::AudioSource> CreatePlayer(const std::string& objectName, const std::string& clip,
                                                       const std::string& group, bool loop, bool mute, float volume);
 
-    static float m_musicVolume;
-    static float m_soundsVolume;
-    static bool m_muteMusic;
-    static bool m_muteSounds;
-    static SoundManager* m_instance;
-    static platform::Ref<platform::AudioSource> m_lastMusicSource;
-    static platform::Ref<platform::AudioSource> m_currentMusicSource;
+    static thread_local float m_musicVolume;
+    static thread_local float m_soundsVolume;
+    static thread_local bool m_muteMusic;
+    static thread_local bool m_muteSounds;
+    static thread_local SoundManager* m_instance;
+    static thread_local platform::Ref<platform::AudioSource> m_lastMusicSource;
+    static thread_local platform::Ref<platform::AudioSource> m_currentMusicSource;
 };
 
 // A sound that belongs to one object and follows the sound-effect mute setting.

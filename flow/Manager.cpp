@@ -35,7 +35,7 @@ std::string Trimmed(const std::string& text) {
 
 }  // namespace
 
-Manager* Manager::Use = nullptr;
+thread_local Manager* Manager::Use = nullptr;
 
 Manager::Manager() = default;
 

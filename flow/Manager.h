@@ -23,7 +23,9 @@ enum class Reward : std::int32_t { Skip = 0, Hint = 1, Solution = 2, Skin = 3 };
 
 class Manager : public platform::ComponentOf<Manager> {
 public:
-    static Manager* Use;
+    // Like every singleton of the game, one per thread: the level tool plays
+    // records side by side, each in a game of its own.
+    static thread_local Manager* Use;
 
     Manager();
 

@@ -8,10 +8,10 @@
 
 namespace slidecoop {
 
-double TouchAction::m_fingerStartTime = 0;
-platform::Vec2 TouchAction::m_fingerStartPosition{0, 0};
-float TouchAction::m_maxSwipeTime = 1.25f;
-bool TouchAction::m_canTouch = false;
+thread_local double TouchAction::m_fingerStartTime = 0;
+thread_local platform::Vec2 TouchAction::m_fingerStartPosition{0, 0};
+thread_local float TouchAction::m_maxSwipeTime = 1.25f;
+thread_local bool TouchAction::m_canTouch = false;
 
 std::optional<Direction> TouchAction::Quadrant(float dx, float dy) {
     // The rows are tested in this order; the borders (dx or dy zero) fall to

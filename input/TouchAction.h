@@ -34,10 +34,10 @@ public:
 private:
     // Shared by every touch for the whole run: a touch that began while input
     // was blocked is judged against the last beginning that was seen.
-    static double m_fingerStartTime;
-    static platform::Vec2 m_fingerStartPosition;
-    static float m_maxSwipeTime;
-    static bool m_canTouch;
+    static thread_local double m_fingerStartTime;
+    static thread_local platform::Vec2 m_fingerStartPosition;
+    static thread_local float m_maxSwipeTime;
+    static thread_local bool m_canTouch;
 };
 
 }  // namespace slidecoop

@@ -6,7 +6,7 @@
 
 namespace slidecoop {
 
-Tutorial* Tutorial::Use = nullptr;
+thread_local Tutorial* Tutorial::Use = nullptr;
 
 const char* StageName(TutorialStage stage) {
     switch (stage) {

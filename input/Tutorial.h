@@ -17,7 +17,7 @@ const char* StageName(TutorialStage stage);
 
 class Tutorial : public platform::ComponentOf<Tutorial> {
 public:
-    static Tutorial* Use;
+    static thread_local Tutorial* Use;
 
     Tutorial();
 

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "board/LevelFile.h"
+#include "levelkit/AllCores.h"
 #include "levelkit/FromLevel.h"
 #include "levelkit/RealRules.h"
 #include "levelkit/Solver.h"
@@ -164,18 +165,21 @@ VerifyResult Verify(const std::vector<std::filesystem::path>& dirs, const Verify
             std::sort(files.begin(), files.end(),
                       [&](const fs::path& a, const fs::path& b) { return order(a) < order(b); });
 
-            std::map<bool, std::set<int>> numbers;
-            for (const fs::path& file : files) {
-                std::vector<std::string> problems;
+            // Each record is checked in a game of its own, side by side.
+            std::vector<std::vector<std::string>> problems(files.size());
+            OnAllCores(files.size(), [&](std::size_t i) {
                 try {
-                    const Level level = ReadLevelFile(file);
-                    problems = CheckRecord(level, file.string(), kind, options);
+                    const Level level = ReadLevelFile(files[i]);
+                    problems[i] = CheckRecord(level, files[i].string(), kind, options);
                 } catch (const LevelFileError& e) {
-                    problems.push_back(e.what());
+                    problems[i].push_back(e.what());
                 }
-                if (const auto n = ParseName(file.stem().string())) numbers[n->challenge].insert(n->number);
-                result.lines.insert(result.lines.end(), problems.begin(), problems.end());
-                (problems.empty() ? result.passed : result.failed)++;
+            });
+            std::map<bool, std::set<int>> numbers;
+            for (std::size_t i = 0; i < files.size(); ++i) {
+                if (const auto n = ParseName(files[i].stem().string())) numbers[n->challenge].insert(n->number);
+                result.lines.insert(result.lines.end(), problems[i].begin(), problems[i].end());
+                (problems[i].empty() ? result.passed : result.failed)++;
             }
 
             // The numbers run from 1 without gaps.

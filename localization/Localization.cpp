@@ -8,7 +8,7 @@
 
 namespace slidecoop {
 
-std::unique_ptr<Localization> Localization::m_instance;
+thread_local std::unique_ptr<Localization> Localization::m_instance;
 
 // ---- notification ----
 

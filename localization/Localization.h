@@ -65,7 +65,7 @@ private:
     Localization() = default;
     std::optional<Table> m_data;
     bool m_settingDefault = false;  // storing the device default, which loads again
-    static std::unique_ptr<Localization> m_instance;
+    static thread_local std::unique_ptr<Localization> m_instance;
 };
 
 }  // namespace slidecoop

@@ -11,7 +11,7 @@
 
 namespace slidecoop {
 
-SaveData* SaveData::Use = nullptr;
+thread_local SaveData* SaveData::Use = nullptr;
 
 namespace {
 

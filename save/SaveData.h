@@ -16,7 +16,7 @@ namespace slidecoop {
 class SaveData : public platform::ComponentOf<SaveData> {
 public:
     // The store of the running scene; set when enabled.
-    static SaveData* Use;
+    static thread_local SaveData* Use;
 
     SaveData() = default;
     SaveData(const SaveData&) = default;

@@ -5,7 +5,7 @@
 
 namespace slidecoop {
 
-SkinController* SkinController::Use = nullptr;
+thread_local SkinController* SkinController::Use = nullptr;
 
 void SkinController::Awake() { Use = this; }
 

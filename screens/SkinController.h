@@ -7,7 +7,7 @@ namespace slidecoop {
 class SkinController : public platform::ComponentOf<SkinController> {
 public:
     // The controller of the running scene; set at creation.
-    static SkinController* Use;
+    static thread_local SkinController* Use;
 
     void Awake() override;
     void OnDestroy() override;

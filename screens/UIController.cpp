@@ -16,7 +16,7 @@
 
 namespace slidecoop {
 
-UIController* UIController::Use = nullptr;
+thread_local UIController* UIController::Use = nullptr;
 
 UIController::UIController() {
     RegisterMethod("ActivateSwipes", &UIController::ActivateSwipes);

@@ -25,7 +25,7 @@ public:
     using ObjectRef = Ref<platform::GameObject>;
 
     // The controller of the running scene; set at creation.
-    static UIController* Use;
+    static thread_local UIController* Use;
 
     // How long after a screen closes the swipes come back.
     static constexpr float kSwipeReturnDelay = 0.25f;

@@ -4,7 +4,7 @@
 
 namespace slidecoop {
 
-AnalyticsController* AnalyticsController::Use = nullptr;
+thread_local AnalyticsController* AnalyticsController::Use = nullptr;
 
 AnalyticsController::~AnalyticsController() {
     if (Use == this) Use = nullptr;

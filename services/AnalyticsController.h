@@ -26,7 +26,7 @@ public:
         UnlockCharacter,
     };
 
-    static AnalyticsController* Use;
+    static thread_local AnalyticsController* Use;
 
     AnalyticsController() = default;
     AnalyticsController(const AnalyticsController&) = default;

@@ -117,6 +117,20 @@ TEST_F(Command, SolvePrintsTheShortestKeyAndExitsOneWhenUnwinnable) {
     EXPECT_EQ(Run("solve '" + kFixtures + "/verify/_Levels/Level 6.json'", &out), 2);
 }
 
+TEST_F(Command, SolveOfSeveralRecordsKeepsTheirOrderAndExitsWithTheWorstStatus) {
+    const std::string one = kFixtures + "/verify/_Levels/Level 1.json", unwinnable = kFixtures + "/unwinnable.json",
+                      unreadable = kFixtures + "/verify/_Levels/Level 6.json";
+    std::string out;
+    EXPECT_EQ(Run("solve '" + one + "' '" + unwinnable + "' '" + one + "'", &out), 1);
+    const std::string key = one + ": RDL1\n";
+    const auto first = out.find(key);
+    ASSERT_NE(first, std::string::npos) << out;
+    EXPECT_NE(out.find(key, first + key.size()), std::string::npos) << out;
+    EXPECT_NE(out.find(unwinnable + " cannot be won"), std::string::npos) << out;
+    EXPECT_EQ(Run("solve '" + unreadable + "' '" + unwinnable + "'", &out), 2);
+    EXPECT_NE(out.find("Level 6.json: not JSON"), std::string::npos) << out;
+}
+
 TEST_F(Command, VerifyClosesWithTheCountsAndExitsOneOnAFailure) {
     std::string out;
     EXPECT_EQ(Run("verify '" + kFixtures + "/verify'", &out), 1);
