@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "platform/Files.h"
 
@@ -101,7 +102,10 @@ std::optional<Color> FlatColor(SDL_Surface* surface) {
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, FolderResources& resources, ILog& log)
-    : m_renderer(renderer), m_resources(resources), m_log(log) {}
+    : m_renderer(renderer), m_resources(resources), m_log(log) {
+    SDL_RendererInfo info;
+    m_keepsPixels = SDL_GetRendererInfo(renderer, &info) == 0 && std::string_view(info.name) == "software";
+}
 
 Renderer::~Renderer() {
     Forget();
@@ -185,12 +189,22 @@ bool Renderer::Collect(Scene& scene, int pixelWidth, int pixelHeight) {
 }
 
 void Renderer::Paint() {
-    // The canvas covers the whole output.
-    SDL_RenderSetClipRect(m_renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m_renderer, Channel(canvasColor.r), Channel(canvasColor.g), Channel(canvasColor.b), 255);
-    SDL_RenderClear(m_renderer);
-    for (const Item& item : m_items) PaintItem(item);
+    SDL_Rect box{0, 0, m_width, m_height};
+    if (m_keepsPixels && m_width == m_paintedWidth && m_height == m_paintedHeight) box = ChangedBox();
+    if (box.w > 0 && box.h > 0) {
+        // The canvas covers the output; each item is painted where it meets the box.
+        SDL_RenderSetClipRect(m_renderer, &box);
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(m_renderer, Channel(canvasColor.r), Channel(canvasColor.g), Channel(canvasColor.b), 255);
+        SDL_RenderFillRect(m_renderer, &box);
+        const SDL_FRect area{float(box.x), float(box.y), float(box.w), float(box.h)};
+        for (const Item& item : m_items) {
+            SDL_FRect overlap;
+            if (SDL_IntersectFRect(&item.dst, &area, &overlap)) PaintItem(item);
+        }
+        SDL_RenderSetClipRect(m_renderer, nullptr);
+    }
+    m_paintedPixels = (long long)std::max(0, box.w) * std::max(0, box.h);
     m_painted = m_items;
     m_paintedWidth = m_width;
     m_paintedHeight = m_height;
@@ -203,6 +217,30 @@ std::vector<Renderer::Shown> Renderer::shown() const {
         if (item.object && item.a > 0)
             out.push_back({item.object, item.label, item.dst, item.label ? item.ink : item.dst});
     return out;
+}
+
+SDL_Rect Renderer::ChangedBox() const {
+    const std::size_t now = m_items.size(), before = m_painted.size();
+    std::size_t head = 0, tail = 0;
+    while (head < now && head < before && m_items[head].SameLook(m_painted[head])) ++head;
+    while (tail < now - head && tail < before - head && m_items[now - 1 - tail].SameLook(m_painted[before - 1 - tail]))
+        ++tail;
+    float left = float(m_width), top = float(m_height), right = 0, bottom = 0;
+    auto grow = [&](const std::vector<Item>& items, std::size_t end) {
+        for (std::size_t i = head; i < end; ++i) {
+            const SDL_FRect& d = items[i].dst;
+            left = std::min(left, d.x);
+            top = std::min(top, d.y);
+            right = std::max(right, d.x + d.w);
+            bottom = std::max(bottom, d.y + d.h);
+        }
+    };
+    grow(m_items, now - tail);
+    grow(m_painted, before - tail);
+    // Whole pixels around it, inside the output.
+    const int x0 = std::max(0, int(std::floor(left)) - 1), y0 = std::max(0, int(std::floor(top)) - 1);
+    const int x1 = std::min(m_width, int(std::ceil(right)) + 1), y1 = std::min(m_height, int(std::ceil(bottom)) + 1);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
 void Renderer::Draw(Scene& scene, int pixelWidth, int pixelHeight) {

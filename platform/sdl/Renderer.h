@@ -42,9 +42,13 @@ public:
     // different from the last one painted: the list, its textures or the
     // output size changed, or nothing was painted yet.
     bool Collect(Scene& scene, int pixelWidth, int pixelHeight);
-    // Paints the list Collect made over the whole output: bars, canvas and
-    // every item. Does not present.
+    // Paints the list Collect made: over the whole output, or, where the
+    // output keeps its pixels from one frame to the next (the software
+    // renderer), over the box around what changed since the last paint.
+    // Does not present.
     void Paint();
+    // The output pixels the last Paint covered.
+    long long paintedPixels() const { return m_paintedPixels; }
     // Collect and Paint.
     void Draw(Scene& scene, int pixelWidth, int pixelHeight);
     const Viewport& viewport() const { return m_viewport; }
@@ -146,6 +150,9 @@ private:
     // Fills in the items whose texture was waiting; drops those that failed.
     void ResolveItems();
     void Forget();
+    // The box of output pixels where this frame's list and the painted one
+    // differ: around the items between their common beginning and end.
+    SDL_Rect ChangedBox() const;
     void PaintItem(const Item& item);
     TTF_Font* Font(bool bold, int px);
 
@@ -158,7 +165,9 @@ private:
     std::vector<Item> m_items, m_painted;
     int m_width = 0, m_height = 0;                // the output size Collect was given
     int m_paintedWidth = 0, m_paintedHeight = 0;  // and the one last painted (0: none yet)
-    std::vector<Job> m_jobs;                      // sprites to make, the ones left over from the last frame first
+    bool m_keepsPixels = false;                   // the output holds the last paint (the software renderer)
+    long long m_paintedPixels = 0;
+    std::vector<Job> m_jobs;  // sprites to make, the ones left over from the last frame first
     std::vector<TextJob> m_textJobs;
     std::map<std::string, SpriteSource> m_sprites;
     std::map<TextKey, Cached> m_texts;

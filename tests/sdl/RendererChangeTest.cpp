@@ -34,6 +34,22 @@ public:
         text->color = {0.1f, 0.1f, 0.1f, 1};
     }
     bool Changed() { return drawer->Collect(scene, kW, kH); }
+    // Output pixels that differ from the picture a new renderer paints whole.
+    int DifferencesFromAWholePaint() {
+        SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Renderer* other = SDL_CreateSoftwareRenderer(whole);
+        slidecoop::platform::sdl::Renderer(other, platform.resources, platform.log).Draw(scene, kW, kH);
+        SDL_RenderPresent(other);
+        int differences = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const Rgb a = PixelAt(surface, x, y), b = PixelAt(whole, x, y);
+                differences += a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a;
+            }
+        SDL_DestroyRenderer(other);
+        SDL_FreeSurface(whole);
+        return differences;
+    }
 
     Ref<GameObject> red, halves, label;
 };
@@ -61,6 +77,10 @@ TEST_P(RendererChanges, AreSeenOnceAndThenTheFrameIsQuietAgain) {
     GetParam().apply(*this);
     EXPECT_TRUE(Changed());
     Draw();
+    // The software renderer paints only the box around the change, and the
+    // picture is the one a whole paint makes.
+    EXPECT_LT(drawer->paintedPixels(), kW * kH);
+    EXPECT_EQ(DifferencesFromAWholePaint(), 0);
     // A sprite whose size held for a frame gets a rasterisation of its own size.
     if (Changed()) Draw();
     EXPECT_FALSE(Changed());
