@@ -209,7 +209,20 @@ void Desktop::Draw(Scene& scene) {
     if (!m_drawer->Collect(scene, m_pixelWidth, m_pixelHeight) && !m_exposed) return;
     m_drawer->Paint();
     m_painted = true;
+    m_showAll = m_exposed;
     m_exposed = false;
+}
+
+void Desktop::Present() {
+    if (!m_drawer->paintsChangesOnly()) {
+        SDL_RenderPresent(m_renderer);
+        return;
+    }
+    // The window's pixels live in our memory; the window system gets the box.
+    SDL_RenderFlush(m_renderer);
+    const SDL_Rect all{0, 0, m_pixelWidth, m_pixelHeight};
+    const SDL_Rect& box = m_showAll ? all : m_drawer->paintedBox();
+    if (box.w > 0 && box.h > 0) SDL_UpdateWindowSurfaceRects(m_window, &box, 1);
 }
 
 bool Desktop::EndScene() {
@@ -458,7 +471,7 @@ int Desktop::Run() {
         const double elapsed = double(start - last) / frequency;
         last = start;
         Step(float(resting ? elapsed : std::min<double>(kMaxFrame, elapsed)));
-        if (m_painted) SDL_RenderPresent(m_renderer);
+        if (m_painted) Present();
         resting = !m_host->scene().Animating();
         // Vsync paces the frames it presents; others wait out the rest of the frame.
         const double budget = 1.0 / (app.targetFrameRate > 0 ? app.targetFrameRate : 60);

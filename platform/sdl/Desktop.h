@@ -114,6 +114,10 @@ private:
     // The frame's drawing: painted only when it would look different from the
     // last one presented (or the window lost its pixels).
     void Draw(Scene& scene);
+    // Shows the painted frame: with the software renderer only the box that
+    // was painted goes to the window (all of it after the window lost its
+    // pixels).
+    void Present();
     // Tells the scene it quits and saves the settings; false when the save failed.
     bool EndScene();
     void Pause(bool paused);
@@ -133,6 +137,7 @@ private:
     bool m_minimized = false;
     bool m_painted = false;  // the last step painted a frame to present
     bool m_exposed = false;  // the window system lost the window's pixels
+    bool m_showAll = false;  // the next present shows the whole window
     int m_pixelWidth = 0, m_pixelHeight = 0;
     float m_pointerScaleX = 1, m_pointerScaleY = 1;
 };

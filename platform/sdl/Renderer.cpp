@@ -120,6 +120,9 @@ void Renderer::Forget() {
     m_sprites.clear();
     for (auto& [key, c] : m_texts) SDL_DestroyTexture(c.texture);
     m_texts.clear();
+    for (auto& [key, c] : m_stretched)
+        if (c.texture) SDL_DestroyTexture(c.texture);
+    m_stretched.clear();
     m_items.clear();
     m_painted.clear();
     m_jobs.clear();
@@ -175,6 +178,14 @@ bool Renderer::Collect(Scene& scene, int pixelWidth, int pixelHeight) {
         }
         std::erase_if(src.asked, [&](const auto& a) { return m_frame - a.second > kSpriteKeepFrames; });
     }
+    for (auto it = m_stretched.begin(); it != m_stretched.end();) {
+        if (m_frame - it->second.lastUsed > kSpriteKeepFrames) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = m_stretched.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = m_texts.begin(); it != m_texts.end();) {
         if (m_frame - it->second.lastUsed > kTextKeepFrames) {
             SDL_DestroyTexture(it->second.texture);
@@ -204,7 +215,7 @@ void Renderer::Paint() {
         }
         SDL_RenderSetClipRect(m_renderer, nullptr);
     }
-    m_paintedPixels = (long long)std::max(0, box.w) * std::max(0, box.h);
+    m_paintedBox = box;
     m_painted = m_items;
     m_paintedWidth = m_width;
     m_paintedHeight = m_height;
@@ -258,8 +269,58 @@ void Renderer::PaintItem(const Item& item) {
     SDL_SetTextureColorMod(item.texture, item.r, item.g, item.b);
     SDL_SetTextureAlphaMod(item.texture, item.a);
     SDL_SetTextureBlendMode(item.texture, item.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    int tw = 0, th = 0;
+    SDL_QueryTexture(item.texture, nullptr, nullptr, &tw, &th);
+    const SDL_FRect& d = item.dst;
+    const bool stretched = std::fabs(d.w - float(tw)) > 0.5f || std::fabs(d.h - float(th)) > 0.5f;
+    const bool pastTheEdge = d.x < 0 || d.y < 0 || d.x + d.w > float(m_width) || d.y + d.h > float(m_height);
+    if (m_keepsPixels && stretched && pastTheEdge) {
+        // SDL's software renderer stretches a copy reaching past the output
+        // into a whole new picture first, every time (a sky strip: a
+        // screenful a frame, whatever the clip box). Stretched once and kept,
+        // it is a plain copy that touches only the box.
+        if (SDL_Texture* copy = StretchedCopy(item)) {
+            SDL_SetTextureColorMod(copy, item.r, item.g, item.b);
+            SDL_SetTextureAlphaMod(copy, item.a);
+            SDL_SetTextureBlendMode(copy, item.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            int cw = 0, ch = 0;
+            SDL_QueryTexture(copy, nullptr, nullptr, &cw, &ch);
+            const SDL_FRect at{std::round(d.x), std::round(d.y), float(cw), float(ch)};
+            SDL_RenderCopyF(m_renderer, copy, nullptr, &at);
+            return;
+        }
+    }
     SDL_RenderCopyExF(m_renderer, item.texture, nullptr, &item.dst, 0, nullptr,
                       static_cast<SDL_RendererFlip>(item.flip));
+}
+
+SDL_Texture* Renderer::StretchedCopy(const Item& item) {
+    const int w = int(std::lround(item.dst.w)), h = int(std::lround(item.dst.h));
+    auto& kept = m_stretched[{item.textureId, w, h, item.flip}];
+    kept.lastUsed = m_frame;
+    if (kept.texture) return kept.texture;
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    SDL_QueryTexture(item.texture, &format, nullptr, nullptr, nullptr);
+    kept.texture = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!kept.texture) return nullptr;
+    SDL_Texture* target = SDL_GetRenderTarget(m_renderer);
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(m_renderer, &clip);
+    const bool clipped = SDL_RenderIsClipEnabled(m_renderer);
+    SDL_SetRenderTarget(m_renderer, kept.texture);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 0);
+    SDL_RenderClear(m_renderer);
+    // The picture's own pixels, alpha and all: colour and opacity come when it is painted.
+    SDL_SetTextureColorMod(item.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(item.texture, 255);
+    SDL_SetTextureBlendMode(item.texture, SDL_BLENDMODE_NONE);
+    const SDL_FRect all{0, 0, float(w), float(h)};
+    SDL_RenderCopyExF(m_renderer, item.texture, nullptr, &all, 0, nullptr, static_cast<SDL_RendererFlip>(item.flip));
+    SDL_SetRenderTarget(m_renderer, target);
+    SDL_RenderSetClipRect(m_renderer, clipped ? &clip : nullptr);
+    SDL_SetTextureBlendMode(kept.texture, SDL_BLENDMODE_BLEND);
+    return kept.texture;
 }
 
 void Renderer::CollectObject(Scene& scene, GameObject& object, float alpha) {

@@ -47,8 +47,10 @@ public:
     // renderer), over the box around what changed since the last paint.
     // Does not present.
     void Paint();
-    // The output pixels the last Paint covered.
-    long long paintedPixels() const { return m_paintedPixels; }
+    // The box of output pixels the last Paint covered (all of the output when
+    // it painted everything), and whether frames paint only what changed.
+    const SDL_Rect& paintedBox() const { return m_paintedBox; }
+    bool paintsChangesOnly() const { return m_keepsPixels; }
     // Collect and Paint.
     void Draw(Scene& scene, int pixelWidth, int pixelHeight);
     const Viewport& viewport() const { return m_viewport; }
@@ -166,11 +168,20 @@ private:
     int m_width = 0, m_height = 0;                // the output size Collect was given
     int m_paintedWidth = 0, m_paintedHeight = 0;  // and the one last painted (0: none yet)
     bool m_keepsPixels = false;                   // the output holds the last paint (the software renderer)
-    long long m_paintedPixels = 0;
+    SDL_Rect m_paintedBox{0, 0, 0, 0};
     std::vector<Job> m_jobs;  // sprites to make, the ones left over from the last frame first
     std::vector<TextJob> m_textJobs;
     std::map<std::string, SpriteSource> m_sprites;
     std::map<TextKey, Cached> m_texts;
+    // Stretched copies made once, for the software renderer: by texture id,
+    // drawn width, height and flip.
+    struct Stretched {
+        SDL_Texture* texture = nullptr;
+        long long lastUsed = 0;
+    };
+    std::map<std::tuple<std::uint64_t, int, int, int>, Stretched> m_stretched;
+    // The item's texture stretched to its drawn size, or null when it cannot be made.
+    SDL_Texture* StretchedCopy(const Item& item);
     bool m_fontMissing[2] = {false, false};
     std::map<std::pair<bool, int>, TTF_Font*> m_fonts;
     std::set<std::string> m_reported;

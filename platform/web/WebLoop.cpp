@@ -75,7 +75,7 @@ void WebLoop::Start() {
     m_last = SDL_GetPerformanceCounter();
     // Every save of the settings file (a pause, a win, the end) goes on into
     // the browser's storage.
-    m_desktop.settings->saved = [this] { Store(m_leaving); };
+    m_desktop.settings->saved = [this] { Store(!m_hiding); };
     emscripten_set_visibilitychange_callback(this, false,
                                              [](int, const EmscriptenVisibilityChangeEvent* event, void* self) {
                                                  static_cast<WebLoop*>(self)->Hidden(event->hidden);
@@ -160,14 +160,14 @@ void WebLoop::Hidden(bool hidden) {
         m_last = SDL_GetPerformanceCounter();
         return;
     }
+    m_hiding = true;
     PauseGame();
+    m_hiding = false;
 }
 
 void WebLoop::Leaving() {
     if (m_stopped) return;
-    m_leaving = true;
     PauseGame();
-    m_leaving = false;
 }
 
 // The game hands its progress to the settings file when it pauses. Already
@@ -179,16 +179,18 @@ void WebLoop::PauseGame() {
 }
 
 // The settings file was written (the game paused, won or ended); the page
-// copies the save folder into the browser's storage (at once when the page
-// is being left).
-void WebLoop::Store(bool leaving) {
+// copies the save folder into the browser's storage. Hidden, the page has
+// time for its full synchronisation; otherwise (a win, the page being left)
+// every file goes out at once in one write, so that leaving the page right
+// after a win finds no synchronisation still on its way.
+void WebLoop::Store(bool atOnce) {
     int asked = EM_ASM_INT(
         {
             if (!Module.storeSaveFolder) return 0;
             Module.storeSaveFolder($0 != 0);
             return 1;
         },
-        leaving);
+        atOnce);
     if (!asked) m_desktop.log.Error("the page keeps no save folder: progress is lost when the page is left");
 }
 

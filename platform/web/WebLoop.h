@@ -51,7 +51,7 @@ public:
 
 private:
     void PauseGame();
-    void Store(bool leaving);
+    void Store(bool atOnce);
     void Stop();
 
     sdl::Desktop& m_desktop;
@@ -64,7 +64,7 @@ private:
     int m_frames = 0;
     bool m_shown = false;  // the first whole picture was shown
     bool m_stopped = false;
-    bool m_leaving = false;  // the page is being left: what is saved is stored at once
+    bool m_hiding = false;   // the page is being hidden: what is saved is synchronised in full
     bool m_painted = false;  // the last step painted a frame to present
     // The last frame left nothing to do at once: no frame runs before m_wake
     // (a performance counter value) unless input comes.

@@ -79,7 +79,7 @@ TEST_P(RendererChanges, AreSeenOnceAndThenTheFrameIsQuietAgain) {
     Draw();
     // The software renderer paints only the box around the change, and the
     // picture is the one a whole paint makes.
-    EXPECT_LT(drawer->paintedPixels(), kW * kH);
+    EXPECT_LT(drawer->paintedBox().w * drawer->paintedBox().h, kW * kH);
     EXPECT_EQ(DifferencesFromAWholePaint(), 0);
     // A sprite whose size held for a frame gets a rasterisation of its own size.
     if (Changed()) Draw();
@@ -109,6 +109,11 @@ INSTANTIATE_TEST_SUITE_P(
                              }},
                       Change{"Relabelled",
                              [](RendererChangeTest& t) { t.label->GetComponent<Text>()->text = "Level 13"; }},
+                      Change{"StretchedPastTheEdge",
+                             [](RendererChangeTest& t) {
+                                 t.halves->localPosition = {-480, 210, 0};
+                                 t.halves->localScale = {2.6f, 1, 1};
+                             }},
                       Change{"Grown",
                              [](RendererChangeTest& t) {
                                  t.halves->localScale = {1.3f, 1.3f, 1};
