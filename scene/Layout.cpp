@@ -152,8 +152,13 @@ ObjectRef BuildBackground(platform::Scene& scene, const ObjectRef& parent) {
     picture("Sun", "Sun", {460, 460});
     for (const Cloud& c : kClouds) picture("Cloud", "Cloud", {220 * c.scale, 144 * c.scale}, {1, 1, 1, c.opacity});
     for (const char* strip : kStrips)
-        for (const char* copy : kCopies)
-            picture(std::string(strip) + copy, strip, std::string(strip) == "Hills" ? kHillsSize : kFieldSize);
+        for (const char* copy : kCopies) {
+            const bool hills = std::string(strip) == "Hills";
+            // Only the middle hills have the barn: mirrored beside it, it
+            // would stand twice on a wide screen.
+            const bool side = *copy != '\0';
+            picture(std::string(strip) + copy, hills && side ? "HillsPlain" : strip, hills ? kHillsSize : kFieldSize);
+        }
     return background;
 }
 

@@ -2590,28 +2590,31 @@ def make_background():
     save("_Sprites/Cloud", doc, "one cloud; drawn scaled and faded at the places in CLOUDS")
 
     # the farm in two pictures, so that they rasterise side by side: the
-    # hills with the barn, and the field in front (fence, grass, flowers)
-    hills = []
-    # far hills with a red barn and a silo
+    # hills with the barn, and the field in front (fence, grass, flowers).
+    # A wide screen shows the hills again on both sides, mirrored: those
+    # copies have no barn, so the farm keeps a single one.
     far = [(0, 1560), (140, 1490), (320, 1520), (520, 1460), (720, 1510), (900, 1470), (1080, 1520)]
-    hills.append(P(smooth(far, close=False) + " L1080 1920 L0 1920 Z", fill="#b6e58c"))
-    bx, by = 760, 1470
-    hills.append(R(bx + 128, by - 78, 44, 96, 20, fill="#d8dde8", stroke=UOUT, sw=4))
-    hills.append(E(bx + 150, by - 78, 22, 10, fill="#b9c0cf", stroke=UOUT, sw=4))
-    hills.append(poly([(bx, by - 50), (bx + 60, by - 96), (bx + 120, by - 50), (bx + 120, by + 20), (bx, by + 20)],
-                      fill="#e35a4f", stroke=UOUT, sw=4))
-    hills.append(poly([(bx - 8, by - 46), (bx + 60, by - 104), (bx + 128, by - 46)], fill="none", stroke="#ffffff",
-                      sw=8))
-    hills.append(R(bx + 40, by - 20, 40, 40, 3, fill="#ffffff", stroke=UOUT, sw=4))
-    hills.append(line([(bx + 40, by - 20), (bx + 80, by + 20)], stroke="#e35a4f", sw=5))
-    hills.append(line([(bx + 80, by - 20), (bx + 40, by + 20)], stroke="#e35a4f", sw=5))
-    doc = Doc(W, H - HILLS_TOP)
-    # near hills
     near = [(0, 1640), (200, 1600), (420, 1650), (640, 1610), (860, 1660), (1080, 1620)]
-    hills.append(P(smooth(near, close=False) + " L1080 1920 L0 1920 Z",
-                   fill=doc.lin([(0, "#86cf4a"), (1, "#5fb03a")])))
-    doc.add(G(hills, tr="translate(0 %d)" % -HILLS_TOP))
-    save("_Sprites/Hills", doc, "far and near hills with the barn and silo (canvas y %d-1920)" % HILLS_TOP)
+    # a red barn and a silo on the far hills
+    barn = []
+    bx, by = 760, 1470
+    barn.append(R(bx + 128, by - 78, 44, 96, 20, fill="#d8dde8", stroke=UOUT, sw=4))
+    barn.append(E(bx + 150, by - 78, 22, 10, fill="#b9c0cf", stroke=UOUT, sw=4))
+    barn.append(poly([(bx, by - 50), (bx + 60, by - 96), (bx + 120, by - 50), (bx + 120, by + 20), (bx, by + 20)],
+                     fill="#e35a4f", stroke=UOUT, sw=4))
+    barn.append(poly([(bx - 8, by - 46), (bx + 60, by - 104), (bx + 128, by - 46)], fill="none", stroke="#ffffff",
+                     sw=8))
+    barn.append(R(bx + 40, by - 20, 40, 40, 3, fill="#ffffff", stroke=UOUT, sw=4))
+    barn.append(line([(bx + 40, by - 20), (bx + 80, by + 20)], stroke="#e35a4f", sw=5))
+    barn.append(line([(bx + 80, by - 20), (bx + 40, by + 20)], stroke="#e35a4f", sw=5))
+    for name, extra, desc in (("Hills", barn, "far and near hills with the barn and silo"),
+                              ("HillsPlain", [], "the same hills without the barn, for the copies beside them")):
+        doc = Doc(W, H - HILLS_TOP)
+        hills = [P(smooth(far, close=False) + " L1080 1920 L0 1920 Z", fill="#b6e58c")] + extra
+        hills.append(P(smooth(near, close=False) + " L1080 1920 L0 1920 Z",
+                       fill=doc.lin([(0, "#86cf4a"), (1, "#5fb03a")])))
+        doc.add(G(hills, tr="translate(0 %d)" % -HILLS_TOP))
+        save("_Sprites/" + name, doc, desc + " (canvas y %d-1920)" % HILLS_TOP)
 
     field = []
     # fence along the field
