@@ -5,8 +5,12 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <functional>
+#include <future>
 #include <string_view>
+#include <system_error>
 
 #include "platform/Files.h"
 
@@ -22,6 +26,9 @@ constexpr long long kSpriteKeepFrames = 600;
 constexpr long long kTextKeepFrames = 120;
 // How far a rasterisation is stretched once to the drawn size, at the most.
 constexpr float kMostStretch = 2;
+// New pictures each thread besides the renderer's is worth starting for, and
+// the most threads started for one frame's pictures.
+constexpr std::size_t kPicturesPerThread = 4, kMostHelpers = 3;
 
 // The smallest rectangle holding every pixel of a label's surface that is
 // not fully transparent (empty when there is none).
@@ -493,72 +500,134 @@ Renderer::Cached* Renderer::SpriteTexture(const std::string& sprite, float w, fl
     return &it->second;
 }
 
+namespace {
+
+// A sprite's rasterisation and what it turned out to be.
+struct Made {
+    SDL_Surface* surface = nullptr;  // none when it failed, or when it is of one colour
+    std::optional<Color> flat;
+    bool opaque = false;
+    bool plainRows = false;
+    std::string error;
+};
+
+// Reads and rasterises one picture at the size asked for. Touches nothing but
+// its own file and surface, so several run side by side.
+Made Rasterise(const std::string& file, bool svg, std::pair<int, int> size, bool ownSize) {
+    Made made;
+    std::string problem;
+    const auto bytes = ReadRegularFile(file, kMaxPictureBytes, &problem);
+    SDL_RWops* rw = bytes ? SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())) : nullptr;
+    SDL_Surface* surface = !rw ? nullptr : svg ? IMG_LoadSizedSVG_RW(rw, size.first, size.second) : IMG_Load_RW(rw, 0);
+    if (rw) SDL_RWclose(rw);
+    if (surface && surface->format->BytesPerPixel != 4) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(surface);
+        surface = converted;
+    }
+    if (!surface) {
+        made.error = bytes ? IMG_GetError() : problem;
+        return made;
+    }
+    if ((made.flat = FlatColor(surface))) {
+        SDL_FreeSurface(surface);
+        return made;
+    }
+    // The rasteriser keeps the picture's proportions. A sprite drawn
+    // stretched is stretched here, once, rather than by the renderer on every
+    // frame; but a strip made to be stretched far (a sky's gradient) stays
+    // small and is scaled where it is painted.
+    const float stretch = std::max(size.first / float(surface->w), size.second / float(surface->h));
+    if (ownSize && stretch <= kMostStretch &&
+        (std::abs(surface->w - size.first) > 1 || std::abs(surface->h - size.second) > 1)) {
+        SDL_Surface* stretched =
+            SDL_CreateRGBSurfaceWithFormat(0, size.first, size.second, 32, surface->format->format);
+        if (stretched && SDL_SoftStretchLinear(surface, nullptr, stretched, nullptr) == 0)
+            std::swap(surface, stretched);
+        if (stretched) SDL_FreeSurface(stretched);
+    }
+    made.opaque = Opaque(surface);
+    // A strip of rows of one colour each, as tall as drawn, looks the same
+    // stretched sideways by picking pixels as by blending them, which the
+    // software renderer does in a third of the time.
+    made.plainRows = stretch > kMostStretch && std::abs(surface->h - size.second) <= 1 && PlainRows(surface);
+    made.surface = surface;
+    return made;
+}
+
+// Runs f(0) ... f(n - 1), on a few threads of the standard library's besides
+// the calling one when there are enough of them to share; on the calling
+// one alone where no thread can be had.
+void SideBySide(std::size_t n, const std::function<void(std::size_t)>& f) {
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < n;) f(i);
+    };
+    const std::size_t helpers = std::min<std::size_t>(n / kPicturesPerThread, kMostHelpers);
+    std::vector<std::future<void>> running;
+    try {
+        for (std::size_t t = 0; t < helpers; ++t) running.push_back(std::async(std::launch::async, work));
+    } catch (const std::system_error&) {
+    }
+    work();
+    for (auto& r : running) r.get();
+}
+
+}  // namespace
+
 void Renderer::MakeSprites() {
-    const Uint64 start = SDL_GetPerformanceCounter();
-    const double tick = 1.0 / double(SDL_GetPerformanceFrequency());
-    std::size_t made = 0;
-    for (; made < m_jobs.size(); ++made) {
-        // At least one a frame, so that every sprite comes.
-        if (rasterBudget > 0 && made > 0 && double(SDL_GetPerformanceCounter() - start) * tick > rasterBudget) break;
-        Job& job = m_jobs[made];
+    // A first frame or a new screen asks for dozens of pictures at once,
+    // some milliseconds each. Without a budget they are rasterised side by
+    // side; within one (the browser, with no threads to share them) one
+    // after the other until it is spent, at least one a frame so that every
+    // sprite comes.
+    std::vector<Made> made;
+    if (rasterBudget > 0) {
+        const Uint64 start = SDL_GetPerformanceCounter();
+        const double tick = 1.0 / double(SDL_GetPerformanceFrequency());
+        while (made.size() < m_jobs.size() &&
+               (made.empty() || double(SDL_GetPerformanceCounter() - start) * tick <= rasterBudget)) {
+            const Job& job = m_jobs[made.size()];
+            made.push_back(Rasterise(job.src->file, job.src->svg, job.key, job.ownSize));
+        }
+    } else {
+        made.resize(m_jobs.size());
+        SideBySide(m_jobs.size(), [&](std::size_t i) {
+            const Job& job = m_jobs[i];
+            made[i] = Rasterise(job.src->file, job.src->svg, job.key, job.ownSize);
+        });
+    }
+    // Textures belong to the renderer's thread.
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        Job& job = m_jobs[i];
+        Made& m = made[i];
         Cached& c = *job.into;
         c.pending = false;
-        SpriteSource& src = *job.src;
-        std::string problem;
-        const auto bytes = ReadRegularFile(src.file, kMaxPictureBytes, &problem);
-        SDL_RWops* rw = bytes ? SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())) : nullptr;
-        SDL_Surface* surface = !rw       ? nullptr
-                               : src.svg ? IMG_LoadSizedSVG_RW(rw, job.key.first, job.key.second)
-                                         : IMG_Load_RW(rw, 0);
-        if (rw) SDL_RWclose(rw);
-        if (surface && surface->format->BytesPerPixel != 4) {
-            SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(surface);
-            surface = converted;
-        }
-        if (!surface) {
-            // Said once: the sprite is not tried again.
-            src.missing = true;
-            m_log.Error("sprite cannot be read: " + job.sprite + " (" + (bytes ? IMG_GetError() : problem) + ")");
-            continue;
-        }
-        if ((src.flat = FlatColor(surface))) {
+        if (m.flat) {
+            job.src->flat = m.flat;
             c.flat = true;
-            c.flatColor = *src.flat;
-            SDL_FreeSurface(surface);
+            c.flatColor = *m.flat;
             continue;
         }
-        // The rasteriser keeps the picture's proportions. A sprite drawn
-        // stretched is stretched here, once, rather than by the renderer on
-        // every frame; but a strip made to be stretched far (a sky's
-        // gradient) stays small and is scaled where it is painted.
-        const float stretch = std::max(job.key.first / float(surface->w), job.key.second / float(surface->h));
-        if (job.ownSize && stretch <= kMostStretch &&
-            (std::abs(surface->w - job.key.first) > 1 || std::abs(surface->h - job.key.second) > 1)) {
-            SDL_Surface* stretched =
-                SDL_CreateRGBSurfaceWithFormat(0, job.key.first, job.key.second, 32, surface->format->format);
-            if (stretched && SDL_SoftStretchLinear(surface, nullptr, stretched, nullptr) == 0)
-                std::swap(surface, stretched);
-            if (stretched) SDL_FreeSurface(stretched);
+        if (!m.surface) {
+            // Said once: the sprite is not tried again.
+            job.src->missing = true;
+            m_log.Error("sprite cannot be read: " + job.sprite + " (" + m.error + ")");
+            continue;
         }
-        c.texture = SDL_CreateTextureFromSurface(m_renderer, surface);
+        c.texture = SDL_CreateTextureFromSurface(m_renderer, m.surface);
         if (c.texture) {
             c.id = m_nextTextureId++;
-            c.width = surface->w;
-            c.height = surface->h;
-            c.opaque = Opaque(surface);
-            // A strip of rows of one colour each, as tall as drawn, looks the
-            // same stretched sideways by picking pixels as by blending them,
-            // which the software renderer does in a third of the time.
-            const bool plainRows =
-                stretch > kMostStretch && std::abs(surface->h - job.key.second) <= 1 && PlainRows(surface);
-            SDL_SetTextureScaleMode(c.texture, plainRows ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+            c.width = m.surface->w;
+            c.height = m.surface->h;
+            c.opaque = m.opaque;
+            SDL_SetTextureScaleMode(c.texture, m.plainRows ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         } else {
             m_log.Error("sprite cannot be drawn: " + job.sprite + " (" + SDL_GetError() + ")");
         }
-        SDL_FreeSurface(surface);
+        SDL_FreeSurface(m.surface);
     }
-    m_jobs.erase(m_jobs.begin(), m_jobs.begin() + static_cast<std::ptrdiff_t>(made));
+    m_jobs.erase(m_jobs.begin(), m_jobs.begin() + static_cast<std::ptrdiff_t>(made.size()));
 }
 
 void Renderer::MakeLabels() {
