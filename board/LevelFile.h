@@ -50,7 +50,11 @@ nlohmann::ordered_json ToJson(const Level& level);
 // The text of a record file: one field per line, one entry per line.
 std::string WriteLevel(const Level& level);
 
-// The records of a resource folder ("_Levels", "_Challenges"), each read the
+// The resource folders the game's records are in.
+inline constexpr char kLevelsFolder[] = "_Levels";
+inline constexpr char kChallengesFolder[] = "_Challenges";
+
+// The records of a resource folder (kLevelsFolder, kChallengesFolder), each read the
 // first time it is asked for: the game needs one board at a time, and reading
 // every record at start-up would hold up the first frame. A record that does
 // not read is reported once, to `report`, and is then not found.

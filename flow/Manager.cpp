@@ -77,8 +77,8 @@ void Manager::Start() {
         // A record that does not read is reported with what is wrong and where
         // when the game first asks for it, and counts as missing.
         auto report = [this](const LevelFileError& e) { scene().LogError(e.what()); };
-        m_levels = LevelShelf(*resources, "_Levels", report);
-        m_challenges = LevelShelf(*resources, "_Challenges", report);
+        m_levels = LevelShelf(*resources, kLevelsFolder, report);
+        m_challenges = LevelShelf(*resources, kChallengesFolder, report);
     }
 
     SaveData* save = SaveData::Use;

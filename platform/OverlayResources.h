@@ -1,14 +1,19 @@
 #pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/Services.h"
 
 namespace slidecoop::platform {
 
-// Level records ("_Levels", "_Challenges") from one source and every other
-// resource from another: a small level set played with the shipped pictures,
-// sounds and translations.
+// The resources under some folders from one source and every other resource
+// from another: a small level set played with the shipped pictures, sounds
+// and translations.
 class OverlayResources : public IResources {
 public:
-    OverlayResources(IResources& levels, IResources& rest) : m_levels(levels), m_rest(rest) {}
+    OverlayResources(IResources& overlay, std::vector<std::string> folders, IResources& rest)
+        : m_overlay(overlay), m_folders(std::move(folders)), m_rest(rest) {}
     std::optional<std::string> LoadText(const std::string& path) override { return Pick(path).LoadText(path); }
     std::vector<std::string> List(const std::string& folder) override { return Pick(folder).List(folder); }
     bool Exists(const std::string& path) override { return Pick(path).Exists(path); }
@@ -19,9 +24,12 @@ public:
 
 private:
     IResources& Pick(const std::string& path) {
-        return path.rfind("_Levels", 0) == 0 || path.rfind("_Challenges", 0) == 0 ? m_levels : m_rest;
+        for (const std::string& folder : m_folders)
+            if (path.rfind(folder, 0) == 0) return m_overlay;
+        return m_rest;
     }
-    IResources& m_levels;
+    IResources& m_overlay;
+    std::vector<std::string> m_folders;
     IResources& m_rest;
 };
 

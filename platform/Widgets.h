@@ -102,7 +102,7 @@ private:
 // A burst of sprites from the object's position.
 class ParticleEffect : public ComponentOf<ParticleEffect> {
 public:
-    std::string sprite = "_Sprites/Particle";
+    std::string sprite;  // none: nothing is drawn
     Color color;
     int count = 12;
     float lifetime = 0.6f;

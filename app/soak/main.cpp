@@ -93,7 +93,7 @@ public:
         : m_options(options),
           m_platform(options.data),
           m_levelFolder(options.levels.empty() ? options.data : options.levels),
-          m_resources(m_levelFolder, m_platform.resources),
+          m_resources(m_levelFolder, {kLevelsFolder, kChallengesFolder}, m_platform.resources),
           m_random(options.seed) {
         m_game.LevelsCount = levelsCount;
         m_game.ChallengesCount = challengesCount;

@@ -735,7 +735,7 @@ void Renderer::CollectText(GameObject& object, const Text& text, float alpha) {
 }
 
 void Renderer::CollectParticles(Scene& scene, GameObject& object, const ParticleEffect& effect, float alpha) {
-    if (effect.playCount() == 0 || effect.lifetime <= 0) return;
+    if (effect.playCount() == 0 || effect.lifetime <= 0 || effect.sprite.empty()) return;
     float t = static_cast<float>(scene.time() - effect.lastPlayTime());
     if (t < 0 || t >= effect.lifetime) return;
     float u = t / effect.lifetime;

@@ -32,7 +32,9 @@ protected:
     void Launch(const std::optional<std::string>& stored = std::nullopt,
                 scene::GameSceneOptions options = FixtureOptions(), platform::IResources* records = nullptr) {
         Store(stored);
-        if (records) m_records = std::make_unique<OverlayResources>(*records, platform.resources);
+        if (records)
+            m_records = std::make_unique<OverlayResources>(
+                *records, std::vector<std::string>{kLevelsFolder, kChallengesFolder}, platform.resources);
         Start(options, records ? m_records.get() : nullptr);
     }
 

@@ -35,7 +35,8 @@ protected:
         host.reset();
         levels =
             std::make_unique<platform::FolderResources>(std::string(SLIDECOOP_TEST_FIXTURES "/reliability/") + folder);
-        resources = std::make_unique<LevelOverlay>(*levels, platform.resources);
+        resources = std::make_unique<LevelOverlay>(*levels, std::vector<std::string>{kLevelsFolder, kChallengesFolder},
+                                                   platform.resources);
         platform.settings.SetString("application",
                                     "mute-sfx^false@mute-music^false@vibration^true@"
                                     "skin-available-1^true@language^en@tutorial^True@last-level^" +

@@ -39,7 +39,7 @@ protected:
 
     platform::headless::Platform platform{SLIDECOOP_DATA_DIR};
     platform::FolderResources levels;
-    OverlayResources resources{levels, platform.resources};
+    OverlayResources resources{levels, {kLevelsFolder, kChallengesFolder}, platform.resources};
     std::unique_ptr<scene::GameHost> host;
 
     // Puts the stored text in place before a launch (none: a first run).
