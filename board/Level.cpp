@@ -143,18 +143,22 @@ const Level* FindLevel(const std::vector<Level>& levels, const std::string& name
     return nullptr;
 }
 
-Direction KeyDirection(char letter) {
-    switch (letter) {
-        case 'R':
-            return Direction::Right;
-        case 'D':
-            return Direction::Down;
-        case 'L':
-            return Direction::Left;
-        default:
-            return Direction::Up;
-    }
+namespace {
+constexpr char kMoveLetters[] = {'U', 'R', 'D', 'L'};  // in the order of Direction's values
+}  // namespace
+
+std::optional<Direction> DirectionOfLetter(char letter) {
+    for (int d = 0; d < 4; ++d)
+        if (kMoveLetters[d] == letter) return static_cast<Direction>(d);
+    return std::nullopt;
 }
+
+char LetterOf(Direction direction) {
+    const int d = static_cast<int>(direction);
+    return d >= 0 && d < 4 ? kMoveLetters[d] : '?';
+}
+
+Direction KeyDirection(char letter) { return DirectionOfLetter(letter).value_or(Direction::Up); }
 
 LevelKeys ParseLevelKey(const std::string& key) {
     LevelKeys out;
@@ -187,8 +191,7 @@ std::optional<std::string> ValidateLevelKey(const std::string& key) {
         if (!count || *count < 0) return "the hint count after '-' must be a decimal number";
     }
     for (char c : moves)
-        if (c != 'U' && c != 'R' && c != 'D' && c != 'L')
-            return std::string("'") + c + "' is not a move letter (U, R, D, L)";
+        if (!DirectionOfLetter(c)) return std::string("'") + c + "' is not a move letter (U, R, D, L)";
     auto parsed = ParseLevelKey(key);
     if (parsed.moveCount > static_cast<int>(parsed.moves.size()))
         return "the hint count " + std::to_string(parsed.moveCount) + " is more than the " +

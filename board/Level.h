@@ -140,8 +140,12 @@ const Level* FindLevel(const std::vector<Level>& levels, const std::string& name
 
 // ---- solution keys ----
 
-// One letter of a solution key. Anything but U, R, D and L (case matters)
-// counts as Up, the way the keys have always been read.
+// The letters of solution keys and move lists: U, R, D and L for Up, Right,
+// Down and Left (case matters); nothing for any other character.
+std::optional<Direction> DirectionOfLetter(char letter);
+char LetterOf(Direction direction);
+// One letter of a solution key. Anything but U, R, D and L counts as Up, the
+// way the keys have always been read.
 Direction KeyDirection(char letter);
 
 struct LevelKeys {

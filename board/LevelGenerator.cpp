@@ -16,17 +16,6 @@ namespace slidecoop {
 
 using Type = InteractableObjectType;
 
-namespace {
-
-// Tile spacing at offset 0: a column step and a row step differ slightly in
-// width so the diamond's sides meet cleanly; the whole board is lifted a bit.
-constexpr float kColumnStepX = 121.f;
-constexpr float kRowStepX = 122.6f;
-constexpr float kStepY = 69.7f;
-constexpr float kLift = 50.f;
-
-}  // namespace
-
 LevelGenerator::LevelGenerator() = default;
 
 void LevelGenerator::Awake() {
@@ -34,9 +23,8 @@ void LevelGenerator::Awake() {
 }
 
 platform::Vec3 LevelGenerator::TilePosition(const platform::Vec2& origin, int row, int column) const {
-    const float r = static_cast<float>(row), c = static_cast<float>(column);
-    return {origin.x + c * (kColumnStepX + m_generateOffsetX) - r * (kRowStepX + m_generateOffsetX),
-            origin.y + kLift - c * (kStepY + m_generateOffsetY) - r * (kStepY + m_generateOffsetY), 0.f};
+    const platform::Vec2 at = TileOffset(row, column, m_generateOffsetX, m_generateOffsetY);
+    return {origin.x + at.x, origin.y + at.y, 0.f};
 }
 
 platform::Routine LevelGenerator::GenerateLevel(Level level, int index, bool /*ignore*/) {

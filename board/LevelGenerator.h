@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/Level.h"
+#include "board/TileGeometry.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
 
@@ -28,9 +29,9 @@ public:
     ObjectRef m_generateParent;                              // the tiles
     bool TestMode = false;                                   // build m_testLevel at start-up
     Level m_testLevel;
-    ObjectRef SubElementsParent;  // everything standing on a square
-    float m_generateOffsetX = 3;  // extra spacing between tiles
-    float m_generateOffsetY = 3;
+    ObjectRef SubElementsParent;             // everything standing on a square
+    float m_generateOffsetX = kTileSpacing;  // extra spacing between tiles
+    float m_generateOffsetY = kTileSpacing;
     ObjectRef FenseTop, FenseBottom, FenseLeft, FenseRight;
     ObjectRef ZombieDown, ZombieUp;  // first child: the death particles
     ObjectRef Player;

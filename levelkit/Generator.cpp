@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "board/TileGeometry.h"
 #include "levelkit/Analyze.h"
 #include "scene/BoardScene.h"
 
@@ -762,8 +763,8 @@ Placement FitBoard(int rows, int cols) {
     const float kAreaWidth = scene::kBoardArea.x, kAreaHeight = scene::kBoardArea.y;
     const float kHalfTile = scene::kTileSize.x / 2, kBelow = scene::kTileSize.y / 2;
     const float kAbove = scene::kPieceSize.y / 2 + scene::kPieceOffset.y;
-    const float left = -(rows - 1) * 125.6f - kHalfTile, right = (cols - 1) * 124.f + kHalfTile;
-    const float top = 50 + kAbove, bottom = 50 - (rows + cols - 2) * 72.7f - kBelow;
+    const float left = TileOffset(rows - 1, 0).x - kHalfTile, right = TileOffset(0, cols - 1).x + kHalfTile;
+    const float top = kBoardLift + kAbove, bottom = TileOffset(rows - 1, cols - 1).y - kBelow;
     Placement out;
     const float fit = std::min(kAreaWidth / (right - left), kAreaHeight / (top - bottom));
     out.scale = std::clamp(std::floor(fit * 20) / 20, Level::kMinScale, Level::kMaxScale);

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "board/Level.h"
+
 namespace slidecoop::levelkit {
 
 namespace {
@@ -40,24 +42,14 @@ std::uint64_t Mix(std::uint64_t x) {
 
 }  // namespace
 
-char DirLetter(int d) {
-    static const char letters[] = {'U', 'R', 'D', 'L'};
-    return d >= 0 && d < 4 ? letters[d] : '?';
-}
+static_assert(Up == static_cast<int>(Direction::Up) && Left == static_cast<int>(Direction::Left),
+              "the model's directions are the records' ones");
+
+char DirLetter(int d) { return LetterOf(static_cast<Direction>(d)); }
 
 int DirFromLetter(char c) {
-    switch (c) {
-        case 'U':
-            return Up;
-        case 'R':
-            return Right;
-        case 'D':
-            return Down;
-        case 'L':
-            return Left;
-        default:
-            return -1;
-    }
+    const auto d = DirectionOfLetter(c);
+    return d ? static_cast<int>(*d) : -1;
 }
 
 std::size_t StateHash::operator()(const State& s) const {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "board/LevelGenerator.h"
+#include "board/TileGeometry.h"
 #include "flow/Manager.h"
 #include "platform/Scene.h"
 #include "platform/Widgets.h"
@@ -90,18 +91,19 @@ void Pop::Play() {
 }
 
 void SwipeGesture::OnTrigger(const std::string& trigger) {
-    // The board's directions as they run on screen: one column step is
-    // (+124, -72.7), one row step (-125.6, -72.7).
-    auto unit = [](float x, float y) {
-        const float length = std::sqrt(x * x + y * y);
-        return Vec2{x / length, y / length};
+    // The board's directions as they run on screen: a column step is Right,
+    // a row step Down.
+    auto unit = [](Vec2 to, float sign) {
+        const Vec2 from = TileOffset(0, 0);
+        const float x = to.x - from.x, y = to.y - from.y, length = std::sqrt(x * x + y * y);
+        return Vec2{sign * x / length, sign * y / length};
     };
     if (trigger == "Stage1")
-        direction = unit(124, -72.7f);  // Right
+        direction = unit(TileOffset(0, 1), 1);  // Right
     else if (trigger == "Stage2")
-        direction = unit(-125.6f, -72.7f);  // Down
+        direction = unit(TileOffset(1, 0), 1);  // Down
     else if (trigger == "Stage3")
-        direction = unit(-124, 72.7f);  // Left
+        direction = unit(TileOffset(0, 1), -1);  // Left
     else
         return;
     m_time = 0;

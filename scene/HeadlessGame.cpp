@@ -67,24 +67,13 @@ BoardNumber NumberOf(const std::string& recordName) {
 bool ParseMoves(const std::string& keys, std::vector<Direction>& out, std::string& error) {
     out.clear();
     for (size_t i = 0; i < keys.size(); ++i) {
-        switch (keys[i]) {
-            case 'U':
-                out.push_back(Direction::Up);
-                break;
-            case 'R':
-                out.push_back(Direction::Right);
-                break;
-            case 'D':
-                out.push_back(Direction::Down);
-                break;
-            case 'L':
-                out.push_back(Direction::Left);
-                break;
-            default:
-                error = "move " + std::to_string(i + 1) + " is '" + std::string(1, keys[i]) +
-                        "'; moves are the letters U, R, D and L";
-                return false;
+        const auto direction = DirectionOfLetter(keys[i]);
+        if (!direction) {
+            error = "move " + std::to_string(i + 1) + " is '" + std::string(1, keys[i]) +
+                    "'; moves are the letters U, R, D and L";
+            return false;
         }
+        out.push_back(*direction);
     }
     return true;
 }

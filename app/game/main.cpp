@@ -7,6 +7,7 @@
 #include <tuple>
 #include <utility>
 
+#include "board/Level.h"
 #include "platform/sdl/Desktop.h"
 #include "platform/sdl/FrameLayout.h"
 #include "scene/BoardScene.h"
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
     auto* levelOption = cli.add_option("--level", level, "Build this level")->check(CLI::PositiveNumber);
     cli.add_option("--challenge", challenge, "Build this challenge")->check(CLI::PositiveNumber)->excludes(levelOption);
     cli.add_option("--moves", moves, "Play these moves first (letters U, R, D, L)")
-        ->check(Made([](char c) { return c == 'U' || c == 'R' || c == 'D' || c == 'L'; }, 0, std::string::npos,
+        ->check(Made([](char c) { return DirectionOfLetter(c).has_value(); }, 0, std::string::npos,
                      "moves are letters U, R, D and L", "KEYS"));
     cli.add_option("--screen", screen, "Then open this screen")
         ->check(CLI::IsMember({"levels", "characters", "hints", "settings", "failed", "final", "challenge", "unlock"}));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board/LevelFile.h"
+#include "board/TileGeometry.h"
 #include "levelkit/Analyze.h"
 #include "levelkit/FromLevel.h"
 #include "levelkit/Generator.h"
@@ -100,8 +101,8 @@ TEST(Generator, BoardsFitTheBoardArea) {
         EXPECT_LE(p.scale, 1.0f);
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < cols; ++c) {
-                const float x = (p.x + c * 124.f - r * 125.6f) * p.scale;
-                const float y = (p.y + 50 - (c + r) * 72.7f) * p.scale;
+                const float x = (p.x + TileOffset(r, c).x) * p.scale;
+                const float y = (p.y + TileOffset(r, c).y) * p.scale;
                 EXPECT_LE(std::abs(x) + 128 * p.scale, scene::kBoardArea.x / 2 + 0.5f) << rows << "x" << cols;
                 EXPECT_LE(y + 210 * p.scale, scene::kBoardArea.y / 2 + 0.5f) << rows << "x" << cols;
                 EXPECT_GE(y - 108 * p.scale, -scene::kBoardArea.y / 2 - 0.5f) << rows << "x" << cols;
