@@ -106,7 +106,6 @@ struct Level {
 
 // ---- board geometry ----
 
-inline int BoardIndex(int row, int column, int rowLength) { return row * rowLength + column; }
 inline int RowOf(int index, int rowLength) { return index / rowLength; }
 inline int ColumnOf(int index, int rowLength) { return index % rowLength; }
 // The board offset of one step: up and down cross a whole row.

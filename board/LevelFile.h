@@ -44,7 +44,7 @@ Level ReadLevelFile(const std::filesystem::path& path);
 // One entry from its JSON form (used for snapshots as well as records).
 InteractableObject ReadInteractableObject(const nlohmann::json& json, const std::string& file, int entry);
 
-// JSON forms with every default left out, in the fields' documented order.
+// JSON forms with every default left out, in the order of Level's fields.
 nlohmann::ordered_json ToJson(const InteractableObject& entry);
 nlohmann::ordered_json ToJson(const Level& level);
 // The text of a record file: one field per line, one entry per line.

@@ -355,7 +355,8 @@ Outcome Sim::Move(int d) {
 }
 
 bool Sim::Step(int multiply) {
-    // Phase A, inside the call that starts the routine.
+    // The step's first half, inside the call that starts the routine: the
+    // next cell, and a stop at once when it is blocked.
     m_stopCell = -1;
     m_currentCell = m_playerCell;
     const int next = m_playerCell + multiply;
@@ -368,7 +369,7 @@ bool Sim::Step(int multiply) {
         if (m_isStopMove) SnakeStopMove();
         return false;
     }
-    // Phase B, at the end of the frame.
+    // The second half, at the end of the frame.
     if (Has(next, isBlock)) BlockConnectionMove();
     if (Has(m_currentCell, isSnakeDeathNext) && Has(next, isSnake)) {
         Ended(Rule::SnakeBite, next);

@@ -52,12 +52,6 @@ private:
     std::weak_ptr<T> m_ptr;
 };
 
-template <class T, class U>
-Ref<T> RefCast(const Ref<U>& r) {
-    auto s = r.weak().lock();
-    return Ref<T>(std::weak_ptr<T>(std::dynamic_pointer_cast<T>(s)));
-}
-
 // A running routine, as seen from outside: it can be stopped or waited for.
 struct RoutineHandle {
     std::shared_ptr<RoutineState> state;

@@ -48,7 +48,8 @@ void PlayerController::ActionMove(Direction direction) {
 platform::Routine PlayerController::MovePlayer(int multiply) {
     Manager& game = *Manager::Use;
 
-    // ---- phase A, inside the call that starts this step ----
+    // ---- the step's first half, inside the call that starts it: the next
+    // cell, and a stop at once when it is blocked ----
     stopCell = nullptr;
     CellRef current = CellAt(game.PlayerCell);
     CellRef next = CellAt(game.PlayerCell + multiply);
@@ -71,7 +72,7 @@ platform::Routine PlayerController::MovePlayer(int multiply) {
     co_await platform::Wait::EndOfFrame();
     m_stepPending = false;
 
-    // ---- phase B ----
+    // ---- the second half, a frame later: the block, a snake, what the next cell holds ----
     if (nextCell->isBlock) BlockConnectionMove();
     if (currentCell->isSnakeDeathNext && nextCell->isSnake) {
         SnakeDeathMove();

@@ -67,29 +67,29 @@ using D = Direction;
 INSTANTIATE_TEST_SUITE_P(
     Rows, BlockRules,
     ::testing::Values(
-        // row 1: a fence between the pieces or behind the block releases it at once, without a stop
+        // a fence between the pieces or behind the block releases it at once, without a stop
         BlockRule{"block-fence-between", D::Right, 0, 1, 0, 1, 1, 0, 1},
         BlockRule{"block-fence-far", D::Right, 0, 1, 0, 1, 1, 0, 1},
         BlockRule{"block-up-fence-far", D::Up, 6, 4, 6, 1, 4, 0, 1},
-        // row 2: the block already on the board's edge; only the character is tweened
+        // the block already on the board's edge; only the character is tweened
         BlockRule{"block-on-edge", D::Right, 0, 1, 0, 0.5f, kNone, 1, 1},
-        // row 3: into the hole; the character takes the block's cell, no vibration
+        // into the hole; the character takes the block's cell, no vibration
         BlockRule{"block-into-hole", D::Right, 1, kNone, 1, 0.5f, 2, 0, 1},
         // Down tests the hole before the fence behind the block: the block drops through it
         BlockRule{"block-down-fence-far-hole", D::Down, 2, kNone, 2, 0.5f, 4, 0, 1},
-        // rows 4, 5, 7, 8: something beyond the block; both pieces stay
+        // something beyond the block (the goal, a log, a block, a near fence, a zombie): both pieces stay
         BlockRule{"block-goal-beyond", D::Right, 0, 1, 0, 0.5f, 1, 1, 1},
         BlockRule{"block-log-beyond", D::Right, 0, 1, 0, 0.5f, 1, 1, 1},
         BlockRule{"block-block-beyond", D::Right, 0, 1, 0, 0.5f, 1, 1, 1},
         BlockRule{"block-fence-beyond-near", D::Right, 0, 1, 0, 0.5f, 1, 1, 1},
         BlockRule{"block-zombie-beyond", D::Right, 0, 1, 0, 0.5f, 1, 1, 1},
-        // row 6: Down's own test of the fence behind the block
+        // Down's own test of the fence behind the block
         BlockRule{"block-down-fence-far", D::Down, 0, 2, 0, 0.5f, 2, 1, 1},
-        // row 9: a fence on the far side of the cell beyond; both pieces advance one cell
+        // a fence on the far side of the cell beyond; both pieces advance one cell
         BlockRule{"block-fence-beyond-far", D::Right, 1, 2, 1, 0.5f, 2, 1, 1},
-        // row 10: the cell beyond on the board's edge
+        // the cell beyond on the board's edge
         BlockRule{"block-edge-beyond", D::Right, 1, 2, 1, 0.5f, 2, 1, 1},
-        // row 11 twice, then row 10
+        // two free cells beyond, then the board's edge
         BlockRule{"block-free-run", D::Right, 3, 4, 3, 0.5f, 4, 1, 3}),
     [](const auto& info) {
         std::string n = info.param.fixture;

@@ -43,22 +43,22 @@ TEST_P(CharacterRules, MovingRightEndsAsTheFirstMatchingRowSays) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, CharacterRules,
-                         ::testing::Values(CharacterRule{"fence-own", 0, 0, 1, 1, false},        // row 1
-                                           CharacterRule{"fence-next-near", 0, 0, 1, 1, false},  // row 2
-                                           CharacterRule{"hole-ahead", 0, 1, 1, 0, true},  // row 3: drawn on the hole
-                                           CharacterRule{"goal-ahead", 1, 1, 2, 1,
-                                                         false},  // row 5: stops in front of it
-                                           CharacterRule{"zombie-ahead", 0, 0, 1, 1, false},    // row 6
-                                           CharacterRule{"fence-next-far", 1, 1, 1, 1, false},  // row 7
-                                           CharacterRule{"slide-edge", 2, 2, 2, 1, false},      // rows 9 then 8
-                                           CharacterRule{"log-ahead", 1, 1, 1, 1, false}),  // blocked, found in phase A
-                         [](const auto& info) {
-                             std::string n = info.param.fixture;
-                             for (auto& c : n)
-                                 if (c == '-') c = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CharacterRules,
+    ::testing::Values(CharacterRule{"fence-own", 0, 0, 1, 1, false},        // a fence on the character's own cell
+                      CharacterRule{"fence-next-near", 0, 0, 1, 1, false},  // a fence on the near side of the next cell
+                      CharacterRule{"hole-ahead", 0, 1, 1, 0, true},        // drawn on the hole
+                      CharacterRule{"goal-ahead", 1, 1, 2, 1, false},       // stops in front of it
+                      CharacterRule{"zombie-ahead", 0, 0, 1, 1, false},     // a zombie in the next cell
+                      CharacterRule{"fence-next-far", 1, 1, 1, 1, false},   // a fence on the far side of the next cell
+                      CharacterRule{"slide-edge", 2, 2, 2, 1, false},       // slides, then stops at the edge
+                      CharacterRule{"log-ahead", 1, 1, 1, 1, false}),       // blocked, found before the step's frame
+    [](const auto& info) {
+        std::string n = info.param.fixture;
+        for (auto& c : n)
+            if (c == '-') c = '_';
+        return n;
+    });
 
 TEST(Moves, SwipingReturnsOneVelocityAfterTheSwipeUnlessTheGoalWasReached) {
     RulesScene s;
