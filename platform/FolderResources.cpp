@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -87,80 +88,37 @@ std::shared_ptr<AsyncOperation> FolderResources::LoadClipAsync(const std::string
     return op;
 }
 
-}  // namespace slidecoop::platform
-
-namespace slidecoop::platform {
-
 namespace {
 
-std::uint64_t LittleEndian(const std::string& bytes, size_t at, int size) {
-    std::uint64_t v = 0;
-    for (int i = size - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
-    return v;
-}
-
-// Samples come from the granule position of the last page, the rate from the
-// identification header at the start.
-float OggVorbisLength(std::ifstream& in, std::uintmax_t size) {
-    std::string head(static_cast<size_t>(std::min<std::uintmax_t>(size, 4096)), '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    size_t id = head.find("\x01vorbis");
-    if (id == std::string::npos || id + 16 > head.size()) return 0;
-    std::uint64_t rate = LittleEndian(head, id + 12, 4);
-    // A page is at most 65307 bytes, so the last one starts within this tail.
-    std::uintmax_t tailSize = std::min<std::uintmax_t>(size, 70000);
-    std::string tail(static_cast<size_t>(tailSize), '\0');
-    in.seekg(static_cast<std::streamoff>(size - tailSize));
-    in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
-    size_t page = tail.rfind("OggS");
-    if (rate == 0 || page == std::string::npos || page + 14 > tail.size()) return 0;
-    auto granule = static_cast<std::int64_t>(LittleEndian(tail, page + 6, 8));
-    if (granule <= 0) return 0;
-    return static_cast<float>(static_cast<double>(granule) / static_cast<double>(rate));
-}
-
-float WavLength(std::ifstream& in, std::uintmax_t size) {
-    std::string bytes(static_cast<size_t>(std::min<std::uintmax_t>(size, 1 << 16)), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    std::uint64_t byteRate = 0;
-    for (size_t at = 12; at + 8 <= bytes.size();) {
-        std::string id = bytes.substr(at, 4);
-        std::uint64_t chunk = LittleEndian(bytes, at + 4, 4);
-        if (id == "fmt " && at + 20 <= bytes.size()) byteRate = LittleEndian(bytes, at + 16, 4);
-        if (id == "data") {
-            if (byteRate == 0) return 0;
-            // The data chunk may claim more than the file holds; trust the file.
-            std::uint64_t available = size > at + 8 ? size - at - 8 : 0;
-            return static_cast<float>(static_cast<double>(std::min(chunk, available)) / static_cast<double>(byteRate));
-        }
-        at += 8 + chunk + (chunk & 1);
+// A clip manifest: one clip a line, its resource path, a tab and its length
+// ("_Audio/Sfx/Win<TAB>1.430 s<TAB>what it is for"); lines starting with '#'
+// and lines without a length are skipped.
+std::map<std::string, float> ReadClipManifest(const std::string& text) {
+    std::map<std::string, float> lengths;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const auto tab = line.find('\t');
+        if (line.empty() || line.front() == '#' || tab == std::string::npos) continue;
+        const std::string length = line.substr(tab + 1);
+        char* end = nullptr;
+        const float seconds = std::strtof(length.c_str(), &end);
+        if (end != length.c_str() && seconds >= 0) lengths[line.substr(0, tab)] = seconds;
     }
-    return 0;
+    return lengths;
 }
 
 }  // namespace
 
-float AudioFileLength(const std::filesystem::path& file) {
-    std::error_code ec;
-    auto size = fs::file_size(file, ec);
-    if (ec || size < 12) return 0;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return 0;
-    char magic[4] = {};
-    in.read(magic, 4);
-    in.seekg(0);
-    if (std::string(magic, 4) == "OggS") return OggVorbisLength(in, size);
-    if (std::string(magic, 4) == "RIFF") return WavLength(in, size);
-    return 0;
-}
-
+// Clips are not decoded to learn their length: each top folder's
+// manifest.txt lists the lengths of the clips under it.
 float FolderResources::ClipLength(const std::string& path) {
-    auto it = m_clipLengths.find(path);
-    if (it != m_clipLengths.end()) return it->second;
-    auto file = Resolve(path);
-    float length = file ? AudioFileLength(*file) : 0;
-    m_clipLengths[path] = length;
-    return length;
+    const auto slash = path.find('/');
+    if (!IsSafeResourcePath(path) || slash == std::string::npos) return 0;
+    const std::string folder = path.substr(0, slash);
+    auto [lengths, fresh] = m_clipLengths.try_emplace(folder);
+    if (fresh) lengths->second = ReadClipManifest(LoadText(folder + "/manifest").value_or(""));
+    const auto found = lengths->second.find(path);
+    return found == lengths->second.end() ? 0 : found->second;
 }
 
 }  // namespace slidecoop::platform

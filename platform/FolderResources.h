@@ -28,11 +28,9 @@ public:
 private:
     std::filesystem::path m_root;
     std::function<void(const std::string&)> m_report;
-    std::map<std::string, float> m_clipLengths;  // read once per clip
+    // The clip lengths each top folder's manifest lists, read once per folder.
+    std::map<std::string, std::map<std::string, float>> m_clipLengths;
 };
-
-// Length in seconds of an Ogg Vorbis or WAV file, 0 when it cannot be told.
-float AudioFileLength(const std::filesystem::path& file);
 
 // A resource path is relative, uses '/', and has no empty, "." or ".." piece.
 bool IsSafeResourcePath(const std::string& path);
