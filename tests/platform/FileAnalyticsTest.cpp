@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,10 +15,10 @@ namespace {
 class FileAnalyticsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("slidecoop-analytics-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        // A folder of its own for each test of each run: runs side by side do not meet.
+        std::string pattern = (fs::temp_directory_path() / "slidecoop-analytics-XXXXXX").string();
+        ASSERT_TRUE(mkdtemp(pattern.data()));
+        dir = pattern;
     }
     void TearDown() override { fs::remove_all(dir); }
     std::vector<nlohmann::json> Lines(const fs::path& file) {
