@@ -30,23 +30,6 @@ void ClearObject(Square& s) {
     s.wasFinalCell = s.wasFinalWithBlock = false;
 }
 
-bool HasFence(const Square& s, int side) {
-    return side == Up ? s.fenceTop : side == Right ? s.fenceRight : side == Down ? s.fenceBottom : s.fenceLeft;
-}
-
-bool& FenceFlag(Square& s, int side) {
-    switch (side) {
-        case Up:
-            return s.fenceTop;
-        case Right:
-            return s.fenceRight;
-        case Down:
-            return s.fenceBottom;
-        default:
-            return s.fenceLeft;
-    }
-}
-
 void SetBit(std::uint64_t* words, int i) { words[i >> 6] |= std::uint64_t{1} << (i & 63); }
 bool Bit(const std::uint64_t* words, int i) { return (words[i >> 6] >> (i & 63)) & 1; }
 
@@ -297,7 +280,7 @@ std::vector<Piece> ListPieces(const Puzzle& p) {
             if (s.wasOnSpikes) add(PieceKind::Spikes);
         }
         for (int side = Up; side <= Left; ++side)
-            if (HasFence(s, side)) out.push_back(Piece{PieceKind::Fence, k, side, -1});
+            if (s.Fence(side)) out.push_back(Piece{PieceKind::Fence, k, side, -1});
     }
     return out;
 }
@@ -309,7 +292,7 @@ Puzzle WithoutPiece(const Puzzle& puzzle, const Piece& piece) {
     const bool carrier = s.type == Kind::Player || s.type == Kind::Block;
     switch (piece.kind) {
         case PieceKind::Fence:
-            FenceFlag(s, piece.side) = false;
+            s.Fence(piece.side) = false;
             break;
         case PieceKind::Pumpkin:
             if (carrier)

@@ -58,36 +58,6 @@ std::vector<int> EmptyCells(const Puzzle& p) {
     return out;
 }
 
-bool HasFenceOn(const Square& s, int side) {
-    switch (side) {
-        case Up:
-            return s.fenceTop;
-        case Right:
-            return s.fenceRight;
-        case Down:
-            return s.fenceBottom;
-        default:
-            return s.fenceLeft;
-    }
-}
-
-void SetFence(Square& s, int side, bool on) {
-    switch (side) {
-        case Up:
-            s.fenceTop = on;
-            break;
-        case Right:
-            s.fenceRight = on;
-            break;
-        case Down:
-            s.fenceBottom = on;
-            break;
-        default:
-            s.fenceLeft = on;
-            break;
-    }
-}
-
 // The neighbour across side d, or -1 at the board's edge.
 int Across(const Puzzle& p, int cell, int d) {
     const int r = cell / p.cols, c = cell % p.cols;
@@ -266,15 +236,15 @@ private:
         Square& a = p.squares[cell];
         Square& b = p.squares[other];
         const int back = (d + 2) % 4;
-        if (HasFenceOn(a, d) || HasFenceOn(b, back)) {
-            SetFence(a, d, false);
-            SetFence(b, back, false);
+        if (a.Fence(d) || b.Fence(back)) {
+            a.Fence(d) = false;
+            b.Fence(back) = false;
         } else if (Full(p)) {
             return false;
         } else if (m_rng.Chance(0.5)) {
-            SetFence(a, d, true);
+            a.Fence(d) = true;
         } else {
-            SetFence(b, back, true);
+            b.Fence(back) = true;
         }
         return true;
     }

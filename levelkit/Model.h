@@ -62,6 +62,12 @@ struct Square {
     bool wasOnSpikes = false, wasOnPumkin = false, wasOnHole = false;
     bool wasFinalCell = false, wasFinalWithBlock = false;
     bool fenceTop = false, fenceBottom = false, fenceLeft = false, fenceRight = false;
+
+    // The fence flag on one side (Up, Right, Down, Left).
+    bool& Fence(int side) {
+        return side == Up ? fenceTop : side == Right ? fenceRight : side == Down ? fenceBottom : fenceLeft;
+    }
+    bool Fence(int side) const { return const_cast<Square&>(*this).Fence(side); }
 };
 
 // A board as the model reads it: `rows` is the record's LevelWidth, `cols`
