@@ -88,7 +88,9 @@ platform::Routine PlayerController::MovePlayer(int multiply) {
             AbandonMove();
             co_return;
         }
-        // Down lets a fence on the far side of the block wait for row 6.
+        // Moving Down, a fence on the block's own far side does not release
+        // it here: the block is pushed up to that fence and stops against it
+        // (BlockFencesStop below, after the obstacles in the next cell).
         bool released = d == Direction::Down
                             ? FenceOn(*currentCell, d) || FenceOpposite(*connection, d)
                             : FenceOn(*connection, d) || FenceOn(*currentCell, d) || FenceOpposite(*connection, d);
