@@ -5,12 +5,10 @@
 // records to their shortest solutions in the same run.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <vector>
 
-#include "board/LevelFile.h"
+#include "bench/ShippedPuzzles.h"
 #include "levelkit/Analyze.h"
-#include "levelkit/FromLevel.h"
 #include "levelkit/Solver.h"
 
 namespace {
@@ -22,16 +20,8 @@ using namespace slidecoop::levelkit;
 const std::vector<Puzzle>& Largest() {
     static const std::vector<Puzzle> records = [] {
         std::vector<Puzzle> out;
-        const std::filesystem::path data = SLIDECOOP_DATA_DIR;
-        for (const char* folder : {"_Levels", "_Challenges"}) {
-            const std::filesystem::path dir = data / folder;
-            if (!std::filesystem::is_directory(dir)) continue;
-            for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-                if (entry.path().extension() != ".json") continue;
-                const Puzzle p = FromLevel(ReadLevelFile(entry.path()));
-                if (p.rows * p.cols == kMaxCells && CheckPuzzle(p).empty()) out.push_back(p);
-            }
-        }
+        for (Puzzle& p : bench::ShippedPuzzles())
+            if (p.rows * p.cols == kMaxCells) out.push_back(std::move(p));
         return out;
     }();
     return records;

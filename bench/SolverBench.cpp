@@ -4,10 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <vector>
 
-#include "board/LevelFile.h"
+#include "bench/ShippedPuzzles.h"
 #include "levelkit/FromLevel.h"
 #include "levelkit/Generator.h"
 #include "levelkit/RealRules.h"
@@ -53,16 +52,7 @@ BENCHMARK(SolverBoardsPerSecond)->Unit(benchmark::kMillisecond);
 
 std::vector<Layout> ShippedSet() {
     std::vector<Layout> out;
-    const std::filesystem::path data = SLIDECOOP_DATA_DIR;
-    for (const char* folder : {"_Levels", "_Challenges"}) {
-        const std::filesystem::path dir = data / folder;
-        if (!std::filesystem::is_directory(dir)) continue;
-        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-            if (entry.path().extension() != ".json") continue;
-            const Puzzle p = FromLevel(ReadLevelFile(entry.path()));
-            if (CheckPuzzle(p).empty()) out.emplace_back(p);
-        }
-    }
+    for (const Puzzle& p : bench::ShippedPuzzles()) out.emplace_back(p);
     return out;
 }
 
