@@ -1,8 +1,6 @@
 // The analysis of a board's pieces, checked against plain searches of the
 // board without each piece, and the analyze command as a script calls it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +13,7 @@
 #include "levelkit/FromLevel.h"
 #include "levelkit/Solver.h"
 #include "tests/levelkit/Boards.h"
+#include "tests/levelkit/ToolCommand.h"
 
 namespace slidecoop::levelkit {
 namespace {
@@ -185,23 +184,8 @@ TEST(Analyze, TakingAPieceAwayLeavesWhatItStoodOn) {
 }
 
 // The command as a script calls it.
-class AnalyzeCommand : public ::testing::Test {
+class AnalyzeCommand : public ToolCommand {
 protected:
-    static std::string Tool() { return std::string(SLIDECOOP_BUILD_DIR) + "/levelkit"; }
-    int Run(const std::string& args, std::string* out) {
-        const std::string file = ::testing::TempDir() + "/levelkit-analyze-" + std::to_string(getpid()) + ".txt";
-        std::ostringstream command;
-        command << '\'' << Tool() << "' " << args << " > '" << file << "' 2>&1";
-        const int status = std::system(command.str().c_str());
-        std::ifstream in(file);
-        std::stringstream text;
-        text << in.rdbuf();
-        *out = text.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    void SetUp() override {
-        if (!std::filesystem::exists(Tool())) GTEST_SKIP() << "levelkit is not built";
-    }
     const std::string log = "'" + kFixtures + "/analyze/log.json'";
     const std::string fence = "'" + kFixtures + "/analyze/fence.json'";
 };

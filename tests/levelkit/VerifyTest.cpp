@@ -1,8 +1,6 @@
 // levelkit verify on a folder of broken records, and the solve command's
 // exit status.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include "board/LevelFile.h"
 #include "levelkit/RealRules.h"
 #include "levelkit/Verify.h"
+#include "tests/levelkit/ToolCommand.h"
 
 namespace slidecoop::levelkit {
 namespace {
@@ -87,25 +86,7 @@ TEST(Verify, AFolderThatCannotBeReadIsNamed) {
 }
 
 // The commands as a script calls them: the exit status tells the outcome.
-class Command : public ::testing::Test {
-protected:
-    static std::string Tool() { return std::string(SLIDECOOP_BUILD_DIR) + "/levelkit"; }
-    int Run(const std::string& args, std::string* out = nullptr) {
-        // One file per test process: the tests run side by side.
-        const std::string file = ::testing::TempDir() + "/levelkit-out-" + std::to_string(getpid()) + ".txt";
-        const int status = std::system(("'" + Tool() + "' " + args + " > '" + file + "' 2>&1").c_str());
-        if (out) {
-            std::ifstream in(file);
-            std::stringstream text;
-            text << in.rdbuf();
-            *out = text.str();
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    void SetUp() override {
-        if (!std::filesystem::exists(Tool())) GTEST_SKIP() << "levelkit is not built";
-    }
-};
+class Command : public ToolCommand {};
 
 TEST_F(Command, SolvePrintsTheShortestKeyAndExitsOneWhenUnwinnable) {
     std::string out;

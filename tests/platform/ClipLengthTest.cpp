@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/FolderResources.h"
+#include "tests/support/Files.h"
 
 using namespace slidecoop::platform;
 namespace fs = std::filesystem;
@@ -23,9 +24,9 @@ TEST(ClipLength, ComesFromTheFoldersManifest) {
     EXPECT_EQ(data.ClipLength("../_Audio/Sfx/Win"), 0);
 
     // A folder of its own for each run, so that runs side by side do not meet.
-    std::string pattern = (fs::temp_directory_path() / "slidecoop-cliplength-XXXXXX").string();
-    ASSERT_TRUE(mkdtemp(pattern.data()));
-    const fs::path dir = pattern;
+    const slidecoop::testing::TempFolder temp("slidecoop-cliplength");
+    ASSERT_FALSE(temp.path.empty());
+    const fs::path dir = temp.path;
     fs::create_directories(dir / "Sounds");
     std::ofstream(dir / "Sounds" / "manifest.txt") << "# name, length, use\n"
                                                       "Sounds/Tone\t1.500 s\ta tone\n"

@@ -49,21 +49,8 @@ bool HoldsACompleteText(const std::string& fileText) {
            VersionOf(json["application"].get<std::string>()) >= 0;
 }
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "slidecoop-durable-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    fs::path path;
-};
-
 TEST(DurableSave, AWriterKilledAtRandomLeavesTheOldOrTheNewTextNeverATornOne) {
-    TempFolder folder;
+    testing::TempFolder folder{"slidecoop-durable"};
     const fs::path file = folder.path / "settings.json";
     {
         FileSettings first(file);

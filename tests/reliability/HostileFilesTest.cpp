@@ -25,19 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "slidecoop-hostile-files-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    fs::path path;
-};
-
 void Write(const fs::path& file, const std::string& text) {
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << text;
@@ -68,7 +55,7 @@ const HostileFile kHostileFiles[] = {
 
 class HostileFiles : public ::testing::TestWithParam<HostileFile> {
 protected:
-    TempFolder folder;
+    testing::TempFolder folder{"slidecoop-hostile-files"};
     fs::path file = folder.path / "hostile";
     void SetUp() override { GetParam().make(file); }
 };
@@ -103,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, HostileFiles, ::testing::ValuesIn(kHostileFiles)
 // A link planted where the save writes its temporary file is removed, not
 // written through, and the settings file stays a file of the player's alone.
 TEST(HostileSave, APlantedTemporaryLinkIsNeverWrittenThrough) {
-    TempFolder folder;
+    testing::TempFolder folder{"slidecoop-hostile-files"};
     const fs::path target = folder.path / "elsewhere.txt", saves = folder.path / "save";
     Write(target, "precious");
     fs::create_directories(saves);
@@ -122,7 +109,7 @@ TEST(HostileSave, APlantedTemporaryLinkIsNeverWrittenThrough) {
 // However open the umask, the folders the game makes and the files it
 // writes there are the player's alone; a folder that exists keeps its mode.
 TEST(HostileSave, MadeFoldersAndWrittenFilesArePrivateUnderAnOpenUmask) {
-    TempFolder folder;
+    testing::TempFolder folder{"slidecoop-hostile-files"};
     const mode_t old = ::umask(0);
     const fs::path saves = folder.path / "made" / "save";
     FileSettings settings(saves / "settings.json");
@@ -139,7 +126,7 @@ TEST(HostileSave, MadeFoldersAndWrittenFilesArePrivateUnderAnOpenUmask) {
 }
 
 TEST(HostileSave, ALinkInPlaceOfTheEventsFileIsNotFollowed) {
-    TempFolder folder;
+    testing::TempFolder folder{"slidecoop-hostile-files"};
     Write(folder.path / "elsewhere.txt", "precious");
     fs::create_symlink(folder.path / "elsewhere.txt", folder.path / "events.jsonl");
     FileAnalytics events(folder.path / "events.jsonl");
@@ -151,7 +138,7 @@ TEST(HostileSave, ALinkInPlaceOfTheEventsFileIsNotFollowed) {
 // Links inside the data folder are followed only while they stay inside it;
 // the check looks at where a link leads, not at the path's text.
 TEST(HostileData, LinksLeadingOutOfTheDataFolderAreRefusedAndReported) {
-    TempFolder folder;
+    testing::TempFolder folder{"slidecoop-hostile-files"};
     const fs::path data = folder.path / "data";
     Write(folder.path / "outside" / "en.txt", "Level^STOLEN");
     Write(data / "_Translations" / "de.txt", "Level^Stufe");

@@ -9,6 +9,7 @@
 
 #include "board/LevelFile.h"
 #include "platform/FolderResources.h"
+#include "tests/support/Files.h"
 
 namespace slidecoop {
 namespace {
@@ -82,8 +83,8 @@ TEST(HostileLevelFile, TheScaleRangeTheGeneratorUsesIsAccepted) {
 // One hostile file in the folder is reported and left out, and the others
 // still load.
 TEST(HostileLevelFolder, AHostileFileIsReportedAndTheRestLoad) {
-    std::string pattern = (fs::temp_directory_path() / "slidecoop-levels-XXXXXX").string();
-    const fs::path base = mkdtemp(pattern.data());
+    const testing::TempFolder folder("slidecoop-levels");
+    const fs::path& base = folder.path;
     fs::create_directories(base / "_Levels");
     std::ofstream(base / "_Levels" / "Level 1.json") << "{" << kOneCell << "}";
     std::ofstream(base / "_Levels" / "Level 2.json") << R"({"Scale": 1e400000})";

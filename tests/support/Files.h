@@ -1,6 +1,7 @@
 #pragma once
-// A whole file's bytes, for tests that read back what a program wrote ("" when
-// it cannot be read).
+// Files for tests: a whole file's bytes, and a fresh folder of a test's own.
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,5 +15,23 @@ inline std::string FileBytes(const std::filesystem::path& file) {
     bytes << in.rdbuf();
     return bytes.str();
 }
+
+// A new, empty folder under the system's temporary folder, made with mkdtemp
+// so that tests run side by side never share one; removed with everything in
+// it at the end of its scope. `name` starts the folder's name.
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& name) {
+        std::string pattern = (std::filesystem::temp_directory_path() / (name + "-XXXXXX")).string();
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    std::filesystem::path path;  // empty when no folder could be made
+};
 
 }  // namespace slidecoop::testing
