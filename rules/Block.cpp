@@ -1,144 +1,72 @@
-// Pushing the block: the character follows one cell behind it, and the push
-// ends with both pieces settled, the block released, or the block in a hole.
+// Pushing the block, as the rules leave it: the character follows one cell
+// behind the block, and the push ends with both pieces settled, the block
+// released, or the block in a hole.
 #include "flow/Manager.h"
 #include "rules/PlayerController.h"
 
 namespace slidecoop {
 
-void PlayerController::BlockConnectionMove() {
-    Manager& game = *Manager::Use;
-    BlockConnected = true;
-    game.BlockCell = nextCell->ID;
-    block = nextCell->subBlock;
+void PlayerController::Board::BlockTaken(int cell) {
     // A pushed block belongs to no cell until the push ends.
-    nextCell->isBlock = false;
-    nextCell->subBlock = nullptr;
-    currentBlock = CellAt(game.BlockCell);
-}
-
-void PlayerController::UnsetBlock(CellRef next) {
-    Manager& game = *Manager::Use;
-    CellRef own = CellAt(game.PlayerCell);
-    localPosition = PositionOf(own);
-    Tween(player, localPosition, velocity);
-    Tween(block, PositionOf(next), velocity);
-    BlockConnected = false;
-    next->isBlock = true;
-    if (own) own->isPlayer = true;
-    next->subBlock = block;
-    block = nullptr;
-}
-
-void PlayerController::EdgeBlockStop(int multiply) {
-    Manager& game = *Manager::Use;
-    CheckActionAnimations();
-    game.PlayerCell = game.BlockCell - multiply;
-    CellRef own = CellAt(game.PlayerCell);
-    localPosition = PositionOf(own);
-    if (CellRef blockCell = CellAt(game.BlockCell)) {
-        blockCell->isBlock = true;
-        blockCell->subBlock = block;
+    if (CellRef c = pc.CellAt(cell)) {
+        pc.block = c->subBlock;
+        c->subBlock = nullptr;
     }
-    CheckActionAnimations();
-    Tween(player, localPosition, velocity / 2);
-    BlockConnected = false;
-    currentCell = own;
-    SetBlock();
-    CheckPlayerSibling(own);
-    PlayerStop();
 }
 
-// The final cell, an obstacle, a fence or an enemy beyond the block: the push
-// ends with both pieces where they are.
-void PlayerController::BlockStopMove() {
-    Manager& game = *Manager::Use;
-    CellRef own = CellAt(game.PlayerCell);
-    localPosition = PositionOf(own);
-    Tween(player, localPosition, velocity / 2);
-    Tween(block, PositionOf(CellAt(game.BlockCell)), velocity);
-    currentCell = own;
-    SetBlock();
-    PlayerStop();
-    CheckPlayerSibling(currentCell);
+void PlayerController::Board::BlockReleased(int cell) {
+    pc.localPosition = PositionOf(PlayerCell());
+    pc.Tween(pc.player, pc.localPosition, pc.velocity);
+    pc.Tween(pc.block, PositionOf(cell), pc.velocity);
+    if (CellRef c = pc.CellAt(cell)) c->subBlock = pc.block;
+    pc.block = nullptr;
 }
 
-void PlayerController::NextBlockObtaclesStop() { BlockStopMove(); }
-void PlayerController::BlockFencesStop() { BlockStopMove(); }
-void PlayerController::BlockEnemyStop() { BlockStopMove(); }
-
-void PlayerController::NextBlockStopMove(int multiply, CellRef nextBlock) {
-    Manager& game = *Manager::Use;
-    CheckActionAnimations();
-    game.PlayerCell += multiply;
-    game.BlockCell += multiply;
-    Tween(block, PositionOf(nextBlock), velocity);
-    CellRef own = CellAt(game.PlayerCell);
-    localPosition = PositionOf(own);
-    Tween(player, localPosition, velocity / 2);
-    currentCell = own;
-    CheckActionAnimations();
-    SetBlock();
-    PlayerStop();
-    CheckPlayerSibling(nextCell);
-}
-
-void PlayerController::EdgeBlockMove(int multiply) {
-    Manager& game = *Manager::Use;
-    game.PlayerCell += multiply;
-    game.BlockCell += multiply;
-    localBlock = PositionOf(CellAt(game.BlockCell));
-    Tween(player, localPosition, velocity / 2);
-    Tween(block, localBlock, velocity);
-    currentCell = CellAt(game.PlayerCell);
-    SetBlock();
-    PlayerStop();
-    CheckPlayerSibling(nextCell);
-}
-
-void PlayerController::NotEdgeBlockMove(int multiply) {
-    Manager& game = *Manager::Use;
-    CheckStopAnimations();
-    CheckActionAnimations();
-    IsStopMove = false;
-    game.PlayerCell += multiply;
-    game.BlockCell += multiply;
-    subCell = nextCell;
-    currentCell = CellAt(game.PlayerCell);
-    CheckActionAnimations();
-    StartCoroutine(MovePlayer(multiply));
-}
-
-void PlayerController::SetBlock() {
-    CheckStopMove();
-    WasBlockConnected = true;
-    CellRef blockCell = CellAt(Manager::Use->BlockCell);
-    if (blockCell) blockCell->isBlock = true;
-    BlockConnected = false;
+void PlayerController::Board::BlockSet() {
+    pc.WasBlockConnected = true;
     // block keeps naming the block so the draw-order update can place it.
-    if (blockCell) blockCell->subBlock = block;
+    if (CellRef c = pc.CellAt(BlockCell())) c->subBlock = pc.block;
 }
 
-void PlayerController::HoleMove(int multiply, CellRef nextBlock) {
-    Manager& game = *Manager::Use;
-    CheckActionAnimations();
-    isFinalMove = true;  // swiping returns once the block has settled
-    game.PlayerCell = game.BlockCell;
-    game.BlockCell += multiply;
-    localBlock = PositionOf(nextBlock);
-    CellRef own = CellAt(game.PlayerCell);
-    localPosition = PositionOf(own);
-    BlockConnected = false;
-    WasBlockConnected = true;
-    // The block becomes part of the ground: walkable, and no block stands here.
-    nextBlock->isHole = false;
-    nextBlock->isCloseHole = true;
-    nextBlock->isDeadly = false;
-    Tween(player, localPosition, velocity / 2);
-    Tween(block, localBlock, velocity);
-    subCell = own;
-    currentCell = own;
-    CheckStopMove();
-    CheckPlayerSibling(subCell);
+void PlayerController::Board::ShowBlockAtEdge() {
+    pc.localPosition = PositionOf(PlayerCell());
+    pc.Tween(pc.player, pc.localPosition, pc.velocity / 2);
+    pc.CheckPlayerSibling(pc.CellAt(PlayerCell()));
+}
+
+// The goal, an obstacle, a fence or an enemy beyond the block.
+void PlayerController::Board::ShowBlockStopped() {
+    pc.localPosition = PositionOf(PlayerCell());
+    pc.Tween(pc.player, pc.localPosition, pc.velocity / 2);
+    pc.Tween(pc.block, PositionOf(BlockCell()), pc.velocity);
+    pc.CheckPlayerSibling(pc.CellAt(slide.current));
+}
+
+void PlayerController::Board::ShowBlockStoppedBeyond() {
+    pc.Tween(pc.block, PositionOf(BlockCell()), pc.velocity);
+    pc.localPosition = PositionOf(PlayerCell());
+    pc.Tween(pc.player, pc.localPosition, pc.velocity / 2);
+    pc.CheckPlayerSibling(pc.CellAt(slide.next));
+}
+
+void PlayerController::Board::ShowBlockToEdge() {
+    pc.localBlock = PositionOf(BlockCell());
+    pc.Tween(pc.player, pc.localPosition, pc.velocity / 2);
+    pc.Tween(pc.block, pc.localBlock, pc.velocity);
+    pc.CheckPlayerSibling(pc.CellAt(slide.next));
+}
+
+void PlayerController::Board::ShowPushedOn() { pc.subCell = pc.CellAt(slide.next); }
+
+void PlayerController::Board::BlockFell(int hole) {
+    pc.isFinalMove = true;  // swiping returns once the block has settled
+    pc.WasBlockConnected = true;
+    pc.localBlock = PositionOf(hole);
+    pc.localPosition = PositionOf(PlayerCell());
+    pc.Tween(pc.player, pc.localPosition, pc.velocity / 2);
+    pc.Tween(pc.block, pc.localBlock, pc.velocity);
+    pc.subCell = pc.CellAt(PlayerCell());
+    pc.CheckPlayerSibling(pc.subCell);
 }
 
 void PlayerController::BlockPlayingAnimation() {

@@ -33,7 +33,7 @@ void PlayerController::UnsetChickenBox() {
     // earns nothing.
     if (game.isForcePlay) return;
     IsCanRestartClick = false;
-    if (CellRef final = CellAt(FinalCell)) final->isFinal = false;
+    m_rules.FreeChickens();
     if (auto* box = chickenBox.get())
         if (auto image = box->GetComponent<platform::Image>()) scene().tweens().Fade(image.weak(), 0, 0.5f);
     if (auto* chickens = chickenOut.get()) chickens->SetActive(true);

@@ -1,17 +1,13 @@
-// One move: a direction comes in, the character slides one cell per frame
-// until a rule stops it, and one tween shows the whole slide afterwards.
+// One move: a direction comes in, the rules advance the character one cell
+// per frame until one of them stops it, and one tween shows the whole slide
+// afterwards.
 #include <stdexcept>
 
 #include "flow/Manager.h"
 #include "input/DirectionSwipe.h"
 #include "rules/PlayerController.h"
-#include "rules/Sides.h"
 
 namespace slidecoop {
-
-using sides::EdgeOn;
-using sides::FenceOn;
-using sides::FenceOpposite;
 
 void PlayerController::ActionMove(Direction direction) {
     Manager* game = Manager::Use;
@@ -30,13 +26,11 @@ void PlayerController::ActionMove(Direction direction) {
     isFinalMove = false;
     try {
         game->DirectionSwipe->PlayerRotate(static_cast<int>(direction));
-        CellRef cell = CellAt(game->PlayerCell);
-        if (!cell) throw std::out_of_range("the character's cell is not on the board");
+        if (!CellAt(game->PlayerCell)) throw std::out_of_range("the character's cell is not on the board");
         // A swipe against the board's edge only turns the character. Fences
-        // are left to the routine's first step.
-        int value = static_cast<int>(direction);
-        if (value >= 0 && value <= 3 && !EdgeOn(*cell, direction))
-            StartCoroutine(MovePlayer(BoardOffset(direction, game->Column)));
+        // are left to the first step.
+        const int value = static_cast<int>(direction);
+        if (value >= 0 && value <= 3 && m_rules.Leaves(value)) StartCoroutine(MovePlayer(m_rules.OffsetOf(value)));
         Invoke("SetCanSwipe", velocity);
     } catch (const std::exception&) {
         // Let the player swipe again rather than lose the input for good.
@@ -46,208 +40,103 @@ void PlayerController::ActionMove(Direction direction) {
 }
 
 platform::Routine PlayerController::MovePlayer(int multiply) {
-    Manager& game = *Manager::Use;
-
-    // ---- the step's first half, inside the call that starts it: the next
-    // cell, and a stop at once when it is blocked ----
-    stopCell = nullptr;
-    CellRef current = CellAt(game.PlayerCell);
-    CellRef next = CellAt(game.PlayerCell + multiply);
-    if (!current || !next) {
-        AbandonMove();
-        co_return;
-    }
-    currentCell = current;
-    nextCell = next;
-    currentCell->isPlayer = false;  // a stop sets it again on the character's cell
-    localPosition = PositionOf(nextCell);
-    if (nextCell->isBlocked) {
-        FinalPlayerMove();
-        if (IsStopMove) SnakeStopMove();
-        co_return;
-    }
-
-    // One cell per frame.
-    m_stepPending = true;
-    co_await platform::Wait::EndOfFrame();
-    m_stepPending = false;
-
-    // ---- the second half, a frame later: the block, a snake, what the next cell holds ----
-    if (nextCell->isBlock) BlockConnectionMove();
-    if (currentCell->isSnakeDeathNext && nextCell->isSnake) {
-        SnakeDeathMove();
-        co_return;
-    }
-    Direction d;
-    if (!DirectionOf(multiply, d)) co_return;
-
-    if (BlockConnected) {
-        CellRef blockCell = CellAt(game.BlockCell);
-        CellRef connection = currentBlock;
-        if (!blockCell || !connection) {
-            AbandonMove();
+    for (;;) {
+        // The step's first half, at once: the next cell, and a stop in front
+        // of a log or a closed pumpkin.
+        if (!m_rules.BeginStep(multiply)) {
+            if (m_rules.lastRule == Rule::OffBoard) AbandonMove();
             co_return;
         }
-        // Moving Down, a fence on the block's own far side does not release
-        // it here: the block is pushed up to that fence and stops against it
-        // (BlockFencesStop below, after the obstacles in the next cell).
-        bool released = d == Direction::Down
-                            ? FenceOn(*currentCell, d) || FenceOpposite(*connection, d)
-                            : FenceOn(*connection, d) || FenceOn(*currentCell, d) || FenceOpposite(*connection, d);
-        if (released) {
-            UnsetBlock(nextCell);
-        } else if (EdgeOn(*blockCell, d)) {
-            EdgeBlockStop(multiply);
-            CheckMapObjects();
-        } else {
-            CellRef nextBlock = CellAt(game.BlockCell + multiply);
-            if (!nextBlock) {
-                AbandonMove();
+        // One cell per frame.
+        m_stepPending = true;
+        co_await platform::Wait::EndOfFrame();
+        m_stepPending = false;
+
+        // The second half, a frame later.
+        const Rule rule = m_rules.FinishStep(multiply);
+        switch (After(rule)) {
+            case AfterStep::NextStep:
+                continue;
+            case AfterStep::Nothing:
+                if (rule == Rule::OffBoard) AbandonMove();
                 co_return;
-            }
-            localBlock = PositionOf(nextBlock);
-            if (nextBlock->isHole) {
-                HoleMove(multiply, nextBlock);
+            case AfterStep::HoleClose: {
+                // The block falls, settles, and joins the ground before the
+                // closing checks.
+                const int hole = m_rules.lastCause;
                 Sound("Block Fall", 0.8f);
                 co_await platform::Wait::Seconds(velocity);
                 BlockPlayingAnimation();
                 co_await platform::Wait::Seconds(velocity);
-                HoleSiblingMove(nextBlock->subHole);
-            } else if (nextBlock->isFinal) {
-                BlockStopMove();
-            } else if (nextBlock->isCloseSpikes || nextBlock->isClosePumkin || nextBlock->isBlock ||
-                       nextBlock->isBlocked) {
-                NextBlockObtaclesStop();
-            } else if (d == Direction::Down && FenceOn(*connection, d)) {
-                BlockFencesStop();
-            } else if (FenceOpposite(*nextBlock, d)) {
-                BlockFencesStop();
-            } else if (nextBlock->isEnemy) {
-                BlockEnemyStop();
-            } else if (FenceOn(*nextBlock, d)) {
-                NextBlockStopMove(multiply, nextBlock);
-            } else if (EdgeOn(*nextBlock, d)) {
-                EdgeBlockMove(multiply);
-            } else {
-                NotEdgeBlockMove(multiply);
-                co_return;
+                if (CellRef cell = CellAt(hole)) HoleSiblingMove(cell->subHole);
+                break;
             }
+            case AfterStep::Close:
+                if (rule == Rule::Edge) {
+                    // Moving Left the draw order is refreshed once the tween
+                    // is over, or the character would be drawn under the cells
+                    // it passes.
+                    if (multiply == -1) co_await platform::Wait::Seconds(velocity);
+                    CheckSibling();
+                }
+                break;
         }
-    } else {
-        if (FenceOn(*currentCell, d) || FenceOpposite(*nextCell, d)) {
-            PlayerFencesStop();
-        } else if (nextCell->isDeadly || nextCell->isCloseSpikes) {
-            DeadMove();
-        } else if (nextCell->isFinal) {
-            FinalVinMove();
-        } else if (nextCell->isEnemy) {
-            NextPlayerEnemyMove();
-        } else if (FenceOn(*nextCell, d)) {
-            NextPlayerStopMove(multiply);
-        } else if (EdgeOn(*nextCell, d)) {
-            EdgePlayerMove(multiply);
-            // Moving Left the draw order is refreshed once the tween is over,
-            // or the character would be drawn under the cells it passes.
-            if (d == Direction::Left) co_await platform::Wait::Seconds(velocity);
-            CheckSibling();
-        } else {
-            NotEdgePlayerMove(multiply);
-            co_return;
-        }
+        m_rules.ClosingChecks();
+        co_return;
     }
-
-    // ---- closing checks ----
-    if (IsStopMove) SnakeStopMove();
-    CheckMapObjects();
 }
 
-void PlayerController::FinalPlayerMove() {
-    CheckActionAnimations();
-    localPosition = PositionOf(currentCell);
-    Tween(player, localPosition, velocity);
-    currentCell = Manager::Use->GetPlayerCell();
-    subCell = currentCell;
-    CheckSibling();
-    PlayerStop();
-    CheckMapObjects();
+// ---- the character, as the rules leave it ----
+
+void PlayerController::Board::StepBegun() { pc.localPosition = PositionOf(pc.m_rules.slide.next); }
+
+void PlayerController::Board::ShowStopInPlace() {
+    const int here = slide.current;
+    pc.Tween(pc.player, PositionOf(here), pc.velocity);
+    pc.subCell = pc.CellAt(here);
+    pc.CheckSibling();
 }
 
-void PlayerController::PlayerFencesStop() {
-    Tween(player, PositionOf(currentCell), velocity);
-    currentCell = Manager::Use->GetPlayerCell();
-    subCell = currentCell;
-    CheckSibling();
-    PlayerStop();
+void PlayerController::Board::ShowStepOntoDeath() {
+    // PlayerCell stays on the last safe cell.
+    pc.Tween(pc.player, PositionOf(slide.next), pc.velocity);
+    pc.subCell = pc.CellAt(slide.next);
+    pc.CheckSibling();
 }
 
-void PlayerController::DeadMove() {
-    // Seen stepping onto the deadly cell; PlayerCell stays on the last safe one.
-    Tween(player, PositionOf(nextCell), velocity);
-    subCell = nextCell;
-    CheckSibling();
-    PlayerDeath();
+void PlayerController::Board::ShowAtGoal() {
+    pc.CheckPlayerSibling(pc.CellAt(slide.current));
+    pc.Tween(pc.player, PositionOf(slide.current), pc.velocity);
 }
 
-void PlayerController::FinalVinMove() {
-    PlayerStop();
-    CheckPlayerSibling(currentCell);
-    Tween(player, PositionOf(currentCell), velocity);
-    // The character stops in front of the goal. On a live death point that is
-    // a stop like any other: the snake bites (the closing checks) before the
-    // chickens could be freed, and the level is not won.
-    if (currentCell->isSnakeDeathNext) return;
+void PlayerController::Board::WinDue() {
     Manager::Use->IsCanSwipe = false;
-    isFinalMove = true;
-    Invoke("UnsetChickenBox", velocity);
+    pc.isFinalMove = true;
+    pc.Invoke("UnsetChickenBox", pc.velocity);
 }
 
-void PlayerController::NextPlayerEnemyMove() {
-    CheckStopMove();
-    currentCell = Manager::Use->GetPlayerCell();
-    MoveOnEnemy(currentCell, nextCell);
-    PlayerStop();
+void PlayerController::Board::ShowStopBeforeFence() {
+    pc.Tween(pc.player, PositionOf(slide.next), pc.velocity);
+    pc.subCell = pc.CellAt(slide.next);
+    pc.CheckSibling();
 }
 
-void PlayerController::NextPlayerStopMove(int multiply) {
-    CheckActionAnimations();
-    Manager::Use->PlayerCell += multiply;
-    Tween(player, PositionOf(nextCell), velocity);
-    currentCell = Manager::Use->GetPlayerCell();
-    CheckActionAnimations();
-    subCell = nextCell;
-    CheckSibling();
-    PlayerStop();
+void PlayerController::Board::ShowAtEdge() {
+    // Drawn in order once the step is over (the driver).
+    pc.Tween(pc.player, pc.localPosition, pc.velocity);
+    pc.subCell = pc.CellAt(slide.next);
 }
 
-void PlayerController::EdgePlayerMove(int multiply) {
-    CheckStopAnimations();
-    Manager::Use->PlayerCell += multiply;
-    currentCell = Manager::Use->GetPlayerCell();
-    Tween(player, localPosition, velocity);
-    subCell = nextCell;
-    PlayerStop();
-    BlockConnected = false;
-}
+void PlayerController::Board::Stopped() { Manager::Use->VibratePop(); }
 
-void PlayerController::NotEdgePlayerMove(int multiply) {
-    CheckStopAnimations();
-    CheckActionAnimations();  // the cell being left
-    IsStopMove = false;
-    Manager::Use->PlayerCell += multiply;
-    currentCell = Manager::Use->GetPlayerCell();
-    CheckActionAnimations();  // the cell entered
-    StartCoroutine(MovePlayer(multiply));
-}
-
-void PlayerController::PlayerStop() {
-    Manager::Use->VibratePop();
-    CheckStopMove();
-}
-
-void PlayerController::CheckStopMove() {
-    if (CellRef cell = CellAt(Manager::Use->PlayerCell)) cell->isPlayer = true;
-    stopCell = currentCell;
-    IsStopMove = true;
+void PlayerController::Board::Dropped(bool sliding, bool block) {
+    if (block) {
+        const int at = BlockCell();
+        if (CellRef cell = pc.CellAt(at)) cell->subBlock = pc.block;
+        if (sliding) pc.Tween(pc.block, PositionOf(at), pc.velocity);
+    } else if (sliding) {
+        pc.Tween(pc.player, PositionOf(PlayerCell()), pc.velocity);
+    }
 }
 
 }  // namespace slidecoop

@@ -1,18 +1,15 @@
 #include "rules/PlayerController.h"
 
+#include <bit>
+
 #include "audio/SoundManager.h"
 #include "flow/Manager.h"
+#include "rules/Sides.h"
 
 namespace slidecoop {
 
 PlayerController::PlayerController() {
-    // Every cell field starts on an empty record of its own, so the first
-    // tests of the first move never meet a missing cell.
-    for (CellRef* field : {&nextCell, &currentCell, &subCell, &currentBlock, &stopCell}) {
-        auto placeholder = std::make_shared<Cell>();
-        m_placeholders.push_back(placeholder);
-        *field = CellRef(placeholder);
-    }
+    subCell = CellRef(m_placeholder);
     RegisterMethods();
 }
 
@@ -34,7 +31,11 @@ void PlayerController::ResetVariables() {
     WasBlockConnected = false;
     isFinalMove = false;
     IsStopMove = false;
-    interactibleCells.clear();
+    // The cells of the last move are forgotten with it; the enemy being
+    // removed is still named, for its removal falls due later.
+    const int enemy = m_rules.slide.enemy;
+    m_rules.slide = {};
+    m_rules.slide.enemy = enemy;
 }
 
 void PlayerController::SetCanSwipe() {
@@ -51,23 +52,6 @@ PlayerController::CellRef PlayerController::CellAt(int index) const {
     if (!game || index < 0 || index >= static_cast<int>(game->PlayCells.size())) return {};
     const CellRef& cell = game->PlayCells[static_cast<size_t>(index)];
     return cell ? cell : CellRef();
-}
-
-bool PlayerController::DirectionOf(int multiply, Direction& out) const {
-    // Left and Right are tested first: on a board whose rows hold one cell the
-    // vertical steps have the same offsets and count as horizontal ones.
-    int column = Manager::Use ? Manager::Use->Column : 0;
-    if (multiply == -1)
-        out = Direction::Left;
-    else if (multiply == 1)
-        out = Direction::Right;
-    else if (multiply == -column)
-        out = Direction::Up;
-    else if (multiply == column)
-        out = Direction::Down;
-    else
-        return false;
-    return true;
 }
 
 void PlayerController::Tween(const ObjectRef& piece, const platform::Vec3& target, float duration) {
@@ -91,24 +75,64 @@ void PlayerController::PlayFirstChildEffect(const ObjectRef& object) {
 void PlayerController::AbandonMove() {
     StopAllCoroutines();
     m_stepPending = false;
-    Manager* game = Manager::Use;
-    if (!game) return;
-    // Leave the pieces standing where the logic last put them, so the board
-    // stays playable: the block back on its cell, the character on its own.
-    bool sliding = !IsStopMove;
-    if (BlockConnected) {
-        BlockConnected = false;
-        if (auto cell = CellAt(game->BlockCell)) {
-            cell->isBlock = true;
-            cell->subBlock = block;
-            if (sliding) Tween(block, PositionOf(cell), velocity);
-        }
-    }
-    if (auto cell = CellAt(game->PlayerCell)) {
-        cell->isPlayer = true;
-        if (sliding) Tween(player, PositionOf(cell), velocity);
-    }
-    IsStopMove = true;
+    if (Manager::Use) m_rules.Abandon();
 }
+
+// ---- the rules' host: the board as the cells hold it ----
+
+namespace {
+
+// The cell field of each rule flag, by the flag's bit.
+constexpr bool Cell::*kFlagField[kCellFlagCount] = {
+    &Cell::isPlayer,     &Cell::isEnemy,          &Cell::isFinal,           &Cell::isBlocked, &Cell::isClosePumkin,
+    &Cell::isOpenPumkin, &Cell::isOpenSpikes,     &Cell::isCloseSpikes,     &Cell::isHole,    &Cell::isCloseHole,
+    &Cell::isDeadly,     &Cell::isSnakeDeathNext, &Cell::isSnakeDeathPoint, &Cell::isSnake,   &Cell::isBlock,
+    &Cell::isDeadEnemy,
+};
+
+}  // namespace
+
+int PlayerController::Board::Cells() const {
+    return Manager::Use ? static_cast<int>(Manager::Use->PlayCells.size()) : 0;
+}
+
+int PlayerController::Board::Columns() const { return Manager::Use ? Manager::Use->Column : 0; }
+
+bool PlayerController::Board::Has(int cell, std::uint32_t flags) const {
+    const Cell* c = pc.CellAt(cell).get();
+    if (!c) return false;
+    for (std::uint32_t f = flags; f; f &= f - 1)
+        if (c->*kFlagField[std::countr_zero(f)]) return true;
+    return false;
+}
+
+void PlayerController::Board::Write(int cell, std::uint32_t flags, bool on) {
+    Cell* c = pc.CellAt(cell).get();
+    if (!c) return;
+    for (std::uint32_t f = flags; f; f &= f - 1) c->*kFlagField[std::countr_zero(f)] = on;
+}
+
+bool PlayerController::Board::Fence(int cell, int side) const {
+    const Cell* c = pc.CellAt(cell).get();
+    return c && sides::FenceOn(*c, static_cast<Direction>(side));
+}
+
+bool PlayerController::Board::Edge(int cell, int side) const {
+    const Cell* c = pc.CellAt(cell).get();
+    return c && sides::EdgeOn(*c, static_cast<Direction>(side));
+}
+
+int PlayerController::Board::SnakeDeathOf(int cell) const {
+    const Cell* c = pc.CellAt(cell).get();
+    return c ? c->subSnakeDeath : -1;
+}
+
+void PlayerController::Board::ClearObjects(int cell) {
+    if (Cell* c = pc.CellAt(cell).get()) c->cellObjects = InteractableObjectType::None;
+}
+
+int& PlayerController::Board::PlayerCell() { return Manager::Use->PlayerCell; }
+
+int& PlayerController::Board::BlockCell() { return Manager::Use->BlockCell; }
 
 }  // namespace slidecoop

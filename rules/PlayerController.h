@@ -1,8 +1,9 @@
 #pragma once
-// The rules of one move: the character slides cell by cell until something
-// stops it, pushes the block, closes pumpkins and spikes behind it, removes
-// enemies, dies or reaches the goal. The logic advances one cell per frame;
-// a single tween per piece shows the result once the slide has ended.
+// The rules component of the board: a swipe starts a move, and the move
+// rules (rules/core/MoveRules.h) advance it one cell per frame. Around them
+// this component keeps every timing of a move and shows what the rules did:
+// one tween per piece once the slide has ended, the draw order, sounds,
+// vibrations, the death and completion sequences.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "platform/Scene.h"
 #include "platform/Types.h"
 #include "platform/Widgets.h"
+#include "rules/core/MoveRules.h"
 
 namespace slidecoop {
 
@@ -43,14 +45,8 @@ public:
     platform::Vec3 localPosition{};  // latest tween target of the character
     platform::Vec3 localBlock{};     // latest tween target of the block
     std::map<ObjectRef, std::shared_ptr<SubElements>, ObjectRef::Less> elementsDict;
-    std::vector<CellRef> interactibleCells;  // open pumpkins and spikes crossed in this slide
-    CellRef nextCell;
-    CellRef currentCell;
-    CellRef subCell;       // cell that decides the next draw-order update
-    CellRef currentBlock;  // where the block stood when the push began
-    CellRef stopCell;      // where the character stopped; its hazard stays open
+    CellRef subCell;  // cell that decides the next draw-order update
     int FinalCell = 0;
-    int indexZombie = 0;  // board index of the enemy being removed
 
     // ---- tuning, set by the scene ----
     platform::AnimationClip m_pumkinAnimation;
@@ -60,39 +56,14 @@ public:
     const platform::Vec3 localOffset{0, 30, 0};  // a piece stands this far below its cell's position
     platform::Ref<platform::ParticleEffect> m_endLevelEffect;
     int m_challengeIndexBufer = -1;
-    CellRef death;  // death point of the snake being removed
 
     // ---- entry points ----
     void ActionMove(Direction direction);
     void ResetVariables();
     void SetCanSwipe();
 
-    // ---- the move routine and the character rules ----
+    // ---- the move routine ----
     platform::Routine MovePlayer(int multiply);
-    void FinalPlayerMove();
-    void PlayerFencesStop();
-    void DeadMove();
-    void FinalVinMove();
-    void NextPlayerEnemyMove();
-    void NextPlayerStopMove(int multiply);
-    void EdgePlayerMove(int multiply);
-    void NotEdgePlayerMove(int multiply);
-    void PlayerStop();
-    void CheckStopMove();
-
-    // ---- pushing the block ----
-    void BlockConnectionMove();
-    void UnsetBlock(CellRef next);
-    void EdgeBlockStop(int multiply);
-    void HoleMove(int multiply, CellRef nextBlock);
-    void BlockStopMove();
-    void NextBlockObtaclesStop();
-    void BlockFencesStop();
-    void BlockEnemyStop();
-    void NextBlockStopMove(int multiply, CellRef nextBlock);
-    void EdgeBlockMove(int multiply);
-    void NotEdgeBlockMove(int multiply);
-    void SetBlock();
     void BlockPlayingAnimation();
 
     // ---- death and level completion ----
@@ -102,20 +73,9 @@ public:
     void ShowChallengeWindow();
     void GoToNextLevel();
 
-    // ---- pumpkins and spikes ----
-    void CheckActionAnimations();
-    void CheckStopAnimations();
-    void StartObjectsChecking();
-    void CheckMapObjects();
-    void PlayPumkinAnimation(CellRef cell);
-    void PlaySpikesAnimation(CellRef cell);
-
-    // ---- zombies and snakes ----
-    void MoveOnEnemy(CellRef current, CellRef next);
+    // ---- the parts of a move that fall due later ----
     void UnsetEnemy();
     void DestroyDeathPoint();
-    void SnakeDeathMove();
-    void SnakeStopMove();
 
     // ---- draw order ----
     void CheckSibling();
@@ -125,13 +85,71 @@ public:
     void HoleSiblingMove(ObjectRef hole);
 
 private:
+    // The rules' host: the board's cells, the pieces and what is shown.
+    class Board final : public MoveRules<Board> {
+    public:
+        explicit Board(PlayerController& owner) : pc(owner) {}
+
+        int Cells() const;
+        int Columns() const;
+        int FinalCell() const { return pc.FinalCell; }
+        bool OnBoard(int cell) const { return pc.CellAt(cell) != nullptr; }
+        bool Has(int cell, std::uint32_t flags) const;
+        void Set(int cell, std::uint32_t flags) { Write(cell, flags, true); }
+        void Clear(int cell, std::uint32_t flags) { Write(cell, flags, false); }
+        bool Fence(int cell, int side) const;
+        bool Edge(int cell, int side) const;
+        int SnakeDeathOf(int cell) const;
+        void ClearObjects(int cell);
+        int& PlayerCell();
+        int& BlockCell();
+        bool& Standing() { return pc.IsStopMove; }
+        bool& Pushing() { return pc.BlockConnected; }
+        bool RemoveZombie(int cell);
+        bool ZombiesLeft() const { return !pc.zombies.empty(); }
+
+        // What the player sees of the rules' work.
+        void StepBegun();
+        void ShowStopInPlace();
+        void ShowStepOntoDeath();
+        void ShowAtGoal();
+        void WinDue();
+        void ShowStopBeforeFence();
+        void ShowAtEdge();
+        void ZombieHit();
+        void SnakeHit();
+        void ShowEnemyHit();
+        void ShowBitten();
+        void ShowBittenStanding();
+        void Stopped();
+        void Died() { pc.PlayerDeath(); }
+        void BlockTaken(int cell);
+        void BlockReleased(int cell);
+        void BlockSet();
+        void ShowBlockAtEdge();
+        void ShowBlockStopped();
+        void ShowBlockStoppedBeyond();
+        void ShowBlockToEdge();
+        void ShowPushedOn();
+        void BlockFell(int hole);
+        void PumpkinClosed(int cell);
+        void SpikesClosed(int cell);
+        void GoalBlockRemoved(int cell);
+        void GoalOpened();
+        void DeathPointRemoved(int cell);
+        void Dropped(bool sliding, bool block);
+
+    private:
+        void Write(int cell, std::uint32_t flags, bool on);
+        platform::Vec3 PositionOf(int cell) const { return pc.PositionOf(pc.CellAt(cell)); }
+        PlayerController& pc;
+    };
+
     void RegisterMethods();
     // The position a piece takes on a cell.
     platform::Vec3 PositionOf(const CellRef& cell) const;
     // A cell of the board, or none when the index is off the board.
     CellRef CellAt(int index) const;
-    // The step's direction from its board offset; false when it is none.
-    bool DirectionOf(int multiply, Direction& out) const;
     void Tween(const ObjectRef& piece, const platform::Vec3& target, float duration);
     void Sound(const std::string& name, float volume);
     // Ends the move with the pieces put down where the logic last left them:
@@ -144,9 +162,10 @@ private:
     // Enemies and the character carry their burst of particles as first child.
     static void PlayFirstChildEffect(const ObjectRef& object);
 
-    // The empty records the cell fields point at before the first move, so
-    // the first tests never meet a missing cell.
-    std::vector<std::shared_ptr<Cell>> m_placeholders;
+    Board m_rules{*this};
+    // The empty record subCell names before the first move, so the first
+    // draw-order update never meets a missing cell.
+    std::shared_ptr<Cell> m_placeholder = std::make_shared<Cell>();
 };
 
 }  // namespace slidecoop

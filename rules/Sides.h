@@ -1,6 +1,6 @@
 #pragma once
-// The sides of a square as a step in one direction sees them: the side it
-// leaves by, the side it enters the next square by, and the board's edge.
+// The sides of a square as a step in one direction sees them: the fence on
+// the side it leaves by, and the board's edge.
 #include "board/Cell.h"
 #include "board/Level.h"
 
@@ -17,21 +17,6 @@ inline bool FenceOn(const Cell& cell, Direction d) {
             return cell.isFenseBottom;
         case Direction::Left:
             return cell.isFenseLeft;
-    }
-    return false;
-}
-
-// The fence on the side a step in direction d enters the square by.
-inline bool FenceOpposite(const Cell& cell, Direction d) {
-    switch (d) {
-        case Direction::Up:
-            return cell.isFenseBottom;
-        case Direction::Right:
-            return cell.isFenseLeft;
-        case Direction::Down:
-            return cell.isFenseTop;
-        case Direction::Left:
-            return cell.isFenseRight;
     }
     return false;
 }
