@@ -1,12 +1,8 @@
 #pragma once
-// A fast model of the move rules for the level tools.
-//
-// The game's own components advance a slide one cell per frame inside a
-// scene; the search needs millions of moves per second. This model replays
-// the same tests in the same order on plain cell flags, with every delayed
-// call of a move (enemy removal, the goal opening, the end of the hole
-// sequence, the win) run as soon as the move has come to rest. A move here is
-// therefore exactly what `levelkit play` does with one letter of a key.
+// The level tools' board: the move rules (rules/core/MoveRules.h) on a few
+// bit flags per cell, every delayed part of a move run as soon as the move has
+// come to rest. A move here is therefore exactly what `levelkit play` does
+// with one letter of a key.
 //
 // Two representations:
 //  - Sim: every cell flag the rules read, plus the rules' per-move fields.
@@ -20,9 +16,9 @@
 #include <string>
 #include <vector>
 
-namespace slidecoop::levelkit {
+#include "rules/core/MoveRules.h"
 
-constexpr int kMaxCells = 100;
+namespace slidecoop::levelkit {
 
 // Object kinds with the values of the level records.
 enum class Kind : std::uint8_t {
@@ -80,26 +76,6 @@ struct Puzzle {
 // Why a board cannot be modelled; empty when it can.
 std::string CheckPuzzle(const Puzzle& puzzle);
 
-// Cell flags, named after the game's Cell fields.
-enum Flag : std::uint32_t {
-    isPlayer = 1u << 0,
-    isEnemy = 1u << 1,
-    isFinal = 1u << 2,
-    isBlocked = 1u << 3,
-    isClosePumkin = 1u << 4,
-    isOpenPumkin = 1u << 5,
-    isOpenSpikes = 1u << 6,
-    isCloseSpikes = 1u << 7,
-    isHole = 1u << 8,
-    isCloseHole = 1u << 9,
-    isDeadly = 1u << 10,
-    isSnakeDeathNext = 1u << 11,
-    isSnakeDeathPoint = 1u << 12,
-    isSnake = 1u << 13,
-    isBlock = 1u << 14,
-    isDeadEnemy = 1u << 15,
-};
-
 // Per-cell facts that never change on a built board.
 struct Fixed {
     std::uint8_t fence = 0;  // bit d: a fence on side d (Up = top, Right, Down = bottom, Left)
@@ -136,26 +112,6 @@ struct StateHash {
 };
 
 enum class Outcome { Playing, Died, Completed };
-
-// The rule that ended the last move, for the generator's judgement.
-enum class Rule : std::uint8_t {
-    None,
-    Turn,
-    Blocked,
-    Fence,
-    Dead,
-    Final,
-    Enemy,
-    FenceBeyond,
-    Edge,
-    SnakeBite,
-    BlockReleased,
-    BlockAtEdge,
-    BlockInHole,
-    BlockStopped,
-    BlockFenceBeyond,
-    BlockToEdge,
-};
 
 // The fixed part of a board, shared by every state of a search.
 class Layout {
@@ -212,14 +168,15 @@ struct SnapshotEntry {
     bool operator==(const SnapshotEntry&) const = default;
 };
 
-// A board being played: every flag plus the rules' fields that a move uses.
-class Sim {
+// A board being played: every flag the rules read, and the rules' fields.
+class Sim : public MoveRules<Sim> {
 public:
     explicit Sim(const Layout& layout);             // the board as generation builds it
     Sim(const Layout& layout, const State& state);  // a board at rest
 
-    // One move, played until it has come to rest. A move that is not
-    // Playing ends the game; further moves are refused (and return the end).
+    // One move, played until it has come to rest, with every part that falls
+    // due after it. A move that is not Playing ends the game; further moves
+    // are refused (and return the end).
     Outcome Move(int direction);
 
     State Encode() const;
@@ -233,15 +190,13 @@ public:
     // The last move filled a hole and the closing checks at the end of that
     // sequence changed the board.
     bool holeEndChanged() const { return m_holeEndChanged; }
-    Rule lastRule() const { return m_lastRule; }
-    // The cell whose contents decided lastRule (the one ahead of the
-    // character or beyond the block), -1 when none.
-    int lastCause() const { return m_lastCause; }
-    // Sound effects asked for, in order, when recording is on.
-    bool recordSounds = false;
-    std::vector<std::string> sounds;
 
 private:
+    friend class MoveRules<Sim>;
+    // The rules' view of the board.
+    bool OnBoard(int c) const { return c >= 0 && c < m_layout->size(); }
+    int Columns() const { return m_layout->cols(); }
+    int FinalCell() const { return m_layout->FinalCell(); }
     bool Has(int c, std::uint32_t flag) const { return (m_cells[c].f & flag) != 0; }
     void Set(int c, std::uint32_t flag) {
         m_cells[c].f |= flag;
@@ -253,48 +208,20 @@ private:
     }
     bool Fence(int c, int side) const { return (m_layout->fixed(c).fence >> side) & 1; }
     bool Edge(int c, int side) const { return (m_layout->fixed(c).edge >> side) & 1; }
-    void Sound(const char* name);
-
-    // One instance of the move routine; true when it started the next one.
-    bool Step(int multiply);
-    bool CharacterRules(int d, int multiply);
-    bool BlockRules(int d, int multiply);
-    void ClosingChecks();
-
-    void FinalPlayerMove();
-    void PlayerFencesStop();
-    void DeadMove();
-    void FinalVinMove();
-    void NextPlayerEnemyMove();
-    void NextPlayerStopMove(int multiply);
-    void EdgePlayerMove(int multiply);
-    void NotEdgePlayerMove(int multiply);
-    void PlayerStop();
-    void CheckStopMove();
-
-    void BlockConnectionMove();
-    void UnsetBlock(int next);
-    void EdgeBlockStop(int multiply);
-    void HoleMove(int multiply, int nextBlock);
-    void SettleBlockInPlace();
-    void NextBlockStopMove(int multiply);
-    void EdgeBlockMove(int multiply);
-    void NotEdgeBlockMove(int multiply);
-    void SetBlock();
-
-    void PlayerDeath();
-    void CheckActionAnimations();
-    void CheckStopAnimations();
-    void StartObjectsChecking();
-    void CheckMapObjects();
-    void PlayPumkinAnimation(int c);
-    void PlaySpikesAnimation(int c);
-
-    void MoveOnEnemy(int current, int next);
-    void UnsetEnemy();
-    void DestroyDeathPoint();
-    void SnakeDeathMove();
-    void SnakeStopMove();
+    int SnakeDeathOf(int c) const { return m_layout->fixed(c).subSnakeDeath; }
+    void ClearObjects(int c) { m_cells[c].cellObjects = Kind::None; }
+    int& Player() { return m_playerCell; }
+    int& Block() { return m_blockCell; }
+    bool& Standing() { return m_isStopMove; }
+    bool& Pushing() { return m_blockConnected; }
+    bool RemoveZombie(int c);
+    bool ZombiesLeft() const { return m_aliveZombies > 0; }
+    void Stopped() { ++m_vibrations; }
+    void HoleEndBegins() {
+        m_beforeHoleEnd = Encode();
+        m_diedBeforeHoleEnd = due.died;
+    }
+    void HoleEndEnded() { m_holeEndChanged = !(Encode() == m_beforeHoleEnd) || due.died != m_diedBeforeHoleEnd; }
 
     const Layout* m_layout;
     std::array<MCell, kMaxCells> m_cells{};
@@ -302,22 +229,10 @@ private:
     int m_playerCell = 0, m_blockCell = 0;
     bool m_isStopMove = true, m_blockConnected = false;
     int m_aliveZombies = 0;
-    // Cells the routine works with; -1 stands for the empty placeholder cell.
-    int m_currentCell = -1, m_nextCell = -1, m_stopCell = -1, m_currentBlock = -1;
-    std::array<int, 64> m_interactible{};  // a slide crosses at most 10 cells
-    int m_interactibleCount = 0;
-    int m_indexZombie = 0, m_death = -1;
-    // Delayed calls of the move in progress.
-    bool m_unsetEnemyDue = false, m_destroyDeathPointDue = false, m_winDue = false, m_holeEndDue = false;
-    bool m_died = false, m_holeEndChanged = false;
+    bool m_holeEndChanged = false, m_diedBeforeHoleEnd = false;
+    State m_beforeHoleEnd;
     Outcome m_outcome = Outcome::Playing;
     int m_vibrations = 0;
-    Rule m_lastRule = Rule::None;
-    int m_lastCause = -1;
-    void Ended(Rule rule, int cause) {
-        m_lastRule = rule;
-        m_lastCause = cause;
-    }
 };
 
 // Plays a key move by move; returns the outcome and the number of moves played.

@@ -15,7 +15,7 @@ void PlayerController::Board::BlockTaken(int cell) {
 }
 
 void PlayerController::Board::BlockReleased(int cell) {
-    pc.localPosition = PositionOf(PlayerCell());
+    pc.localPosition = PositionOf(Player());
     pc.Tween(pc.player, pc.localPosition, pc.velocity);
     pc.Tween(pc.block, PositionOf(cell), pc.velocity);
     if (CellRef c = pc.CellAt(cell)) c->subBlock = pc.block;
@@ -25,32 +25,32 @@ void PlayerController::Board::BlockReleased(int cell) {
 void PlayerController::Board::BlockSet() {
     pc.WasBlockConnected = true;
     // block keeps naming the block so the draw-order update can place it.
-    if (CellRef c = pc.CellAt(BlockCell())) c->subBlock = pc.block;
+    if (CellRef c = pc.CellAt(Block())) c->subBlock = pc.block;
 }
 
 void PlayerController::Board::ShowBlockAtEdge() {
-    pc.localPosition = PositionOf(PlayerCell());
+    pc.localPosition = PositionOf(Player());
     pc.Tween(pc.player, pc.localPosition, pc.velocity / 2);
-    pc.CheckPlayerSibling(pc.CellAt(PlayerCell()));
+    pc.CheckPlayerSibling(pc.CellAt(Player()));
 }
 
 // The goal, an obstacle, a fence or an enemy beyond the block.
 void PlayerController::Board::ShowBlockStopped() {
-    pc.localPosition = PositionOf(PlayerCell());
+    pc.localPosition = PositionOf(Player());
     pc.Tween(pc.player, pc.localPosition, pc.velocity / 2);
-    pc.Tween(pc.block, PositionOf(BlockCell()), pc.velocity);
+    pc.Tween(pc.block, PositionOf(Block()), pc.velocity);
     pc.CheckPlayerSibling(pc.CellAt(slide.current));
 }
 
 void PlayerController::Board::ShowBlockStoppedBeyond() {
-    pc.Tween(pc.block, PositionOf(BlockCell()), pc.velocity);
-    pc.localPosition = PositionOf(PlayerCell());
+    pc.Tween(pc.block, PositionOf(Block()), pc.velocity);
+    pc.localPosition = PositionOf(Player());
     pc.Tween(pc.player, pc.localPosition, pc.velocity / 2);
     pc.CheckPlayerSibling(pc.CellAt(slide.next));
 }
 
 void PlayerController::Board::ShowBlockToEdge() {
-    pc.localBlock = PositionOf(BlockCell());
+    pc.localBlock = PositionOf(Block());
     pc.Tween(pc.player, pc.localPosition, pc.velocity / 2);
     pc.Tween(pc.block, pc.localBlock, pc.velocity);
     pc.CheckPlayerSibling(pc.CellAt(slide.next));
@@ -62,10 +62,10 @@ void PlayerController::Board::BlockFell(int hole) {
     pc.isFinalMove = true;  // swiping returns once the block has settled
     pc.WasBlockConnected = true;
     pc.localBlock = PositionOf(hole);
-    pc.localPosition = PositionOf(PlayerCell());
+    pc.localPosition = PositionOf(Player());
     pc.Tween(pc.player, pc.localPosition, pc.velocity / 2);
     pc.Tween(pc.block, pc.localBlock, pc.velocity);
-    pc.subCell = pc.CellAt(PlayerCell());
+    pc.subCell = pc.CellAt(Player());
     pc.CheckPlayerSibling(pc.subCell);
 }
 

@@ -44,7 +44,7 @@ platform::Routine PlayerController::MovePlayer(int multiply) {
         // The step's first half, at once: the next cell, and a stop in front
         // of a log or a closed pumpkin.
         if (!m_rules.BeginStep(multiply)) {
-            if (m_rules.lastRule == Rule::OffBoard) AbandonMove();
+            if (m_rules.lastRule() == Rule::OffBoard) AbandonMove();
             co_return;
         }
         // One cell per frame.
@@ -63,7 +63,7 @@ platform::Routine PlayerController::MovePlayer(int multiply) {
             case AfterStep::HoleClose: {
                 // The block falls, settles, and joins the ground before the
                 // closing checks.
-                const int hole = m_rules.lastCause;
+                const int hole = m_rules.lastCause();
                 Sound("Block Fall", 0.8f);
                 co_await platform::Wait::Seconds(velocity);
                 BlockPlayingAnimation();
@@ -131,11 +131,11 @@ void PlayerController::Board::Stopped() { Manager::Use->VibratePop(); }
 
 void PlayerController::Board::Dropped(bool sliding, bool block) {
     if (block) {
-        const int at = BlockCell();
+        const int at = Block();
         if (CellRef cell = pc.CellAt(at)) cell->subBlock = pc.block;
         if (sliding) pc.Tween(pc.block, PositionOf(at), pc.velocity);
     } else if (sliding) {
-        pc.Tween(pc.player, PositionOf(PlayerCell()), pc.velocity);
+        pc.Tween(pc.player, PositionOf(Player()), pc.velocity);
     }
 }
 

@@ -92,10 +92,6 @@ constexpr bool Cell::*kFlagField[kCellFlagCount] = {
 
 }  // namespace
 
-int PlayerController::Board::Cells() const {
-    return Manager::Use ? static_cast<int>(Manager::Use->PlayCells.size()) : 0;
-}
-
 int PlayerController::Board::Columns() const { return Manager::Use ? Manager::Use->Column : 0; }
 
 bool PlayerController::Board::Has(int cell, std::uint32_t flags) const {
@@ -131,8 +127,8 @@ void PlayerController::Board::ClearObjects(int cell) {
     if (Cell* c = pc.CellAt(cell).get()) c->cellObjects = InteractableObjectType::None;
 }
 
-int& PlayerController::Board::PlayerCell() { return Manager::Use->PlayerCell; }
+int& PlayerController::Board::Player() { return Manager::Use->PlayerCell; }
 
-int& PlayerController::Board::BlockCell() { return Manager::Use->BlockCell; }
+int& PlayerController::Board::Block() { return Manager::Use->BlockCell; }
 
 }  // namespace slidecoop

@@ -90,7 +90,6 @@ private:
     public:
         explicit Board(PlayerController& owner) : pc(owner) {}
 
-        int Cells() const;
         int Columns() const;
         int FinalCell() const { return pc.FinalCell; }
         bool OnBoard(int cell) const { return pc.CellAt(cell) != nullptr; }
@@ -101,8 +100,8 @@ private:
         bool Edge(int cell, int side) const;
         int SnakeDeathOf(int cell) const;
         void ClearObjects(int cell);
-        int& PlayerCell();
-        int& BlockCell();
+        int& Player();
+        int& Block();
         bool& Standing() { return pc.IsStopMove; }
         bool& Pushing() { return pc.BlockConnected; }
         bool RemoveZombie(int cell);

@@ -18,17 +18,20 @@
 // move has come to rest (`PlayAtRest`).
 //
 // The host derives from MoveRules<Host> and provides:
-//   int Cells() const, int Columns() const, int FinalCell() const
+//   bool OnBoard(int cell) const, int Columns() const, int FinalCell() const
 //   bool Has(int cell, std::uint32_t flags) const   any of the flags; false off the board
 //   void Set(int cell, std::uint32_t flags), void Clear(int cell, std::uint32_t flags)
 //   bool Fence(int cell, int side) const, bool Edge(int cell, int side) const
 //   int SnakeDeathOf(int cell) const, void ClearObjects(int cell)
-//   int& PlayerCell(), int& BlockCell(), bool& Standing(), bool& Pushing()
+//   int& Player(), int& Block()   the cells of the character and the pushed block
+//   bool& Standing(), bool& Pushing()
 //   bool RemoveZombie(int cell)   the zombie of that cell leaves the count
 //   bool ZombiesLeft() const
 // and may hide any of the hooks of MoveHooks (each does nothing here).
 #include <array>
 #include <cstdint>
+
+#include "board/Level.h"
 
 namespace slidecoop {
 
@@ -52,6 +55,9 @@ enum CellFlag : std::uint32_t {
     isDeadEnemy = 1u << 15,
 };
 constexpr int kCellFlagCount = 16;
+
+// A board has at most ten rows of ten cells.
+constexpr int kMaxCells = 100;
 
 // The rule that ended a step. `Slide` goes on to the next cell.
 enum class Rule : std::uint8_t {
@@ -108,9 +114,9 @@ struct SlideCells {
     int pushStart = -1;   // where the block stood when the push began
     int enemy = 0;        // the enemy being removed
     int deathPoint = -1;  // the death point of the snake being removed
-    // Open pumpkins and spikes crossed in this move (a slide crosses at most
-    // ten cells; a move cut short keeps its list for the next one).
-    std::array<int, 128> crossed;
+    // Open pumpkins and spikes crossed in this move, each once, in the order
+    // first crossed (a move cut short keeps its list for the next one).
+    std::array<std::uint8_t, kMaxCells> crossed;
     int crossedCount = 0;
 };
 
@@ -160,26 +166,26 @@ class MoveRules : public MoveHooks {
 public:
     SlideCells slide;
     DueParts due;
-    Rule lastRule = Rule::None;
-    int lastCause = -1;  // the cell whose contents decided lastRule, -1 when none
+
+    // The rule that ended the last step, and the cell whose contents decided
+    // it (the one ahead of the character or beyond the block), -1 when none.
+    Rule lastRule() const { return m_lastRule; }
+    int lastCause() const { return m_lastCause; }
 
     // ---- driving a move ----
 
     // Whether a swipe in direction d starts a slide: towards the board's
     // edge it only turns the character.
-    bool Leaves(int d) { return !H().Edge(H().PlayerCell(), d); }
+    bool Leaves(int d) { return !H().Edge(H().Player(), d); }
 
     // The board offset of one step in direction d.
-    int OffsetOf(int d) {
-        const int columns = H().Columns();
-        return d == 0 ? -columns : d == 1 ? 1 : d == 2 ? columns : -1;
-    }
+    int OffsetOf(int d) { return BoardOffset(static_cast<Direction>(d), H().Columns()); }
 
     // The first half of a step. True when the second half is to follow.
     bool BeginStep(int multiply) {
         Host& h = H();
         slide.stop = -1;
-        const int current = h.PlayerCell(), next = current + multiply;
+        const int current = h.Player(), next = current + multiply;
         if (!OnBoard(current) || !OnBoard(next)) {
             Ended(Rule::OffBoard, -1);
             Abandon();
@@ -227,13 +233,13 @@ public:
         const bool sliding = !h.Standing();
         if (h.Pushing()) {
             h.Pushing() = false;
-            if (OnBoard(h.BlockCell())) {
-                h.Set(h.BlockCell(), isBlock);
+            if (OnBoard(h.Block())) {
+                h.Set(h.Block(), isBlock);
                 h.Dropped(sliding, true);
             }
         }
-        if (OnBoard(h.PlayerCell())) {
-            h.Set(h.PlayerCell(), isPlayer);
+        if (OnBoard(h.Player())) {
+            h.Set(h.Player(), isPlayer);
             h.Dropped(sliding, false);
         }
         h.Standing() = true;
@@ -253,7 +259,7 @@ public:
                 h.GoalBlockRemoved(goal);
                 h.Clear(goal, isBlock);
             }
-            if (goal == h.PlayerCell()) PlayerDeath();
+            if (goal == h.Player()) PlayerDeath();
             h.Set(goal, isFinal);
         }
         h.GoalOpened();
@@ -279,7 +285,7 @@ public:
         Host& h = H();
         due = {};
         Ended(Rule::Turn, -1);
-        if (d < 0 || d > 3) return;
+        if (d < static_cast<int>(Direction::Up) || d > static_cast<int>(Direction::Left)) return;
         if (Leaves(d)) {
             const int multiply = OffsetOf(d);
             for (;;) {
@@ -305,28 +311,33 @@ protected:
     MoveRules() = default;
 
 private:
+    static constexpr int kDown = static_cast<int>(Direction::Down);
     Host& H() { return static_cast<Host&>(*this); }
-    bool OnBoard(int cell) { return cell >= 0 && cell < H().Cells(); }
+    bool OnBoard(int cell) { return H().OnBoard(cell); }
     Rule Ended(Rule rule, int cause) {
-        lastRule = rule;
-        lastCause = cause;
+        m_lastRule = rule;
+        m_lastCause = cause;
         return rule;
     }
+    Rule m_lastRule = Rule::None;
+    int m_lastCause = -1;
 
     // Left and Right are tested first: on a board whose rows hold one cell
     // the vertical steps have the same offsets and count as horizontal ones.
     bool DirectionOf(int multiply, int& d) {
         const int columns = H().Columns();
+        Direction found;
         if (multiply == -1)
-            d = 3;
+            found = Direction::Left;
         else if (multiply == 1)
-            d = 1;
+            found = Direction::Right;
         else if (multiply == -columns)
-            d = 0;
+            found = Direction::Up;
         else if (multiply == columns)
-            d = 2;
+            found = Direction::Down;
         else
             return false;
+        d = static_cast<int>(found);
         return true;
     }
 
@@ -364,26 +375,26 @@ private:
     Rule BlockRules(int d, int multiply) {
         Host& h = H();
         const int current = slide.current, start = slide.pushStart, opposite = (d + 2) % 4;
-        if (!OnBoard(h.BlockCell()) || !OnBoard(start)) {
+        if (!OnBoard(h.Block()) || !OnBoard(start)) {
             Abandon();
             return Ended(Rule::OffBoard, -1);
         }
         // Moving Down, a fence on the block's own far side does not release
         // it here: the block is pushed up to that fence and stops against it
         // (after the obstacles in the cell beyond).
-        const bool released = d == 2 ? h.Fence(current, d) || h.Fence(start, opposite)
-                                     : h.Fence(start, d) || h.Fence(current, d) || h.Fence(start, opposite);
+        const bool released = d == kDown ? h.Fence(current, d) || h.Fence(start, opposite)
+                                         : h.Fence(start, d) || h.Fence(current, d) || h.Fence(start, opposite);
         if (released) {
             UnsetBlock(slide.next);
             return Ended(Rule::BlockReleased, slide.next);
         }
-        if (h.Edge(h.BlockCell(), d)) {
-            Ended(Rule::BlockAtEdge, h.BlockCell());
+        if (h.Edge(h.Block(), d)) {
+            Ended(Rule::BlockAtEdge, h.Block());
             EdgeBlockStop(multiply);
             CheckMapObjects();
             return Rule::BlockAtEdge;
         }
-        const int beyond = h.BlockCell() + multiply;
+        const int beyond = h.Block() + multiply;
         if (!OnBoard(beyond)) {
             Abandon();
             return Ended(Rule::OffBoard, -1);
@@ -393,7 +404,7 @@ private:
             return Ended(Rule::BlockInHole, beyond);
         }
         if (h.Has(beyond, isFinal | isCloseSpikes | isClosePumkin | isBlock | isBlocked) ||
-            (d == 2 && h.Fence(start, d)) || h.Fence(beyond, opposite) || h.Has(beyond, isEnemy)) {
+            (d == kDown && h.Fence(start, d)) || h.Fence(beyond, opposite) || h.Has(beyond, isEnemy)) {
             BlockStopMove();
             return Ended(Rule::BlockStopped, beyond);
         }
@@ -414,7 +425,7 @@ private:
     void FinalPlayerMove() {
         Host& h = H();
         CheckActionAnimations();
-        slide.current = h.PlayerCell();
+        slide.current = h.Player();
         h.ShowStopInPlace();
         PlayerStop();
         CheckMapObjects();
@@ -422,7 +433,7 @@ private:
 
     void PlayerFencesStop() {
         Host& h = H();
-        slide.current = h.PlayerCell();
+        slide.current = h.Player();
         h.ShowStopInPlace();
         PlayerStop();
     }
@@ -441,7 +452,7 @@ private:
     void NextPlayerEnemyMove() {
         Host& h = H();
         CheckStopMove();
-        slide.current = h.PlayerCell();
+        slide.current = h.Player();
         MoveOnEnemy();
         PlayerStop();
     }
@@ -449,8 +460,8 @@ private:
     void NextPlayerStopMove(int multiply) {
         Host& h = H();
         CheckActionAnimations();
-        h.PlayerCell() += multiply;
-        slide.current = h.PlayerCell();
+        h.Player() += multiply;
+        slide.current = h.Player();
         CheckActionAnimations();
         h.ShowStopBeforeFence();
         PlayerStop();
@@ -459,8 +470,8 @@ private:
     void EdgePlayerMove(int multiply) {
         Host& h = H();
         CheckStopAnimations();
-        h.PlayerCell() += multiply;
-        slide.current = h.PlayerCell();
+        h.Player() += multiply;
+        slide.current = h.Player();
         h.ShowAtEdge();
         PlayerStop();
         h.Pushing() = false;
@@ -471,8 +482,8 @@ private:
         CheckStopAnimations();
         CheckActionAnimations();  // the cell being left
         h.Standing() = false;
-        h.PlayerCell() += multiply;
-        slide.current = h.PlayerCell();
+        h.Player() += multiply;
+        slide.current = h.Player();
         CheckActionAnimations();  // the cell entered
     }
 
@@ -483,7 +494,7 @@ private:
 
     void CheckStopMove() {
         Host& h = H();
-        if (OnBoard(h.PlayerCell())) h.Set(h.PlayerCell(), isPlayer);
+        if (OnBoard(h.Player())) h.Set(h.Player(), isPlayer);
         slide.stop = slide.current;
         h.Standing() = true;
     }
@@ -493,29 +504,29 @@ private:
     void BlockConnectionMove() {
         Host& h = H();
         h.Pushing() = true;
-        h.BlockCell() = slide.next;
+        h.Block() = slide.next;
         h.BlockTaken(slide.next);
         // A pushed block belongs to no cell until the push ends.
         h.Clear(slide.next, isBlock);
-        slide.pushStart = h.BlockCell();
+        slide.pushStart = h.Block();
     }
 
     void UnsetBlock(int next) {
         Host& h = H();
         h.Pushing() = false;
         h.Set(next, isBlock);
-        if (OnBoard(h.PlayerCell())) h.Set(h.PlayerCell(), isPlayer);
+        if (OnBoard(h.Player())) h.Set(h.Player(), isPlayer);
         h.BlockReleased(next);
     }
 
     void EdgeBlockStop(int multiply) {
         Host& h = H();
         CheckActionAnimations();
-        h.PlayerCell() = h.BlockCell() - multiply;
-        h.Set(h.BlockCell(), isBlock);
+        h.Player() = h.Block() - multiply;
+        h.Set(h.Block(), isBlock);
         CheckActionAnimations();
         h.Pushing() = false;
-        slide.current = h.PlayerCell();
+        slide.current = h.Player();
         SetBlock();
         h.ShowBlockAtEdge();
         PlayerStop();
@@ -525,7 +536,7 @@ private:
     // ends with both pieces where they are.
     void BlockStopMove() {
         Host& h = H();
-        slide.current = h.PlayerCell();
+        slide.current = h.Player();
         SetBlock();
         PlayerStop();
         h.ShowBlockStopped();
@@ -534,9 +545,9 @@ private:
     void NextBlockStopMove(int multiply) {
         Host& h = H();
         CheckActionAnimations();
-        h.PlayerCell() += multiply;
-        h.BlockCell() += multiply;
-        slide.current = h.PlayerCell();
+        h.Player() += multiply;
+        h.Block() += multiply;
+        slide.current = h.Player();
         CheckActionAnimations();
         SetBlock();
         PlayerStop();
@@ -545,9 +556,9 @@ private:
 
     void EdgeBlockMove(int multiply) {
         Host& h = H();
-        h.PlayerCell() += multiply;
-        h.BlockCell() += multiply;
-        slide.current = h.PlayerCell();
+        h.Player() += multiply;
+        h.Block() += multiply;
+        slide.current = h.Player();
         SetBlock();
         PlayerStop();
         h.ShowBlockToEdge();
@@ -558,17 +569,17 @@ private:
         CheckStopAnimations();
         CheckActionAnimations();
         h.Standing() = false;
-        h.PlayerCell() += multiply;
-        h.BlockCell() += multiply;
+        h.Player() += multiply;
+        h.Block() += multiply;
         h.ShowPushedOn();
-        slide.current = h.PlayerCell();
+        slide.current = h.Player();
         CheckActionAnimations();
     }
 
     void SetBlock() {
         Host& h = H();
         CheckStopMove();
-        if (OnBoard(h.BlockCell())) h.Set(h.BlockCell(), isBlock);
+        if (OnBoard(h.Block())) h.Set(h.Block(), isBlock);
         h.Pushing() = false;
         h.BlockSet();
     }
@@ -578,12 +589,12 @@ private:
     void HoleMove(int multiply, int hole) {
         Host& h = H();
         CheckActionAnimations();
-        h.PlayerCell() = h.BlockCell();
-        h.BlockCell() += multiply;
+        h.Player() = h.Block();
+        h.Block() += multiply;
         h.Pushing() = false;
         h.Clear(hole, isHole | isDeadly);
         h.Set(hole, isCloseHole);
-        slide.current = h.PlayerCell();
+        slide.current = h.Player();
         CheckStopMove();
         h.BlockFell(hole);
     }
@@ -604,9 +615,12 @@ private:
 
     void CheckActionAnimations() {
         Host& h = H();
-        if (h.Has(h.PlayerCell(), isOpenPumkin | isOpenSpikes) &&
-            slide.crossedCount < static_cast<int>(slide.crossed.size()))
-            slide.crossed[slide.crossedCount++] = h.PlayerCell();
+        const int c = h.Player();
+        if (!h.Has(c, isOpenPumkin | isOpenSpikes)) return;
+        // A cell crossed again closes no later than the first time.
+        for (int i = 0; i < slide.crossedCount; ++i)
+            if (slide.crossed[i] == c) return;
+        if (slide.crossedCount < kMaxCells) slide.crossed[slide.crossedCount++] = static_cast<std::uint8_t>(c);
     }
 
     // Only the first step of a move leaves a cell the character stood on.
