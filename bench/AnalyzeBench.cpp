@@ -17,18 +17,18 @@ using namespace slidecoop;
 using namespace slidecoop::levelkit;
 
 // Every shipped record with 100 squares.
-const std::vector<Puzzle>& Largest() {
-    static const std::vector<Puzzle> records = [] {
-        std::vector<Puzzle> out;
-        for (Puzzle& p : bench::ShippedPuzzles())
-            if (p.rows * p.cols == kMaxCells) out.push_back(std::move(p));
+const std::vector<Level>& Largest() {
+    static const std::vector<Level> records = [] {
+        std::vector<Level> out;
+        for (Level& p : bench::ShippedPuzzles())
+            if (p.CellCount() == kMaxCells) out.push_back(std::move(p));
         return out;
     }();
     return records;
 }
 
 void Run(benchmark::State& state, const AnalyzeOptions& options) {
-    const std::vector<Puzzle>& records = Largest();
+    const std::vector<Level>& records = Largest();
     if (records.empty()) {
         state.SkipWithError("no 10 x 10 records under the data folder");
         return;
@@ -36,7 +36,7 @@ void Run(benchmark::State& state, const AnalyzeOptions& options) {
     Analyzer analyzer;
     std::size_t pieces = 0, settled = 0;
     for (auto _ : state) {
-        for (const Puzzle& p : records) {
+        for (const Level& p : records) {
             const Analysis a = analyzer.Analyze(p, options);
             pieces += a.pieces.size();
             for (const PieceResult& r : a.pieces) settled += r.untouched;
@@ -54,9 +54,9 @@ void Run(benchmark::State& state, const AnalyzeOptions& options) {
 void ShortestSearchOfLargest(benchmark::State& state) {
     SolveOptions o;
     o.countSolutions = true;
-    const std::vector<Puzzle>& records = Largest();
+    const std::vector<Level>& records = Largest();
     for (auto _ : state)
-        for (const Puzzle& p : records) benchmark::DoNotOptimize(Solve(Layout(p), o).shortestSolutions);
+        for (const Level& p : records) benchmark::DoNotOptimize(Solve(Layout(p), o).shortestSolutions);
     state.counters["records"] = static_cast<double>(records.size());
 }
 BENCHMARK(ShortestSearchOfLargest)->Unit(benchmark::kMillisecond);

@@ -1,24 +1,24 @@
 #pragma once
-// The shipped records as the level tools' boards, for the level-tool benchmarks.
+// The shipped records the level tools take, for the level-tool benchmarks.
 #include <filesystem>
 #include <vector>
 
 #include "board/LevelFile.h"
-#include "levelkit/FromLevel.h"
+#include "levelkit/Model.h"
 
 namespace slidecoop::bench {
 
 // Every level and challenge record under the source tree's data folder that
 // the model takes.
-inline std::vector<levelkit::Puzzle> ShippedPuzzles() {
-    std::vector<levelkit::Puzzle> out;
+inline std::vector<Level> ShippedPuzzles() {
+    std::vector<Level> out;
     const std::filesystem::path data = SLIDECOOP_DATA_DIR;
     for (const char* folder : {"_Levels", "_Challenges"}) {
         const std::filesystem::path dir = data / folder;
         if (!std::filesystem::is_directory(dir)) continue;
         for (const auto& entry : std::filesystem::directory_iterator(dir)) {
             if (entry.path().extension() != ".json") continue;
-            levelkit::Puzzle p = levelkit::FromLevel(ReadLevelFile(entry.path()));
+            Level p = ReadLevelFile(entry.path());
             if (levelkit::CheckPuzzle(p).empty()) out.push_back(std::move(p));
         }
     }

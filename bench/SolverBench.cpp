@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "bench/ShippedPuzzles.h"
-#include "levelkit/FromLevel.h"
 #include "levelkit/Generator.h"
 #include "levelkit/RealRules.h"
 #include "levelkit/Solver.h"
@@ -18,8 +17,8 @@ using namespace slidecoop;
 using namespace slidecoop::levelkit;
 
 // A large board with every piece, the same on every run.
-const Puzzle& BigBoard() {
-    static const Puzzle board = [] {
+const Level& BigBoard() {
+    static const Level board = [] {
         GenerateOptions o;
         o.seed = 2024;
         o.rows = 10;
@@ -30,7 +29,7 @@ const Puzzle& BigBoard() {
         o.minMoves = 22;
         o.maxMoves = 30;
         const auto g = Generate(o);
-        return g ? FromLevel(g->level) : RandomPuzzle(o);
+        return g ? g->level : RandomPuzzle(o);
     }();
     return board;
 }
@@ -52,7 +51,7 @@ BENCHMARK(SolverBoardsPerSecond)->Unit(benchmark::kMillisecond);
 
 std::vector<Layout> ShippedSet() {
     std::vector<Layout> out;
-    for (const Puzzle& p : bench::ShippedPuzzles()) out.emplace_back(p);
+    for (const Level& p : bench::ShippedPuzzles()) out.emplace_back(p);
     return out;
 }
 

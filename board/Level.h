@@ -66,6 +66,22 @@ struct Fences {
     friend bool operator==(const Fences&, const Fences&) = default;
 };
 
+// The fence on one side of the square: Up is its top, Down its bottom.
+inline bool& FenceOn(Fences& fences, Direction side) {
+    switch (side) {
+        case Direction::Up:
+            return fences.Top;
+        case Direction::Right:
+            return fences.Right;
+        case Direction::Down:
+            return fences.Bottom;
+        case Direction::Left:
+            break;
+    }
+    return fences.Left;
+}
+inline bool FenceOn(const Fences& fences, Direction side) { return FenceOn(const_cast<Fences&>(fences), side); }
+
 // What stands on one square. The was* fields and SnakePoint are never
 // authored: only an undo snapshot of a running board fills them.
 struct InteractableObject {

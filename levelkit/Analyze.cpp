@@ -16,16 +16,20 @@ namespace {
 constexpr std::uint32_t kNoEdge = 0xffffffffu;   // the move kills the character
 constexpr std::uint32_t kWinEdge = 0xfffffffeu;  // the move wins
 
-bool IsSnakeKind(Kind k) { return k == Kind::SnakeUp || k == Kind::SnakeDown; }
-bool IsDeathPointKind(Kind k) { return k == Kind::SnakeDeathUp || k == Kind::SnakeDeathDown; }
+bool IsSnakeKind(InteractableObjectType k) {
+    return k == InteractableObjectType::SnakeUp || k == InteractableObjectType::SnakeDown;
+}
+bool IsDeathPointKind(InteractableObjectType k) {
+    return k == InteractableObjectType::SnakeDeathUp || k == InteractableObjectType::SnakeDeathDown;
+}
 
 // Empties a square's object, keeping its fences.
-void ClearObject(Square& s) {
-    s.type = Kind::None;
-    s.flip = false;
-    s.snakeDeath = 0;
-    s.direction = Right;
-    s.snakePoint = Side::None;
+void ClearObject(InteractableObject& s) {
+    s.Type = InteractableObjectType::None;
+    s.Flip = false;
+    s.SnakeDeath = 0;
+    s.direction = Direction::Right;
+    s.SnakePoint = SnakeEnum::None;
     s.wasOnSpikes = s.wasOnPumkin = s.wasOnHole = false;
     s.wasFinalCell = s.wasFinalWithBlock = false;
 }
@@ -82,18 +86,18 @@ Span ReadSpan(const Layout& layout, int from, std::uint8_t end, int d) {
     const int to = end & ~kPushed, ahead = (end & kPushed) ? 2 : 1;
     const int cols = layout.cols(), rows = layout.rows();
     const int r0 = from / cols, c0 = from % cols, r1 = to / cols, c1 = to % cols;
-    s.horizontal = d == Left || d == Right;
+    s.horizontal = d == static_cast<int>(Direction::Left) || d == static_cast<int>(Direction::Right);
     s.line = s.horizontal ? r0 : c0;
-    switch (d) {
-        case Right:
+    switch (static_cast<Direction>(d)) {
+        case Direction::Right:
             s.everywhere = r1 != r0 || c1 < c0;
             s.low = c0, s.high = std::min(c1 + ahead, cols - 1);
             break;
-        case Left:
+        case Direction::Left:
             s.everywhere = r1 != r0 || c1 > c0;
             s.low = std::max(c1 - ahead, 0), s.high = c0;
             break;
-        case Down:
+        case Direction::Down:
             s.everywhere = c1 != c0 || r1 < r0;
             s.low = r0, s.high = std::min(r1 + ahead, rows - 1);
             break;
@@ -244,55 +248,55 @@ const char* ChangeName(Change change) {
     return "?";
 }
 
-std::vector<Piece> ListPieces(const Puzzle& p) {
+std::vector<Piece> ListPieces(const Level& p) {
     std::vector<Piece> out;
-    const int n = p.rows * p.cols;
-    for (int k = 0; k < n && k < static_cast<int>(p.squares.size()); ++k) {
-        const Square& s = p.squares[k];
+    const int n = p.LevelWidth * p.LevelHeight;
+    for (int k = 0; k < n && k < static_cast<int>(p.InteractableObjects.size()); ++k) {
+        const InteractableObject& s = p.InteractableObjects[k];
         auto add = [&](PieceKind kind) { out.push_back(Piece{kind, k, -1, -1}); };
-        switch (s.type) {
-            case Kind::LogVertical:
-            case Kind::LogHorizontal:
+        switch (s.Type) {
+            case InteractableObjectType::LogVertical:
+            case InteractableObjectType::LogHorizontal:
                 add(PieceKind::Log);
                 break;
-            case Kind::Pumkin:
+            case InteractableObjectType::Pumkin:
                 add(PieceKind::Pumpkin);
                 break;
-            case Kind::Spikes:
+            case InteractableObjectType::Spikes:
                 add(PieceKind::Spikes);
                 break;
-            case Kind::Hole:
+            case InteractableObjectType::Hole:
                 add(PieceKind::Hole);
                 break;
-            case Kind::Block:
+            case InteractableObjectType::Block:
                 add(PieceKind::Block);
                 break;
-            case Kind::SnakeUp:
-            case Kind::SnakeDown:
-                out.push_back(Piece{PieceKind::Snake, k, -1, s.snakeDeath});
+            case InteractableObjectType::SnakeUp:
+            case InteractableObjectType::SnakeDown:
+                out.push_back(Piece{PieceKind::Snake, k, -1, s.SnakeDeath});
                 break;
             default:
                 break;
         }
         // What the character or a block stands on at the start.
-        if (s.type == Kind::Player || s.type == Kind::Block) {
+        if (s.Type == InteractableObjectType::Player || s.Type == InteractableObjectType::Block) {
             if (s.wasOnPumkin) add(PieceKind::Pumpkin);
             if (s.wasOnSpikes) add(PieceKind::Spikes);
         }
-        for (int side = Up; side <= Left; ++side)
-            if (s.Fence(side)) out.push_back(Piece{PieceKind::Fence, k, side, -1});
+        for (int side = 0; side < 4; ++side)
+            if (FenceOn(s.Fences, static_cast<Direction>(side))) out.push_back(Piece{PieceKind::Fence, k, side, -1});
     }
     return out;
 }
 
-Puzzle WithoutPiece(const Puzzle& puzzle, const Piece& piece) {
-    Puzzle p = puzzle;
-    if (piece.cell < 0 || piece.cell >= static_cast<int>(p.squares.size())) return p;
-    Square& s = p.squares[piece.cell];
-    const bool carrier = s.type == Kind::Player || s.type == Kind::Block;
+Level WithoutPiece(const Level& puzzle, const Piece& piece) {
+    Level p = puzzle;
+    if (piece.cell < 0 || piece.cell >= static_cast<int>(p.InteractableObjects.size())) return p;
+    InteractableObject& s = p.InteractableObjects[piece.cell];
+    const bool carrier = s.Type == InteractableObjectType::Player || s.Type == InteractableObjectType::Block;
     switch (piece.kind) {
         case PieceKind::Fence:
-            s.Fence(piece.side) = false;
+            FenceOn(s.Fences, static_cast<Direction>(piece.side)) = false;
             break;
         case PieceKind::Pumpkin:
             if (carrier)
@@ -311,34 +315,34 @@ Puzzle WithoutPiece(const Puzzle& puzzle, const Piece& piece) {
             ClearObject(s);
             break;
         case PieceKind::Block: {
-            const Square was = s;
+            const InteractableObject was = s;
             ClearObject(s);
-            if (was.snakePoint != Side::None) {
-                const bool up = was.snakePoint == Side::LeftSnake || was.snakePoint == Side::TopSnake;
-                s.type = up ? Kind::SnakeDeathUp : Kind::SnakeDeathDown;
-                s.snakePoint = was.snakePoint;
-                s.flip = was.flip;
+            if (was.SnakePoint != SnakeEnum::None) {
+                const bool up = was.SnakePoint == SnakeEnum::LeftSnake || was.SnakePoint == SnakeEnum::TopSnake;
+                s.Type = up ? InteractableObjectType::SnakeDeathUp : InteractableObjectType::SnakeDeathDown;
+                s.SnakePoint = was.SnakePoint;
+                s.Flip = was.Flip;
             } else if (was.wasFinalWithBlock) {
-                s.type = Kind::Final;
+                s.Type = InteractableObjectType::Final;
             } else if (was.wasOnPumkin) {
-                s.type = Kind::Pumkin;
+                s.Type = InteractableObjectType::Pumkin;
             } else if (was.wasOnSpikes) {
-                s.type = Kind::Spikes;
+                s.Type = InteractableObjectType::Spikes;
             }
             break;
         }
         case PieceKind::Snake: {
-            const int point = s.snakeDeath;
+            const int point = s.SnakeDeath;
             ClearObject(s);
             bool shared = false;  // another snake bites towards the same square
-            for (const Square& other : p.squares)
-                shared = shared || (IsSnakeKind(other.type) && other.snakeDeath == point);
-            if (!shared && point >= 0 && point < static_cast<int>(p.squares.size())) {
-                Square& dp = p.squares[point];
-                if (IsDeathPointKind(dp.type))
+            for (const InteractableObject& other : p.InteractableObjects)
+                shared = shared || (IsSnakeKind(other.Type) && other.SnakeDeath == point);
+            if (!shared && point >= 0 && point < static_cast<int>(p.InteractableObjects.size())) {
+                InteractableObject& dp = p.InteractableObjects[point];
+                if (IsDeathPointKind(dp.Type))
                     ClearObject(dp);
-                else if (dp.type == Kind::Block)
-                    dp.snakePoint = Side::None;
+                else if (dp.Type == InteractableObjectType::Block)
+                    dp.SnakePoint = SnakeEnum::None;
             }
             break;
         }
@@ -346,8 +350,8 @@ Puzzle WithoutPiece(const Puzzle& puzzle, const Piece& piece) {
     return p;
 }
 
-Puzzle WithoutPieces(const Puzzle& puzzle, const std::vector<Piece>& pieces) {
-    Puzzle out = puzzle;
+Level WithoutPieces(const Level& puzzle, const std::vector<Piece>& pieces) {
+    Level out = puzzle;
     for (const Piece& piece : pieces) out = WithoutPiece(out, piece);
     return out;
 }
@@ -466,9 +470,9 @@ struct Analyzer::Buffers {
                 break;
             }
             const Sim atRest(layout, nodes[head]);
-            for (int d = Up; d <= Left; ++d) {
+            for (int d = 0; d < 4; ++d) {
                 Sim sim = atRest;
-                const Outcome out = sim.Move(d);
+                const Outcome out = sim.Move(static_cast<Direction>(d));
                 if (params.trackEnds) ends[head * 4 + d] = End(sim);
                 std::uint32_t edge = kNoEdge;
                 if (out == Outcome::Completed) {
@@ -564,7 +568,7 @@ struct Analyzer::Buffers {
         };
         auto play = [&](const Sim& atRest, int d, int here, std::uint64_t count) {
             Sim sim = atRest;
-            const Outcome out = sim.Move(d);
+            const Outcome out = sim.Move(static_cast<Direction>(d));
             if (out == Outcome::Completed)
                 win(here, count);
             else if (out == Outcome::Playing)
@@ -594,10 +598,10 @@ struct Analyzer::Buffers {
             }
             if (own) {
                 const Sim atRest(layout, nodes[i]);
-                for (int d = Up; d <= Left; ++d) play(atRest, d, here, count);
+                for (int d = 0; d < 4; ++d) play(atRest, d, here, count);
             } else {
                 std::optional<Sim> atRest;
-                for (int d = Up; d <= Left; ++d) {
+                for (int d = 0; d < 4; ++d) {
                     if (i < fullExpanded &&
                         !Touches(ReadSpan(fullLayout, full.nodes[i].player, full.ends[i * 4 + d], d))) {
                         const std::uint32_t e = full.edges[i * 4 + d];
@@ -632,7 +636,7 @@ struct Analyzer::Buffers {
         const MovesLeft movesLeft(layout);
         for (std::size_t i = 0; i < r.expanded; ++i) {
             if (within > 0 && depth[i] + movesLeft(nodes[i]) > within) continue;
-            for (int d = Up; d <= Left; ++d)
+            for (int d = 0; d < 4; ++d)
                 if (const std::uint8_t end = ends[i * 4 + d]; end != kNoEnd) {
                     const Span span = ReadSpan(layout, nodes[i].player, end, d);
                     for (int c = 0; c < layout.size(); ++c)
@@ -641,9 +645,9 @@ struct Analyzer::Buffers {
         }
     }
 
-    std::vector<int> Solution(const Result& r) const {
-        std::vector<int> moves{r.winMove};
-        for (std::uint32_t at = r.winParent; at != 0; at = parent[at]) moves.push_back(via[at]);
+    std::vector<Direction> Solution(const Result& r) const {
+        std::vector<Direction> moves{static_cast<Direction>(r.winMove)};
+        for (std::uint32_t at = r.winParent; at != 0; at = parent[at]) moves.push_back(static_cast<Direction>(via[at]));
         std::reverse(moves.begin(), moves.end());
         return moves;
     }
@@ -684,7 +688,7 @@ struct Analyzer::Buffers {
 Analyzer::Analyzer() { m_buffers.push_back(std::make_unique<Buffers>()); }
 Analyzer::~Analyzer() = default;
 
-Shortest Analyzer::ShortestOf(const Puzzle& puzzle, std::size_t maxStates, bool* gaveUp) {
+Shortest Analyzer::ShortestOf(const Level& puzzle, std::size_t maxStates, bool* gaveUp) {
     Buffers::Params params;
     params.maxStates = maxStates;
     const Buffers::Result r = m_buffers[0]->Search(Layout(puzzle), params);
@@ -706,11 +710,11 @@ std::vector<int> SquaresOf(const std::vector<Piece>& pieces) {
 
 }  // namespace
 
-Verdict Analyzer::Judge(const std::vector<Piece>& pieces, const Puzzle& puzzle, const Layout& fullLayout,
+Verdict Analyzer::Judge(const std::vector<Piece>& pieces, const Level& puzzle, const Layout& fullLayout,
                         const Buffers& full, std::size_t fullExpanded, const Shortest& before,
                         const AnalyzeOptions& options, Buffers& buffers) {
     Verdict out;
-    const Puzzle without = WithoutPieces(puzzle, pieces);
+    const Level without = WithoutPieces(puzzle, pieces);
     if (!CheckPuzzle(without).empty()) {
         out.change = Change::Unknown;
         return out;
@@ -768,7 +772,7 @@ Verdict Analyzer::Judge(const std::vector<Piece>& pieces, const Puzzle& puzzle, 
     return out;
 }
 
-Analysis Analyzer::Analyze(const Puzzle& puzzle, const AnalyzeOptions& options) {
+Analysis Analyzer::Analyze(const Level& puzzle, const AnalyzeOptions& options) {
     Analysis a;
     const Layout layout(puzzle);
     Buffers& main = *m_buffers[0];
@@ -866,6 +870,6 @@ Analysis Analyzer::Analyze(const Puzzle& puzzle, const AnalyzeOptions& options) 
     return a;
 }
 
-Analysis Analyze(const Puzzle& puzzle, const AnalyzeOptions& options) { return Analyzer().Analyze(puzzle, options); }
+Analysis Analyze(const Level& puzzle, const AnalyzeOptions& options) { return Analyzer().Analyze(puzzle, options); }
 
 }  // namespace slidecoop::levelkit

@@ -37,15 +37,15 @@ struct Piece {
 
 // Every piece on the board, in square order (a square's fences after its
 // object, in the order Up, Right, Down, Left).
-std::vector<Piece> ListPieces(const Puzzle& puzzle);
+std::vector<Piece> ListPieces(const Level& puzzle);
 
 // The board without the piece. What the piece stood on stays: a block on a
 // hole leaves the hole, a block on a snake's death point leaves the death
 // point; a pumpkin, spikes or a hole under the character or a block are
 // taken from under it. The result passes CheckPuzzle when the board did.
-Puzzle WithoutPiece(const Puzzle& puzzle, const Piece& piece);
+Level WithoutPiece(const Level& puzzle, const Piece& piece);
 // The board without each of the pieces.
-Puzzle WithoutPieces(const Puzzle& puzzle, const std::vector<Piece>& pieces);
+Level WithoutPieces(const Level& puzzle, const std::vector<Piece>& pieces);
 
 // The figures of a board's shortest solutions.
 struct Shortest {
@@ -115,7 +115,7 @@ struct AnalyzeOptions {
 
 struct Analysis {
     Shortest shortest;
-    std::vector<int> solution;  // one shortest solution, when solved
+    std::vector<Direction> solution;  // one shortest solution, when solved
     // With wholeSpace: every board at rest reachable from the start, and the
     // share of them from which no win can be reached any more (0..1).
     // Without it: the boards seen up to the first win's layer, and no share.
@@ -137,20 +137,20 @@ public:
     Analyzer& operator=(const Analyzer&) = delete;
 
     // The puzzle must pass CheckPuzzle.
-    Analysis Analyze(const Puzzle& puzzle, const AnalyzeOptions& options = {});
+    Analysis Analyze(const Level& puzzle, const AnalyzeOptions& options = {});
     // The shortest figures alone, searched no deeper than the first win's
     // layer (and stopping there).
-    Shortest ShortestOf(const Puzzle& puzzle, std::size_t maxStates = 5'000'000, bool* gaveUp = nullptr);
+    Shortest ShortestOf(const Level& puzzle, std::size_t maxStates = 5'000'000, bool* gaveUp = nullptr);
 
 private:
     struct Buffers;
-    static Verdict Judge(const std::vector<Piece>& pieces, const Puzzle& puzzle, const Layout& fullLayout,
+    static Verdict Judge(const std::vector<Piece>& pieces, const Level& puzzle, const Layout& fullLayout,
                          const Buffers& full, std::size_t fullExpanded, const Shortest& before,
                          const AnalyzeOptions& options, Buffers& buffers);
     std::vector<std::unique_ptr<Buffers>> m_buffers;  // one per thread
 };
 
 // One Analyzer for a single call.
-Analysis Analyze(const Puzzle& puzzle, const AnalyzeOptions& options = {});
+Analysis Analyze(const Level& puzzle, const AnalyzeOptions& options = {});
 
 }  // namespace slidecoop::levelkit

@@ -21,23 +21,29 @@ const struct {
     {kBlocks, "blocks"}, {kHoles, "holes"}, {kSnakes, "snakes"},
 };
 
-bool IsSnake(Kind k) { return k == Kind::SnakeUp || k == Kind::SnakeDown; }
-bool IsDeathPoint(Kind k) { return k == Kind::SnakeDeathUp || k == Kind::SnakeDeathDown; }
-bool IsZombie(Kind k) { return k == Kind::ZombieUp || k == Kind::ZombieDown; }
+bool IsSnake(InteractableObjectType k) {
+    return k == InteractableObjectType::SnakeUp || k == InteractableObjectType::SnakeDown;
+}
+bool IsDeathPoint(InteractableObjectType k) {
+    return k == InteractableObjectType::SnakeDeathUp || k == InteractableObjectType::SnakeDeathDown;
+}
+bool IsZombie(InteractableObjectType k) {
+    return k == InteractableObjectType::ZombieUp || k == InteractableObjectType::ZombieDown;
+}
 
 // The pieces a mechanic brings, for placing and for stripping.
-bool BelongsTo(Kind k, Mechanic m) {
+bool BelongsTo(InteractableObjectType k, Mechanic m) {
     switch (m) {
         case kLogs:
-            return k == Kind::LogVertical || k == Kind::LogHorizontal;
+            return k == InteractableObjectType::LogVertical || k == InteractableObjectType::LogHorizontal;
         case kPumpkins:
-            return k == Kind::Pumkin;
+            return k == InteractableObjectType::Pumkin;
         case kSpikes:
-            return k == Kind::Spikes;
+            return k == InteractableObjectType::Spikes;
         case kBlocks:
-            return k == Kind::Block;
+            return k == InteractableObjectType::Block;
         case kHoles:
-            return k == Kind::Hole;
+            return k == InteractableObjectType::Hole;
         case kSnakes:
             return IsSnake(k) || IsDeathPoint(k);
         default:
@@ -45,29 +51,29 @@ bool BelongsTo(Kind k, Mechanic m) {
     }
 }
 
-int Count(const Puzzle& p, bool (*pred)(Kind)) {
+int Count(const Level& p, bool (*pred)(InteractableObjectType)) {
     int n = 0;
-    for (const Square& s : p.squares) n += pred(s.type);
+    for (const InteractableObject& s : p.InteractableObjects) n += pred(s.Type);
     return n;
 }
 
-std::vector<int> EmptyCells(const Puzzle& p) {
+std::vector<int> EmptyCells(const Level& p) {
     std::vector<int> out;
-    for (int i = 0; i < static_cast<int>(p.squares.size()); ++i)
-        if (p.squares[i].type == Kind::None) out.push_back(i);
+    for (int i = 0; i < static_cast<int>(p.InteractableObjects.size()); ++i)
+        if (p.InteractableObjects[i].Type == InteractableObjectType::None) out.push_back(i);
     return out;
 }
 
 // The neighbour across side d, or -1 at the board's edge.
-int Across(const Puzzle& p, int cell, int d) {
-    const int r = cell / p.cols, c = cell % p.cols;
+int Across(const Level& p, int cell, Direction d) {
+    const int r = cell / p.LevelHeight, c = cell % p.LevelHeight;
     switch (d) {
-        case Up:
-            return r > 0 ? cell - p.cols : -1;
-        case Right:
-            return c < p.cols - 1 ? cell + 1 : -1;
-        case Down:
-            return r < p.rows - 1 ? cell + p.cols : -1;
+        case Direction::Up:
+            return r > 0 ? cell - p.LevelHeight : -1;
+        case Direction::Right:
+            return c < p.LevelHeight - 1 ? cell + 1 : -1;
+        case Direction::Down:
+            return r < p.LevelWidth - 1 ? cell + p.LevelHeight : -1;
         default:
             return c > 0 ? cell - 1 : -1;
     }
@@ -75,54 +81,54 @@ int Across(const Puzzle& p, int cell, int d) {
 
 // Snakes are drawn biting towards their death point; the pictures decide
 // which kind and mirror each of the four sides needs.
-void PlaceSnake(Puzzle& p, int snake, int d) {
+void PlaceSnake(Level& p, int snake, Direction d) {
     const int point = Across(p, snake, d);
-    Square& s = p.squares[snake];
-    Square& dp = p.squares[point];
-    s.snakeDeath = point;
+    InteractableObject& s = p.InteractableObjects[snake];
+    InteractableObject& dp = p.InteractableObjects[point];
+    s.SnakeDeath = point;
     switch (d) {
-        case Right:
-            s.type = Kind::SnakeDown;
-            s.flip = false;
-            dp.type = Kind::SnakeDeathUp;
-            dp.flip = false;
+        case Direction::Right:
+            s.Type = InteractableObjectType::SnakeDown;
+            s.Flip = false;
+            dp.Type = InteractableObjectType::SnakeDeathUp;
+            dp.Flip = false;
             break;
-        case Down:
-            s.type = Kind::SnakeDown;
-            s.flip = true;
-            dp.type = Kind::SnakeDeathUp;
-            dp.flip = true;
+        case Direction::Down:
+            s.Type = InteractableObjectType::SnakeDown;
+            s.Flip = true;
+            dp.Type = InteractableObjectType::SnakeDeathUp;
+            dp.Flip = true;
             break;
-        case Up:
-            s.type = Kind::SnakeUp;
-            s.flip = false;
-            dp.type = Kind::SnakeDeathDown;
-            dp.flip = true;
+        case Direction::Up:
+            s.Type = InteractableObjectType::SnakeUp;
+            s.Flip = false;
+            dp.Type = InteractableObjectType::SnakeDeathDown;
+            dp.Flip = true;
             break;
         default:
-            s.type = Kind::SnakeUp;
-            s.flip = true;
-            dp.type = Kind::SnakeDeathDown;
-            dp.flip = false;
+            s.Type = InteractableObjectType::SnakeUp;
+            s.Flip = true;
+            dp.Type = InteractableObjectType::SnakeDeathDown;
+            dp.Flip = false;
             break;
     }
 }
 
-void Clear(Square& s) {
-    s.type = Kind::None;
-    s.flip = false;
-    s.snakeDeath = 0;
-    s.direction = Right;
+void Clear(InteractableObject& s) {
+    s.Type = InteractableObjectType::None;
+    s.Flip = false;
+    s.SnakeDeath = 0;
+    s.direction = Direction::Right;
 }
 
 // Pieces besides the character, the goal and the zombies; a snake and its
 // death point count once, each fence once.
-int PieceCount(const Puzzle& p) {
+int PieceCount(const Level& p) {
     int n = 0;
-    for (const Square& s : p.squares) {
-        n += s.type != Kind::None && s.type != Kind::Player && s.type != Kind::Final && !IsZombie(s.type) &&
-             !IsDeathPoint(s.type);
-        n += s.fenceTop + s.fenceBottom + s.fenceLeft + s.fenceRight;
+    for (const InteractableObject& s : p.InteractableObjects) {
+        n += s.Type != InteractableObjectType::None && s.Type != InteractableObjectType::Player &&
+             s.Type != InteractableObjectType::Final && !IsZombie(s.Type) && !IsDeathPoint(s.Type);
+        n += s.Fences.Top + s.Fences.Bottom + s.Fences.Left + s.Fences.Right;
     }
     return n;
 }
@@ -131,16 +137,16 @@ class Builder {
 public:
     Builder(const GenerateOptions& o, Random& rng) : m_o(o), m_rng(rng) {}
 
-    Puzzle Fresh() {
-        Puzzle p;
-        p.rows = m_o.rows;
-        p.cols = m_o.cols;
-        p.squares.assign(p.rows * p.cols, Square{});
-        const int n = p.rows * p.cols;
-        Put(p, Kind::Player);
-        Put(p, Kind::Final);
+    Level Fresh() {
+        Level p;
+        p.LevelWidth = m_o.rows;
+        p.LevelHeight = m_o.cols;
+        p.InteractableObjects.assign(p.LevelWidth * p.LevelHeight, InteractableObject{});
+        const int n = p.LevelWidth * p.LevelHeight;
+        Put(p, InteractableObjectType::Player);
+        Put(p, InteractableObjectType::Final);
         const int zombies = m_o.minZombies + m_rng.Below(m_o.maxZombies - m_o.minZombies + 1);
-        for (int i = 0; i < zombies; ++i) Put(p, Kind::ZombieUp);
+        for (int i = 0; i < zombies; ++i) Put(p, InteractableObjectType::ZombieUp);
         auto some = [&](double share) {
             return static_cast<int>(std::lround(share * n * (0.5 + m_rng.Below(100) / 100.0)));
         };
@@ -148,15 +154,16 @@ public:
         for (bool required : {true, false}) {
             auto wanted = [&](Mechanic m) { return (m_o.allowed & m) && ((m_o.required & m) != 0) == required; };
             if (wanted(kLogs))
-                for (int i = std::max(required ? 1 : 0, some(0.06)); i > 0; --i) Put(p, Kind::LogVertical);
+                for (int i = std::max(required ? 1 : 0, some(0.06)); i > 0; --i)
+                    Put(p, InteractableObjectType::LogVertical);
             if (wanted(kPumpkins))
-                for (int i = std::max(1, some(0.06)); i > 0; --i) Put(p, Kind::Pumkin);
+                for (int i = std::max(1, some(0.06)); i > 0; --i) Put(p, InteractableObjectType::Pumkin);
             if (wanted(kSpikes))
-                for (int i = std::max(1, some(0.05)); i > 0; --i) Put(p, Kind::Spikes);
+                for (int i = std::max(1, some(0.05)); i > 0; --i) Put(p, InteractableObjectType::Spikes);
             if (wanted(kBlocks))
-                for (int i = 1 + m_rng.Below(m_o.maxBlocks); i > 0; --i) Put(p, Kind::Block);
+                for (int i = 1 + m_rng.Below(m_o.maxBlocks); i > 0; --i) Put(p, InteractableObjectType::Block);
             if (wanted(kHoles))
-                for (int i = std::max(1, some(0.04)); i > 0; --i) Put(p, Kind::Hole);
+                for (int i = std::max(1, some(0.04)); i > 0; --i) Put(p, InteractableObjectType::Hole);
             if (wanted(kSnakes))
                 for (int i = 1 + m_rng.Below(2); i > 0; --i) AddSnake(p);
             if (wanted(kFences))
@@ -165,8 +172,8 @@ public:
         return p;
     }
 
-    Puzzle Mutate(const Puzzle& from) {
-        Puzzle p = from;
+    Level Mutate(const Level& from) {
+        Level p = from;
         for (int tries = 0; tries < 20; ++tries) {
             switch (m_rng.Below(7)) {
                 case 0:
@@ -192,125 +199,130 @@ public:
     }
 
 private:
-    int RandomEmpty(const Puzzle& p) {
+    int RandomEmpty(const Level& p) {
         const std::vector<int> free = EmptyCells(p);
         return free.empty() ? -1 : free[m_rng.Below(static_cast<int>(free.size()))];
     }
 
-    bool Full(const Puzzle& p) const { return m_o.maxPieces > 0 && PieceCount(p) >= m_o.maxPieces; }
+    bool Full(const Level& p) const { return m_o.maxPieces > 0 && PieceCount(p) >= m_o.maxPieces; }
 
-    bool Put(Puzzle& p, Kind kind) {
-        if (kind != Kind::Player && kind != Kind::Final && !IsZombie(kind) && Full(p)) return false;
+    bool Put(Level& p, InteractableObjectType kind) {
+        if (kind != InteractableObjectType::Player && kind != InteractableObjectType::Final && !IsZombie(kind) &&
+            Full(p))
+            return false;
         const int at = RandomEmpty(p);
         if (at < 0) return false;
-        Square& s = p.squares[at];
-        s.type = kind;
+        InteractableObject& s = p.InteractableObjects[at];
+        s.Type = kind;
         if (IsZombie(kind)) {
-            s.type = m_rng.Chance(0.5) ? Kind::ZombieUp : Kind::ZombieDown;
-            s.flip = m_rng.Chance(0.5);
+            s.Type = m_rng.Chance(0.5) ? InteractableObjectType::ZombieUp : InteractableObjectType::ZombieDown;
+            s.Flip = m_rng.Chance(0.5);
         }
-        if (kind == Kind::LogVertical && m_rng.Chance(0.5)) s.type = Kind::LogHorizontal;
-        if (kind == Kind::Player) s.direction = m_rng.Below(4);
+        if (kind == InteractableObjectType::LogVertical && m_rng.Chance(0.5))
+            s.Type = InteractableObjectType::LogHorizontal;
+        if (kind == InteractableObjectType::Player) s.direction = static_cast<Direction>(m_rng.Below(4));
         return true;
     }
 
-    bool AddSnake(Puzzle& p) {
+    bool AddSnake(Level& p) {
         if (Full(p)) return false;
         for (int tries = 0; tries < 12; ++tries) {
             const int at = RandomEmpty(p);
             if (at < 0) return false;
-            const int d = m_rng.Below(4);
+            const auto d = static_cast<Direction>(m_rng.Below(4));
             const int point = Across(p, at, d);
-            if (point < 0 || p.squares[point].type != Kind::None) continue;
+            if (point < 0 || p.InteractableObjects[point].Type != InteractableObjectType::None) continue;
             PlaceSnake(p, at, d);
             return true;
         }
         return false;
     }
 
-    bool ToggleFence(Puzzle& p) {
-        const int cell = m_rng.Below(static_cast<int>(p.squares.size()));
+    bool ToggleFence(Level& p) {
+        const int cell = m_rng.Below(static_cast<int>(p.InteractableObjects.size()));
         const int d = m_rng.Below(4);
-        const int other = Across(p, cell, d);
+        const int other = Across(p, cell, static_cast<Direction>(d));
         if (other < 0) return false;  // a fence along the board's edge does nothing
-        Square& a = p.squares[cell];
-        Square& b = p.squares[other];
-        const int back = (d + 2) % 4;
-        if (a.Fence(d) || b.Fence(back)) {
-            a.Fence(d) = false;
-            b.Fence(back) = false;
+        bool& here = FenceOn(p.InteractableObjects[cell].Fences, static_cast<Direction>(d));
+        bool& there = FenceOn(p.InteractableObjects[other].Fences, static_cast<Direction>((d + 2) % 4));
+        if (here || there) {
+            here = false;
+            there = false;
         } else if (Full(p)) {
             return false;
         } else if (m_rng.Chance(0.5)) {
-            a.Fence(d) = true;
+            here = true;
         } else {
-            b.Fence(back) = true;
+            there = true;
         }
         return true;
     }
 
-    bool MovePiece(Puzzle& p) {
+    bool MovePiece(Level& p) {
         std::vector<int> movable;
-        for (int i = 0; i < static_cast<int>(p.squares.size()); ++i) {
-            const Kind k = p.squares[i].type;
-            if (k != Kind::None && !IsSnake(k) && !IsDeathPoint(k)) movable.push_back(i);
+        for (int i = 0; i < static_cast<int>(p.InteractableObjects.size()); ++i) {
+            const InteractableObjectType k = p.InteractableObjects[i].Type;
+            if (k != InteractableObjectType::None && !IsSnake(k) && !IsDeathPoint(k)) movable.push_back(i);
         }
         if (movable.empty()) return false;
         const int from = movable[m_rng.Below(static_cast<int>(movable.size()))];
         const int to = RandomEmpty(p);
         if (to < 0) return false;
-        Square& a = p.squares[from];
-        Square& b = p.squares[to];
-        b.type = a.type;
-        b.flip = a.flip;
+        InteractableObject& a = p.InteractableObjects[from];
+        InteractableObject& b = p.InteractableObjects[to];
+        b.Type = a.Type;
+        b.Flip = a.Flip;
         b.direction = a.direction;
         Clear(a);
         return true;
     }
 
-    bool AddPiece(Puzzle& p) {
-        std::vector<Kind> kinds;
-        if (Count(p, IsZombie) < m_o.maxZombies) kinds.push_back(Kind::ZombieUp);
-        if (m_o.allowed & kLogs) kinds.push_back(Kind::LogVertical);
-        if (m_o.allowed & kPumpkins) kinds.push_back(Kind::Pumkin);
-        if (m_o.allowed & kSpikes) kinds.push_back(Kind::Spikes);
-        if ((m_o.allowed & kBlocks) && Count(p, [](Kind k) { return k == Kind::Block; }) < m_o.maxBlocks)
-            kinds.push_back(Kind::Block);
-        if (m_o.allowed & kHoles) kinds.push_back(Kind::Hole);
-        if (m_o.allowed & kSnakes) kinds.push_back(Kind::SnakeUp);
+    bool AddPiece(Level& p) {
+        std::vector<InteractableObjectType> kinds;
+        if (Count(p, IsZombie) < m_o.maxZombies) kinds.push_back(InteractableObjectType::ZombieUp);
+        if (m_o.allowed & kLogs) kinds.push_back(InteractableObjectType::LogVertical);
+        if (m_o.allowed & kPumpkins) kinds.push_back(InteractableObjectType::Pumkin);
+        if (m_o.allowed & kSpikes) kinds.push_back(InteractableObjectType::Spikes);
+        if ((m_o.allowed & kBlocks) &&
+            Count(p, [](InteractableObjectType k) { return k == InteractableObjectType::Block; }) < m_o.maxBlocks)
+            kinds.push_back(InteractableObjectType::Block);
+        if (m_o.allowed & kHoles) kinds.push_back(InteractableObjectType::Hole);
+        if (m_o.allowed & kSnakes) kinds.push_back(InteractableObjectType::SnakeUp);
         if (kinds.empty()) return false;
-        const Kind k = kinds[m_rng.Below(static_cast<int>(kinds.size()))];
+        const InteractableObjectType k = kinds[m_rng.Below(static_cast<int>(kinds.size()))];
         return IsSnake(k) ? AddSnake(p) : Put(p, k);
     }
 
-    bool RemovePiece(Puzzle& p) {
+    bool RemovePiece(Level& p) {
         std::vector<int> removable;
         const int zombies = Count(p, IsZombie);
-        for (int i = 0; i < static_cast<int>(p.squares.size()); ++i) {
-            const Kind k = p.squares[i].type;
-            if (k == Kind::None || k == Kind::Player || k == Kind::Final || IsDeathPoint(k)) continue;
+        for (int i = 0; i < static_cast<int>(p.InteractableObjects.size()); ++i) {
+            const InteractableObjectType k = p.InteractableObjects[i].Type;
+            if (k == InteractableObjectType::None || k == InteractableObjectType::Player ||
+                k == InteractableObjectType::Final || IsDeathPoint(k))
+                continue;
             if (IsZombie(k) && zombies <= m_o.minZombies) continue;
             removable.push_back(i);
         }
         if (removable.empty()) return false;
         const int at = removable[m_rng.Below(static_cast<int>(removable.size()))];
-        Square& s = p.squares[at];
-        if (IsSnake(s.type)) Clear(p.squares[s.snakeDeath]);
+        InteractableObject& s = p.InteractableObjects[at];
+        if (IsSnake(s.Type)) Clear(p.InteractableObjects[s.SnakeDeath]);
         Clear(s);
         return true;
     }
 
     // New looks and a new start facing; harmless to the rules but keeps
     // boards from all looking alike.
-    bool TurnPiece(Puzzle& p) {
-        const int at = m_rng.Below(static_cast<int>(p.squares.size()));
-        Square& s = p.squares[at];
-        if (IsZombie(s.type)) {
-            s.flip = !s.flip;
+    bool TurnPiece(Level& p) {
+        const int at = m_rng.Below(static_cast<int>(p.InteractableObjects.size()));
+        InteractableObject& s = p.InteractableObjects[at];
+        if (IsZombie(s.Type)) {
+            s.Flip = !s.Flip;
             return true;
         }
-        if (s.type == Kind::Player) {
-            s.direction = m_rng.Below(4);
+        if (s.Type == InteractableObjectType::Player) {
+            s.direction = static_cast<Direction>(m_rng.Below(4));
             return true;
         }
         return false;
@@ -320,12 +332,12 @@ private:
     Random& m_rng;
 };
 
-Puzzle Strip(const Puzzle& p, Mechanic m) {
-    Puzzle out = p;
-    for (Square& s : out.squares) {
+Level Strip(const Level& p, Mechanic m) {
+    Level out = p;
+    for (InteractableObject& s : out.InteractableObjects) {
         if (m == kFences)
-            s.fenceTop = s.fenceBottom = s.fenceLeft = s.fenceRight = false;
-        else if (BelongsTo(s.type, m))
+            s.Fences = {};
+        else if (BelongsTo(s.Type, m))
             Clear(s);
     }
     return out;
@@ -365,9 +377,9 @@ bool GreedyWins(const Layout& layout, int limit) {
     std::vector<State> seen{sim.Encode()};
     for (int step = 0; step < limit; ++step) {
         int choice = -1, choiceScore = -1;
-        for (int d = Up; d <= Left; ++d) {
+        for (int d = 0; d < 4; ++d) {
             Sim trial = sim;
-            const Outcome out = trial.Move(d);
+            const Outcome out = trial.Move(static_cast<Direction>(d));
             if (out == Outcome::Completed) return true;
             if (out == Outcome::Died) continue;
             const State s = trial.Encode();
@@ -379,7 +391,7 @@ bool GreedyWins(const Layout& layout, int limit) {
             }
         }
         if (choice < 0) return false;
-        sim.Move(choice);
+        sim.Move(static_cast<Direction>(choice));
         seen.push_back(sim.Encode());
     }
     return false;
@@ -397,8 +409,8 @@ double RandomWins(const Layout& layout, int limit, std::uint64_t seed, int playe
             Sim options[4] = {sim, sim, sim, sim};
             int choices[4], n = 0;
             bool won = false;
-            for (int d = Up; d <= Left; ++d) {
-                const Outcome out = options[d].Move(d);
+            for (int d = 0; d < 4; ++d) {
+                const Outcome out = options[d].Move(static_cast<Direction>(d));
                 if (out == Outcome::Died) continue;
                 if (out == Outcome::Playing && options[d].Encode() == here) continue;
                 choices[n++] = d;
@@ -422,7 +434,7 @@ struct Route {
     int stops = 0;
     bool timing = false;
 };
-Route FollowRoute(const Layout& layout, const std::vector<int>& moves) {
+Route FollowRoute(const Layout& layout, const std::vector<Direction>& moves) {
     Sim sim(layout);
     std::set<int> stops;
     Route route;
@@ -439,25 +451,26 @@ Route FollowRoute(const Layout& layout, const std::vector<int>& moves) {
 }
 
 // The cells of the blocks that never leave them along the moves.
-std::vector<int> UnpushedBlocks(const Layout& layout, const std::vector<int>& moves) {
+std::vector<int> UnpushedBlocks(const Layout& layout, const std::vector<Direction>& moves) {
     Sim sim(layout);
     std::vector<int> still;
     for (int i = 0; i < layout.size(); ++i)
         if (sim.cell(i).f & isBlock) still.push_back(i);
-    for (int d : moves) {
+    for (Direction d : moves) {
         if (still.empty() || sim.Move(d) == Outcome::Died) break;
         std::erase_if(still, [&](int c) { return !(sim.cell(c).f & isBlock); });
     }
     return still;
 }
 
-bool HasHoles(const Puzzle& p) {
-    return std::any_of(p.squares.begin(), p.squares.end(), [](const Square& s) { return s.type == Kind::Hole; });
+bool HasHoles(const Level& p) {
+    return std::any_of(p.InteractableObjects.begin(), p.InteractableObjects.end(),
+                       [](const InteractableObject& s) { return s.Type == InteractableObjectType::Hole; });
 }
 
 // The search with every shortest solution counted and, on a board with
 // holes, those that fill none counted apart.
-SolveResult SolveCounting(const Puzzle& p, SolveOptions so) {
+SolveResult SolveCounting(const Level& p, SolveOptions so) {
     const Layout layout(p);
     so.countSolutions = true;
     if (HasHoles(p)) {
@@ -472,7 +485,7 @@ SolveResult SolveCounting(const Puzzle& p, SolveOptions so) {
 
 // Where the improvement heads: a solution of the target length, a large
 // search tree, one shortest solution, the required pieces at work.
-double Score(const Puzzle& board, const SolveResult& r, const GenerateOptions& o) {
+double Score(const Level& board, const SolveResult& r, const GenerateOptions& o) {
     // Past the search's limits the board is too hard rather than unwinnable:
     // worse than any board in range, better than one that cannot be won.
     if (!r.solved) return (r.tooDeep || r.gaveUp) ? o.maxMoves * 10.0 - 100 : -1e9;
@@ -520,7 +533,7 @@ const char* NameOf(Mechanic m) {
 }
 
 // The pieces of the board, kind by kind.
-std::vector<std::pair<Mechanic, std::vector<Piece>>> PiecesByKind(const Puzzle& p) {
+std::vector<std::pair<Mechanic, std::vector<Piece>>> PiecesByKind(const Level& p) {
     std::vector<std::pair<Mechanic, std::vector<Piece>>> out;
     for (const auto& m : kMechanicNames) {
         std::vector<Piece> of;
@@ -533,7 +546,7 @@ std::vector<std::pair<Mechanic, std::vector<Piece>>> PiecesByKind(const Puzzle& 
 
 // The shortest figures of a board, or nothing when they are not known (the
 // board cannot be modelled or the search gave up).
-std::optional<Shortest> ShortestIfKnown(Analyzer& analyzer, const Puzzle& p, std::size_t maxStates) {
+std::optional<Shortest> ShortestIfKnown(Analyzer& analyzer, const Level& p, std::size_t maxStates) {
     if (!CheckPuzzle(p).empty()) return std::nullopt;
     bool gaveUp = false;
     const Shortest s = analyzer.ShortestOf(p, maxStates, &gaveUp);
@@ -544,29 +557,29 @@ std::optional<Shortest> ShortestIfKnown(Analyzer& analyzer, const Puzzle& p, std
 // Holes no shortest solution needs to fill and blocks the solution never
 // pushes are rarely mended by small changes: the board without them, when
 // they are not required.
-std::optional<Puzzle> Mend(const Puzzle& board, const SolveResult& r, const GenerateOptions& o) {
+std::optional<Level> Mend(const Level& board, const SolveResult& r, const GenerateOptions& o) {
     if (!r.solved) return std::nullopt;
     if (HasHoles(board) && r.shortestSolutionsWhere > 0 && !(o.required & kHoles)) return Strip(board, kHoles);
     if (o.required & kBlocks) return std::nullopt;
     const std::vector<int> still = UnpushedBlocks(Layout(board), r.moves);
     if (still.empty()) return std::nullopt;
-    Puzzle out = board;
-    for (int c : still) Clear(out.squares[c]);
+    Level out = board;
+    for (int c : still) Clear(out.InteractableObjects[c]);
     return out;
 }
 
 }  // namespace
 
-Pruned Prune(const Puzzle& puzzle, std::size_t maxStates) {
+Pruned Prune(const Level& puzzle, std::size_t maxStates) {
     Analyzer analyzer;
     Pruned out{puzzle, 0, 0};
-    Puzzle& board = out.board;
+    Level& board = out.board;
     const std::optional<Shortest> target = ShortestIfKnown(analyzer, board, maxStates);
     if (!target || !target->solved) return out;
     const bool holes = HasHoles(board);
     // A board without a piece is as good when its shortest figures are the
     // same and, where there were holes, every shortest solution still fills one.
-    auto same = [&](const Puzzle& without) {
+    auto same = [&](const Level& without) {
         if (ShortestIfKnown(analyzer, without, maxStates) != target) return false;
         if (!holes || !HasHoles(without)) return true;
         SolveOptions so;
@@ -588,13 +601,13 @@ Pruned Prune(const Puzzle& puzzle, std::size_t maxStates) {
         if (!idle.empty()) {
             // All at once, else one after another on the board as it gets
             // (pieces that do not matter one by one may matter together).
-            if (Puzzle without = WithoutPieces(board, idle); same(without)) {
+            if (Level without = WithoutPieces(board, idle); same(without)) {
                 board = std::move(without);
                 continue;
             }
             bool removed = false;
             for (const Piece& piece : idle) {
-                if (Puzzle without = WithoutPiece(board, piece); same(without)) {
+                if (Level without = WithoutPiece(board, piece); same(without)) {
                     board = std::move(without);
                     removed = true;
                 }
@@ -607,7 +620,7 @@ Pruned Prune(const Puzzle& puzzle, std::size_t maxStates) {
         bool removed = false;
         for (const auto& [kind, pieces] : PiecesByKind(board)) {
             if (pieces.size() < 2) continue;
-            if (Puzzle without = WithoutPieces(board, pieces); same(without)) {
+            if (Level without = WithoutPieces(board, pieces); same(without)) {
                 board = std::move(without);
                 removed = true;
                 break;
@@ -666,10 +679,10 @@ std::string MechanicsName(unsigned mechanics) {
     return out.empty() ? "none" : out;
 }
 
-Usage CountUsage(const Layout& layout, const std::vector<int>& moves) {
+Usage CountUsage(const Layout& layout, const std::vector<Direction>& moves) {
     Usage u;
     Sim sim(layout);
-    for (int d : moves) {
+    for (Direction d : moves) {
         const Sim before = sim;
         const Outcome out = sim.Move(d);
         const Rule rule = sim.lastRule();
@@ -718,7 +731,7 @@ Usage CountUsage(const Layout& layout, const std::vector<int>& moves) {
     return u;
 }
 
-std::string MakeKey(const std::vector<int>& solution) {
+std::string MakeKey(const std::vector<Direction>& solution) {
     const int n = static_cast<int>(solution.size());
     const int hint = std::max(1, static_cast<int>(std::lround(n / 3.0)));
     const std::string moves = MovesToLetters(solution);
@@ -743,25 +756,22 @@ Placement FitBoard(int rows, int cols) {
     return out;
 }
 
-Level MakeRecord(const Puzzle& p, const std::vector<int>& solution) {
+Level MakeRecord(const Level& p, const std::vector<Direction>& solution) {
     Level level;
-    level.LevelWidth = p.rows;
-    level.LevelHeight = p.cols;
-    for (int i = 0; i < p.rows * p.cols; ++i) {
-        const Square& s = p.squares[i];
+    level.LevelWidth = p.LevelWidth;
+    level.LevelHeight = p.LevelHeight;
+    for (int i = 0; i < p.CellCount(); ++i) {
+        const InteractableObject& s = p.InteractableObjects[i];
         InteractableObject o;
-        o.Type = static_cast<InteractableObjectType>(static_cast<int>(s.type));
-        o.Flip = s.flip;
-        o.SnakeDeath = IsSnake(s.type) ? s.snakeDeath : 0;
-        o.direction = static_cast<Direction>(s.type == Kind::Player ? s.direction : Right);
-        o.Fences.Top = s.fenceTop;
-        o.Fences.Bottom = s.fenceBottom;
-        o.Fences.Left = s.fenceLeft;
-        o.Fences.Right = s.fenceRight;
+        o.Type = s.Type;
+        o.Flip = s.Flip;
+        o.SnakeDeath = IsSnake(s.Type) ? s.SnakeDeath : 0;
+        o.direction = s.Type == InteractableObjectType::Player ? s.direction : Direction::Right;
+        o.Fences = s.Fences;
         level.InteractableObjects.push_back(o);
     }
     level.LevelKey = MakeKey(solution);
-    const Placement place = FitBoard(p.rows, p.cols);
+    const Placement place = FitBoard(p.LevelWidth, p.LevelHeight);
     level.Scale = place.scale;
     level.GenerationPosition = {place.x, place.y};
     return level;
@@ -773,7 +783,7 @@ namespace {
 // of piece the board can do without, which pruning takes away, is left for
 // the pruned board.
 // `known`: the board's search made already with SolveCounting, if any.
-Judgement JudgeBoard(const Puzzle& puzzle, const GenerateOptions& o, bool design, const SolveResult* known) {
+Judgement JudgeBoard(const Level& puzzle, const GenerateOptions& o, bool design, const SolveResult* known) {
     Judgement j;
     if (const std::string why = CheckPuzzle(puzzle); !why.empty()) {
         j.why = why;
@@ -837,7 +847,7 @@ Judgement JudgeBoard(const Puzzle& puzzle, const GenerateOptions& o, bool design
             j.why = std::string("solution does not use ") + m.name;
             return j;
         }
-        const Puzzle stripped = Strip(puzzle, m.bit);
+        const Level stripped = Strip(puzzle, m.bit);
         if (!CheckPuzzle(stripped).empty()) continue;  // cannot stand without it
         const Layout bare(stripped);
         if (PlayKey(bare, j.solve.moves).outcome != Outcome::Completed) continue;
@@ -886,9 +896,9 @@ Judgement JudgeBoard(const Puzzle& puzzle, const GenerateOptions& o, bool design
 
 }  // namespace
 
-Judgement Judge(const Puzzle& puzzle, const GenerateOptions& o) { return JudgeBoard(puzzle, o, true, nullptr); }
+Judgement Judge(const Level& puzzle, const GenerateOptions& o) { return JudgeBoard(puzzle, o, true, nullptr); }
 
-Puzzle RandomPuzzle(const GenerateOptions& o) {
+Level RandomPuzzle(const GenerateOptions& o) {
     Random rng(o.seed);
     return Builder(o, rng).Fresh();
 }
@@ -911,7 +921,7 @@ std::optional<Generated> Generate(const GenerateOptions& o, std::string* lastRea
     so.maxStates = std::min<std::size_t>(o.maxSearchStates, 8'000);
     so.maxDepth = o.maxMoves + 3;
     for (int attempt = 0; attempt < o.attempts; ++attempt) {
-        Puzzle board = builder.Fresh();
+        Level board = builder.Fresh();
         ++out.triedBoards;
         SolveResult solved = CheckPuzzle(board).empty() ? SolveCounting(board, so) : SolveResult{};
         double score = Score(board, solved, o);
@@ -924,7 +934,7 @@ std::optional<Generated> Generate(const GenerateOptions& o, std::string* lastRea
                 // of the last layer: the judgement searches again.
                 const bool whole = solved.distinct < so.maxStates;
                 Judgement j = JudgeBoard(board, o, !o.prune, whole ? &solved : nullptr);
-                Puzzle kept = board;
+                Level kept = board;
                 int pruned = 0;
                 if (j.ok && o.prune) {
                     const Pruned p = Prune(board, o.maxSearchStates);
@@ -955,7 +965,7 @@ std::optional<Generated> Generate(const GenerateOptions& o, std::string* lastRea
                 }
             }
             if (step == o.improveSteps) break;
-            Puzzle next = Mend(board, solved, o).value_or(builder.Mutate(board));
+            Level next = Mend(board, solved, o).value_or(builder.Mutate(board));
             ++out.triedBoards;
             if (!CheckPuzzle(next).empty()) continue;
             SolveResult r = SolveCounting(next, so);

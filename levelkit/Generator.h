@@ -95,27 +95,27 @@ std::optional<Generated> Generate(const GenerateOptions& options, std::string* l
 // On a board with holes a piece also stays when without it a shortest
 // solution would fill none; `idle` counts those left that do not matter.
 struct Pruned {
-    Puzzle board;
+    Level board;
     int removed = 0;  // pieces taken away
     int idle = 0;     // pieces left that do not matter
 };
-Pruned Prune(const Puzzle& puzzle, std::size_t maxStates = 2'000'000);
+Pruned Prune(const Level& puzzle, std::size_t maxStates = 2'000'000);
 
 // A fresh random board of the options' size and pieces, before any
 // improvement.
-Puzzle RandomPuzzle(const GenerateOptions& options);
+Level RandomPuzzle(const GenerateOptions& options);
 
 // How good a board that meets its target is: one shortest solution, few
 // random winners, a large search tree and many stops are better.
 double Quality(const Judgement& judgement);
 
 // Tests a board against the target.
-Judgement Judge(const Puzzle& puzzle, const GenerateOptions& options);
+Judgement Judge(const Level& puzzle, const GenerateOptions& options);
 
 // The record of a board with its key: about a third of the moves as the
 // hint (at least one).
-Level MakeRecord(const Puzzle& puzzle, const std::vector<int>& solution);
-std::string MakeKey(const std::vector<int>& solution);
+Level MakeRecord(const Level& puzzle, const std::vector<Direction>& solution);
+std::string MakeKey(const std::vector<Direction>& solution);
 
 // Scale and origin that put a board of rows x cols in the middle of the
 // board area.
@@ -130,7 +130,7 @@ struct Usage {
     int zombies = 0, snakes = 0, pumpkinsClosed = 0, spikesClosed = 0, holesFilled = 0;
     int blockPushes = 0, fenceStops = 0, logStops = 0, pumpkinStops = 0;
 };
-Usage CountUsage(const Layout& layout, const std::vector<int>& moves);
+Usage CountUsage(const Layout& layout, const std::vector<Direction>& moves);
 
 // A deterministic random source that gives the same numbers with every
 // standard library.

@@ -10,19 +10,28 @@ namespace slidecoop::levelkit {
 
 namespace {
 
-bool IsDeathPointSquare(const Square& s) {
-    return s.type == Kind::SnakeDeathUp || s.type == Kind::SnakeDeathDown ||
-           (s.type == Kind::Block && s.snakePoint != Side::None);
+// Fences and edges are kept by direction value.
+constexpr int Up = static_cast<int>(Direction::Up), Right = static_cast<int>(Direction::Right),
+              Down = static_cast<int>(Direction::Down), Left = static_cast<int>(Direction::Left);
+
+bool IsDeathPointSquare(const InteractableObject& s) {
+    return s.Type == InteractableObjectType::SnakeDeathUp || s.Type == InteractableObjectType::SnakeDeathDown ||
+           (s.Type == InteractableObjectType::Block && s.SnakePoint != SnakeEnum::None);
 }
 
-bool IsFinalSquare(const Square& s) {
-    return s.type == Kind::Final || ((s.type == Kind::Player || s.type == Kind::Block) && s.wasFinalWithBlock);
+bool IsFinalSquare(const InteractableObject& s) {
+    return s.Type == InteractableObjectType::Final ||
+           ((s.Type == InteractableObjectType::Player || s.Type == InteractableObjectType::Block) &&
+            s.wasFinalWithBlock);
 }
 
 // The side a death point's snake lies on, as the cell set-up picks it.
-Side DeathPointSide(bool up, bool flip, Side point) {
-    if (up) return (point == Side::LeftSnake || (point == Side::None && !flip)) ? Side::LeftSnake : Side::TopSnake;
-    return (point == Side::RightSnake || (point == Side::None && !flip)) ? Side::RightSnake : Side::DownSnake;
+SnakeEnum DeathPointSide(bool up, bool flip, SnakeEnum point) {
+    if (up)
+        return (point == SnakeEnum::LeftSnake || (point == SnakeEnum::None && !flip)) ? SnakeEnum::LeftSnake
+                                                                                      : SnakeEnum::TopSnake;
+    return (point == SnakeEnum::RightSnake || (point == SnakeEnum::None && !flip)) ? SnakeEnum::RightSnake
+                                                                                   : SnakeEnum::DownSnake;
 }
 
 bool Bit(const std::uint64_t* words, int i) { return (words[i >> 6] >> (i & 63)) & 1; }
@@ -42,16 +51,6 @@ std::uint64_t Mix(std::uint64_t x) {
 
 }  // namespace
 
-static_assert(Up == static_cast<int>(Direction::Up) && Left == static_cast<int>(Direction::Left),
-              "the model's directions are the records' ones");
-
-char DirLetter(int d) { return LetterOf(static_cast<Direction>(d)); }
-
-int DirFromLetter(char c) {
-    const auto d = DirectionOfLetter(c);
-    return d ? static_cast<int>(*d) : -1;
-}
-
 std::size_t StateHash::operator()(const State& s) const {
     std::uint64_t h = Mix(s.blocks[0] ^ (std::uint64_t{s.player} << 56) ^ (std::uint64_t{s.moving} << 48));
     h = Mix(h ^ s.blocks[1]);
@@ -60,30 +59,34 @@ std::size_t StateHash::operator()(const State& s) const {
     return static_cast<std::size_t>(h);
 }
 
-std::string CheckPuzzle(const Puzzle& p) {
-    if (p.rows < 1 || p.rows > 10) return "LevelWidth " + std::to_string(p.rows) + " is outside 1..10";
-    if (p.cols < 1 || p.cols > 10) return "LevelHeight " + std::to_string(p.cols) + " is outside 1..10";
-    const int n = p.rows * p.cols;
-    if (static_cast<int>(p.squares.size()) < n)
-        return "InteractableObjects holds " + std::to_string(p.squares.size()) + " entries, the board has " +
-               std::to_string(n) + " cells";
+std::string CheckPuzzle(const Level& p) {
+    if (p.LevelWidth < 1 || p.LevelWidth > 10)
+        return "LevelWidth " + std::to_string(p.LevelWidth) + " is outside 1..10";
+    if (p.LevelHeight < 1 || p.LevelHeight > 10)
+        return "LevelHeight " + std::to_string(p.LevelHeight) + " is outside 1..10";
+    const int n = p.LevelWidth * p.LevelHeight;
+    if (static_cast<int>(p.InteractableObjects.size()) < n)
+        return "InteractableObjects holds " + std::to_string(p.InteractableObjects.size()) +
+               " entries, the board has " + std::to_string(n) + " cells";
     int players = 0, finals = 0, slots = 0;
     for (int i = 0; i < n; ++i) {
-        const Square& s = p.squares[i];
-        if (static_cast<int>(s.type) > 15) return "entry " + std::to_string(i) + ": unknown Type";
-        if (s.type == Kind::Player) ++players;
+        const InteractableObject& s = p.InteractableObjects[i];
+        if (static_cast<int>(s.Type) < 0 || static_cast<int>(s.Type) > 15)
+            return "entry " + std::to_string(i) + ": unknown Type";
+        if (s.Type == InteractableObjectType::Player) ++players;
         if (IsFinalSquare(s)) ++finals;
-        if (s.type == Kind::SnakeUp || s.type == Kind::SnakeDown) {
-            if (s.snakeDeath < 0 || s.snakeDeath >= n || !IsDeathPointSquare(p.squares[s.snakeDeath]))
-                return "entry " + std::to_string(i) + ": SnakeDeath " + std::to_string(s.snakeDeath) +
+        if (s.Type == InteractableObjectType::SnakeUp || s.Type == InteractableObjectType::SnakeDown) {
+            if (s.SnakeDeath < 0 || s.SnakeDeath >= n || !IsDeathPointSquare(p.InteractableObjects[s.SnakeDeath]))
+                return "entry " + std::to_string(i) + ": SnakeDeath " + std::to_string(s.SnakeDeath) +
                        " does not name a death point";
         }
-        const bool carrier = s.type == Kind::Player || s.type == Kind::Block;
-        slots += (s.type == Kind::Pumkin || (carrier && s.wasOnPumkin)) +
-                 (s.type == Kind::Spikes || (carrier && s.wasOnSpikes)) +
-                 (s.type == Kind::Hole || (carrier && s.wasOnHole)) + IsDeathPointSquare(s) + IsFinalSquare(s) +
-                 (s.type == Kind::ZombieUp || s.type == Kind::ZombieDown || s.type == Kind::SnakeUp ||
-                  s.type == Kind::SnakeDown);
+        const bool carrier = s.Type == InteractableObjectType::Player || s.Type == InteractableObjectType::Block;
+        slots += (s.Type == InteractableObjectType::Pumkin || (carrier && s.wasOnPumkin)) +
+                 (s.Type == InteractableObjectType::Spikes || (carrier && s.wasOnSpikes)) +
+                 (s.Type == InteractableObjectType::Hole || (carrier && s.wasOnHole)) + IsDeathPointSquare(s) +
+                 IsFinalSquare(s) +
+                 (s.Type == InteractableObjectType::ZombieUp || s.Type == InteractableObjectType::ZombieDown ||
+                  s.Type == InteractableObjectType::SnakeUp || s.Type == InteractableObjectType::SnakeDown);
     }
     if (players != 1) return "the board has " + std::to_string(players) + " Player entries, it needs one";
     if (finals != 1) return "the board has " + std::to_string(finals) + " Final cells, it needs one";
@@ -91,7 +94,7 @@ std::string CheckPuzzle(const Puzzle& p) {
     return {};
 }
 
-Layout::Layout(const Puzzle& p) : m_rows(p.rows), m_cols(p.cols) {
+Layout::Layout(const Level& p) : m_rows(p.LevelWidth), m_cols(p.LevelHeight) {
     if (const std::string why = CheckPuzzle(p); !why.empty()) throw std::invalid_argument(why);
     const int n = size();
     std::array<bool, 128> slotStart{};
@@ -100,91 +103,91 @@ Layout::Layout(const Puzzle& p) : m_rows(p.rows), m_cols(p.cols) {
         slotStart[m_slots++] = startValue;
     };
     for (int k = 0; k < n; ++k) {
-        const Square& s = p.squares[k];
+        const InteractableObject& s = p.InteractableObjects[k];
         Fixed& f = m_fixed[k];
         const int c = k % m_cols;
-        f.fence = static_cast<std::uint8_t>((s.fenceTop << Up) | (s.fenceRight << Right) | (s.fenceBottom << Down) |
-                                            (s.fenceLeft << Left));
+        f.fence = static_cast<std::uint8_t>((s.Fences.Top << Up) | (s.Fences.Right << Right) |
+                                            (s.Fences.Bottom << Down) | (s.Fences.Left << Left));
         f.edge = static_cast<std::uint8_t>(((k < m_cols) << Up) | ((c == m_cols - 1) << Right) |
                                            ((k >= n - m_cols) << Down) | ((c == 0) << Left));
-        f.flip = s.flip;
+        f.flip = s.Flip;
         auto underSteps = [&] {
             if (s.wasOnPumkin) {
                 slot(f.pumkin, false);
-                f.objects = Kind::Pumkin;
+                f.objects = InteractableObjectType::Pumkin;
             }
             if (s.wasOnSpikes) {
                 slot(f.spikes, false);
-                f.objects = Kind::Spikes;
+                f.objects = InteractableObjectType::Spikes;
             }
             if (s.wasOnHole) {
                 slot(f.hole, true);
-                f.objects = Kind::Hole;
+                f.objects = InteractableObjectType::Hole;
             }
             if (s.wasFinalWithBlock) {
                 slot(f.goal, false);
-                f.objects = Kind::Final;
+                f.objects = InteractableObjectType::Final;
                 m_finalCell = k;
             }
         };
-        switch (s.type) {
-            case Kind::None:
-            case Kind::Dirt:
+        switch (s.Type) {
+            case InteractableObjectType::None:
+            case InteractableObjectType::Dirt:
                 break;
-            case Kind::Hole:
+            case InteractableObjectType::Hole:
                 slot(f.hole, false);
-                f.objects = Kind::Hole;
+                f.objects = InteractableObjectType::Hole;
                 break;
-            case Kind::ZombieUp:
-            case Kind::ZombieDown:
+            case InteractableObjectType::ZombieUp:
+            case InteractableObjectType::ZombieDown:
                 slot(f.enemy, false);
                 f.zombieCell = true;
-                f.objects = s.type;
+                f.objects = s.Type;
                 ++m_zombies;
                 break;
-            case Kind::LogVertical:
-            case Kind::LogHorizontal:
+            case InteractableObjectType::LogVertical:
+            case InteractableObjectType::LogHorizontal:
                 f.log = true;
-                f.objects = s.type;
+                f.objects = s.Type;
                 break;
-            case Kind::Final:
+            case InteractableObjectType::Final:
                 slot(f.goal, s.wasFinalCell);
-                f.objects = Kind::Final;
+                f.objects = InteractableObjectType::Final;
                 m_finalCell = k;
                 break;
-            case Kind::Player:
+            case InteractableObjectType::Player:
                 underSteps();
                 m_start.player = static_cast<std::uint8_t>(k);
                 m_startDirection = s.direction;
                 break;
-            case Kind::Pumkin:
+            case InteractableObjectType::Pumkin:
                 slot(f.pumkin, false);
-                f.objects = Kind::Pumkin;
+                f.objects = InteractableObjectType::Pumkin;
                 break;
-            case Kind::Spikes:
+            case InteractableObjectType::Spikes:
                 slot(f.spikes, false);
-                f.objects = Kind::Spikes;
+                f.objects = InteractableObjectType::Spikes;
                 break;
-            case Kind::SnakeUp:
-            case Kind::SnakeDown:
+            case InteractableObjectType::SnakeUp:
+            case InteractableObjectType::SnakeDown:
                 slot(f.enemy, false);
                 f.snakeCell = true;
-                f.objects = s.type;
-                f.subSnakeDeath = s.snakeDeath;
+                f.objects = s.Type;
+                f.subSnakeDeath = s.SnakeDeath;
                 break;
-            case Kind::SnakeDeathUp:
-            case Kind::SnakeDeathDown:
+            case InteractableObjectType::SnakeDeathUp:
+            case InteractableObjectType::SnakeDeathDown:
                 slot(f.deathPoint, false);
-                f.objects = s.type;
-                f.snake = DeathPointSide(s.type == Kind::SnakeDeathUp, s.flip, s.snakePoint);
+                f.objects = s.Type;
+                f.snake = DeathPointSide(s.Type == InteractableObjectType::SnakeDeathUp, s.Flip, s.SnakePoint);
                 break;
-            case Kind::Block:
+            case InteractableObjectType::Block:
                 underSteps();
-                if (s.snakePoint != Side::None) {
-                    const bool up = s.snakePoint == Side::LeftSnake || s.snakePoint == Side::TopSnake;
+                if (s.SnakePoint != SnakeEnum::None) {
+                    const bool up = s.SnakePoint == SnakeEnum::LeftSnake || s.SnakePoint == SnakeEnum::TopSnake;
                     slot(f.deathPoint, false);
-                    f.objects = up ? Kind::SnakeDeathUp : Kind::SnakeDeathDown;
-                    f.snake = DeathPointSide(up, s.flip, s.snakePoint);
+                    f.objects = up ? InteractableObjectType::SnakeDeathUp : InteractableObjectType::SnakeDeathDown;
+                    f.snake = DeathPointSide(up, s.Flip, s.SnakePoint);
                 }
                 SetBit(m_start.blocks, k, true);
                 break;
@@ -247,7 +250,7 @@ Sim::Sim(const Layout& layout, const State& s) : m_layout(&layout) {
         MCell& m = m_cells[r.cell];
         if (Bit(s.bits, slot)) {
             m.f |= r.ifSet;
-            if (r.objectsGoIfSet) m.cellObjects = Kind::None;
+            if (r.objectsGoIfSet) m.cellObjects = InteractableObjectType::None;
         } else {
             m.f |= r.ifClear;
             if (r.zombie) ++m_aliveZombies;
@@ -276,47 +279,47 @@ State Sim::Encode() const {
     return s;
 }
 
-std::vector<SnapshotEntry> Sim::Snapshot(int currentDirection) const {
+std::vector<InteractableObject> Sim::Snapshot(Direction currentDirection) const {
     const int n = m_layout->size();
-    std::vector<SnapshotEntry> out(n);
+    std::vector<InteractableObject> out(n);
     for (int c = 0; c < n; ++c) {
         const Fixed& fx = m_layout->fixed(c);
         const MCell& m = m_cells[c];
-        SnapshotEntry& e = out[c];
+        InteractableObject& e = out[c];
         auto carried = [&] {
-            if (m.f & isSnakeDeathPoint) e.snakePoint = fx.snake;
+            if (m.f & isSnakeDeathPoint) e.SnakePoint = fx.snake;
             if (m.f & isOpenPumkin) e.wasOnPumkin = true;
             if (m.f & isOpenSpikes) e.wasOnSpikes = true;
             if (m.f & isCloseHole) e.wasOnHole = true;
-            if (m.cellObjects == Kind::Final) e.wasFinalWithBlock = true;
+            if (m.cellObjects == InteractableObjectType::Final) e.wasFinalWithBlock = true;
         };
         if (m.f & isBlock) {
-            e.type = Kind::Block;
+            e.Type = InteractableObjectType::Block;
             carried();
         } else if (m.f & isPlayer) {
-            e.type = Kind::Player;
+            e.Type = InteractableObjectType::Player;
             e.direction = currentDirection;
             carried();
         } else {
-            e.type = m.cellObjects;
-            if (m.f & isSnakeDeathPoint) e.snakePoint = fx.snake;
+            e.Type = m.cellObjects;
+            if (m.f & isSnakeDeathPoint) e.SnakePoint = fx.snake;
         }
         e.wasFinalCell = (m.f & isFinal) != 0;
-        e.isOpened = (m.f & (isClosePumkin | isCloseSpikes | isCloseHole)) != 0;
-        e.flip = fx.flip;
-        e.snakeDeath = fx.subSnakeDeath;
-        e.fenceTop = (fx.fence >> Up) & 1;
-        e.fenceBottom = (fx.fence >> Down) & 1;
-        e.fenceLeft = (fx.fence >> Left) & 1;
-        e.fenceRight = (fx.fence >> Right) & 1;
+        e.IsOpened = (m.f & (isClosePumkin | isCloseSpikes | isCloseHole)) != 0;
+        e.Flip = fx.flip;
+        e.SnakeDeath = fx.subSnakeDeath;
+        e.Fences.Top = (fx.fence >> Up) & 1;
+        e.Fences.Bottom = (fx.fence >> Down) & 1;
+        e.Fences.Left = (fx.fence >> Left) & 1;
+        e.Fences.Right = (fx.fence >> Right) & 1;
     }
     return out;
 }
 
-Outcome Sim::Move(int d) {
+Outcome Sim::Move(Direction d) {
     if (m_outcome != Outcome::Playing) return m_outcome;
     m_holeEndChanged = false;
-    PlayAtRest(d);
+    PlayAtRest(static_cast<int>(d));
     if (due.died)
         m_outcome = Outcome::Died;
     else if (due.win)
@@ -330,10 +333,10 @@ bool Sim::RemoveZombie(int c) {
     return true;
 }
 
-PlayResult PlayKey(const Layout& layout, const std::vector<int>& moves) {
+PlayResult PlayKey(const Layout& layout, const std::vector<Direction>& moves) {
     Sim sim(layout);
     PlayResult r;
-    for (int d : moves) {
+    for (Direction d : moves) {
         ++r.played;
         r.outcome = sim.Move(d);
         if (r.outcome != Outcome::Playing) break;

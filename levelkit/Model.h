@@ -16,75 +16,24 @@
 #include <string>
 #include <vector>
 
+#include "board/Level.h"
 #include "rules/core/MoveRules.h"
 
 namespace slidecoop::levelkit {
 
-// Object kinds with the values of the level records.
-enum class Kind : std::uint8_t {
-    None = 0,
-    ZombieUp = 1,
-    ZombieDown = 2,
-    LogVertical = 3,
-    LogHorizontal = 4,
-    Final = 5,
-    Player = 6,
-    Dirt = 7,
-    Pumkin = 8,
-    Spikes = 9,
-    Hole = 10,
-    SnakeUp = 11,
-    SnakeDown = 12,
-    SnakeDeathUp = 13,
-    SnakeDeathDown = 14,
-    Block = 15,
-};
-// The side on which a death point's snake lies.
-enum class Side : std::uint8_t { LeftSnake = 0, TopSnake = 1, RightSnake = 2, DownSnake = 3, None = 4 };
-// Board directions with the values of the records: Up, Right, Down, Left.
-enum Dir : int { Up = 0, Right = 1, Down = 2, Left = 3 };
-
-char DirLetter(int d);
-// -1 for a character that is not one of U, R, D, L.
-int DirFromLetter(char c);
-
-// One square as a level record describes it (the fields the rules read).
-struct Square {
-    Kind type = Kind::None;
-    Side snakePoint = Side::None;
-    bool flip = false;
-    int snakeDeath = 0;
-    int direction = Right;
-    bool wasOnSpikes = false, wasOnPumkin = false, wasOnHole = false;
-    bool wasFinalCell = false, wasFinalWithBlock = false;
-    bool fenceTop = false, fenceBottom = false, fenceLeft = false, fenceRight = false;
-
-    // The fence flag on one side (Up, Right, Down, Left).
-    bool& Fence(int side) {
-        return side == Up ? fenceTop : side == Right ? fenceRight : side == Down ? fenceBottom : fenceLeft;
-    }
-    bool Fence(int side) const { return const_cast<Square&>(*this).Fence(side); }
-};
-
-// A board as the model reads it: `rows` is the record's LevelWidth, `cols`
-// its LevelHeight (the row length).
-struct Puzzle {
-    int rows = 0, cols = 0;
-    std::vector<Square> squares;
-};
-
-// Why a board cannot be modelled; empty when it can.
-std::string CheckPuzzle(const Puzzle& puzzle);
+// Why a board cannot be modelled; empty when it can. The model reads a
+// level record's squares with every field an undo snapshot fills.
+std::string CheckPuzzle(const Level& level);
 
 // Per-cell facts that never change on a built board.
 struct Fixed {
-    std::uint8_t fence = 0;  // bit d: a fence on side d (Up = top, Right, Down = bottom, Left)
-    std::uint8_t edge = 0;   // bit d: the board ends on side d
+    std::uint8_t fence = 0;  // bit d: a fence on side Direction(d) (Up = top, Down = bottom)
+    std::uint8_t edge = 0;   // bit d: the board ends on side Direction(d)
     bool flip = false;
     bool log = false;
-    Side snake = Side::None;  // side of the death point's snake
+    SnakeEnum snake = SnakeEnum::None;  // side of the death point's snake
     int subSnakeDeath = 0;
-    Kind objects = Kind::None;  // cellObjects as generation leaves it
+    InteractableObjectType objects = InteractableObjectType::None;  // cellObjects as generation leaves it
     // Index of this cell's bit in State::bits, -1 when the cell has none.
     std::int8_t pumkin = -1, spikes = -1, hole = -1, enemy = -1, deathPoint = -1, goal = -1;
     bool snakeCell = false, zombieCell = false;
@@ -92,7 +41,7 @@ struct Fixed {
 
 struct MCell {
     std::uint32_t f = 0;
-    Kind cellObjects = Kind::None;
+    InteractableObjectType cellObjects = InteractableObjectType::None;
 };
 
 // What is different between two boards at rest.
@@ -116,7 +65,7 @@ enum class Outcome { Playing, Died, Completed };
 // The fixed part of a board, shared by every state of a search.
 class Layout {
 public:
-    explicit Layout(const Puzzle& puzzle);  // the puzzle must pass CheckPuzzle
+    explicit Layout(const Level& level);  // the level must pass CheckPuzzle
 
     int rows() const { return m_rows; }
     int cols() const { return m_cols; }
@@ -126,7 +75,7 @@ public:
     int slotCount() const { return m_slots; }
     int zombieCount() const { return m_zombies; }
     const State& start() const { return m_start; }
-    int startDirection() const { return m_startDirection; }
+    Direction startDirection() const { return m_startDirection; }
     // The board index a step in direction d leads to.
     int Offset(int d) const;
 
@@ -150,22 +99,9 @@ private:
     std::array<Fixed, kMaxCells> m_fixed{};
     std::array<MCell, kMaxCells> m_base{};
     std::array<SlotRule, 128> m_rules{};
-    int m_finalCell = 0, m_slots = 0, m_zombies = 0, m_startDirection = Right;
+    int m_finalCell = 0, m_slots = 0, m_zombies = 0;
+    Direction m_startDirection = Direction::Right;
     State m_start;
-};
-
-// One snapshot entry, with the fields of the undo snapshot.
-struct SnapshotEntry {
-    Kind type = Kind::None;
-    Side snakePoint = Side::None;
-    bool flip = false;
-    int snakeDeath = 0;
-    bool isOpened = false;
-    int direction = Right;
-    bool wasOnSpikes = false, wasOnPumkin = false, wasOnHole = false;
-    bool wasFinalCell = false, wasFinalWithBlock = false;
-    bool fenceTop = false, fenceBottom = false, fenceLeft = false, fenceRight = false;
-    bool operator==(const SnapshotEntry&) const = default;
 };
 
 // A board being played: every flag the rules read, and the rules' fields.
@@ -177,10 +113,11 @@ public:
     // One move, played until it has come to rest, with every part that falls
     // due after it. A move that is not Playing ends the game; further moves
     // are refused (and return the end).
-    Outcome Move(int direction);
+    Outcome Move(Direction direction);
 
     State Encode() const;
-    std::vector<SnapshotEntry> Snapshot(int currentDirection) const;
+    // The board as the game's undo snapshot records it.
+    std::vector<InteractableObject> Snapshot(Direction currentDirection) const;
 
     int PlayerCell() const { return m_playerCell; }
     Outcome outcome() const { return m_outcome; }
@@ -209,7 +146,7 @@ private:
     bool Fence(int c, int side) const { return (m_layout->fixed(c).fence >> side) & 1; }
     bool Edge(int c, int side) const { return (m_layout->fixed(c).edge >> side) & 1; }
     int SnakeDeathOf(int c) const { return m_layout->fixed(c).subSnakeDeath; }
-    void ClearObjects(int c) { m_cells[c].cellObjects = Kind::None; }
+    void ClearObjects(int c) { m_cells[c].cellObjects = InteractableObjectType::None; }
     int& Player() { return m_playerCell; }
     int& Block() { return m_blockCell; }
     bool& Standing() { return m_isStopMove; }
@@ -241,6 +178,6 @@ struct PlayResult {
     int played = 0;
     State state;
 };
-PlayResult PlayKey(const Layout& layout, const std::vector<int>& moves);
+PlayResult PlayKey(const Layout& layout, const std::vector<Direction>& moves);
 
 }  // namespace slidecoop::levelkit

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <optional>
 
 #include "levelkit/StateTable.h"
 
@@ -43,9 +44,9 @@ SolveResult Solve(const Layout& layout, const SolveOptions& options) {
         ++result.explored;
         result.deepest = depth[head];
         const Sim atRest(layout, nodes[head]);
-        for (int d = Up; d <= Left; ++d) {
+        for (int d = 0; d < 4; ++d) {
             Sim sim = atRest;
-            const Outcome out = sim.Move(d);
+            const Outcome out = sim.Move(static_cast<Direction>(d));
             const std::uint8_t first = depth[head] == 0 ? static_cast<std::uint8_t>(1u << d) : firstMoves[head];
             if (out == Outcome::Completed) {
                 if (winDepth < 0) {
@@ -83,8 +84,8 @@ SolveResult Solve(const Layout& layout, const SolveOptions& options) {
     result.distinct = nodes.size();
     if (winDepth >= 0) {
         result.solved = true;
-        std::vector<int> moves{winMove};
-        for (std::uint32_t at = winParent; at != 0; at = parent[at]) moves.push_back(via[at]);
+        std::vector<Direction> moves{static_cast<Direction>(winMove)};
+        for (std::uint32_t at = winParent; at != 0; at = parent[at]) moves.push_back(static_cast<Direction>(via[at]));
         std::reverse(moves.begin(), moves.end());
         result.moves = std::move(moves);
         // A win found before the limit is a shortest one even if the
@@ -95,18 +96,18 @@ SolveResult Solve(const Layout& layout, const SolveOptions& options) {
     return result;
 }
 
-std::string MovesToLetters(const std::vector<int>& moves) {
+std::string MovesToLetters(const std::vector<Direction>& moves) {
     std::string out;
-    for (int d : moves) out += DirLetter(d);
+    for (Direction d : moves) out += LetterOf(d);
     return out;
 }
 
-bool LettersToMoves(const std::string& letters, std::vector<int>& moves) {
+bool LettersToMoves(const std::string& letters, std::vector<Direction>& moves) {
     moves.clear();
     for (char c : letters) {
-        const int d = DirFromLetter(c);
-        if (d < 0) return false;
-        moves.push_back(d);
+        const std::optional<Direction> d = DirectionOfLetter(c);
+        if (!d) return false;
+        moves.push_back(*d);
     }
     return true;
 }

@@ -31,7 +31,7 @@ struct SolveResult {
     bool solved = false;
     bool gaveUp = false;                       // maxStates was reached first
     bool tooDeep = false;                      // boards at maxDepth were left unexpanded
-    std::vector<int> moves;                    // a shortest solution
+    std::vector<Direction> moves;              // a shortest solution
     std::size_t explored = 0;                  // boards expanded
     std::size_t distinct = 0;                  // distinct boards seen
     std::uint64_t shortestSolutions = 0;       // with countSolutions: how many (saturating)
@@ -44,8 +44,8 @@ struct SolveResult {
 SolveResult Solve(const Layout& layout, const SolveOptions& options = {});
 
 // "RDL" for Right, Down, Left.
-std::string MovesToLetters(const std::vector<int>& moves);
+std::string MovesToLetters(const std::vector<Direction>& moves);
 // Parses letters U, R, D, L; false on any other character.
-bool LettersToMoves(const std::string& letters, std::vector<int>& moves);
+bool LettersToMoves(const std::string& letters, std::vector<Direction>& moves);
 
 }  // namespace slidecoop::levelkit

@@ -9,7 +9,6 @@
 
 #include "board/LevelFile.h"
 #include "levelkit/AllCores.h"
-#include "levelkit/FromLevel.h"
 #include "levelkit/RealRules.h"
 #include "levelkit/Solver.h"
 
@@ -118,11 +117,10 @@ std::vector<std::string> CheckRecord(const Level& level, const std::string& file
     }
 
     if (options.shipped && lines.empty()) {
-        const Puzzle puzzle = FromLevel(level);
-        if (const std::string why = CheckPuzzle(puzzle); !why.empty()) {
+        if (const std::string why = CheckPuzzle(level); !why.empty()) {
             problem(-1, "", why);
         } else {
-            const SolveResult r = Solve(Layout(puzzle));
+            const SolveResult r = Solve(Layout(level));
             if (r.solved && r.moves.size() < keys.moves.size())
                 problem(-1, "LevelKey",
                         key + " has " + std::to_string(keys.moves.size()) + " moves; a shortest solution has " +

@@ -17,7 +17,6 @@
 #include "board/LevelDrawing.h"
 #include "board/LevelFile.h"
 #include "levelkit/Analyze.h"
-#include "levelkit/FromLevel.h"
 #include "levelkit/Solver.h"
 
 namespace slidecoop::levelkit {
@@ -35,7 +34,6 @@ struct AnalyzeArgs {
 struct Record {
     std::string file;
     Level level;
-    Puzzle puzzle;
     Analysis analysis;
     double seconds = 0;
 };
@@ -111,7 +109,7 @@ std::string Brief(const Record& r) {
 
 std::string Text(const Record& r) {
     const Analysis& a = r.analysis;
-    const int cols = r.puzzle.cols;
+    const int cols = r.level.LevelHeight;
     std::ostringstream out;
     out << Header(r, " reachable states") << "\n";
     out << "  " << a.piecesThatMatter() << " of " << a.pieces.size() << " pieces matter";
@@ -120,8 +118,8 @@ std::string Text(const Record& r) {
     if (!a.kinds.empty()) out << "  each kind taken away at once: " << KindsText(a) << "\n";
 
     GridMarks marks;
-    marks.squares.assign(r.puzzle.squares.size(), false);
-    marks.fences.assign(r.puzzle.squares.size(), 0);
+    marks.squares.assign(r.level.InteractableObjects.size(), false);
+    marks.fences.assign(r.level.InteractableObjects.size(), 0);
     std::vector<const PieceResult*> idle, unknown, used;
     for (const PieceResult& pr : a.pieces) {
         if (pr.change == Change::Unknown) unknown.push_back(&pr);
@@ -184,8 +182,8 @@ nlohmann::ordered_json Json(const Record& r) {
         nlohmann::ordered_json p;
         p["kind"] = PieceKindName(pr.piece.kind);
         p["cell"] = pr.piece.cell;
-        p["row"] = pr.piece.cell / r.puzzle.cols;
-        p["column"] = pr.piece.cell % r.puzzle.cols;
+        p["row"] = pr.piece.cell / r.level.LevelHeight;
+        p["column"] = pr.piece.cell % r.level.LevelHeight;
         if (pr.piece.kind == PieceKind::Fence) p["side"] = SideName(pr.piece.side);
         if (pr.piece.kind == PieceKind::Snake) p["deathPoint"] = pr.piece.deathPoint;
         Judged(p, pr);
@@ -213,8 +211,7 @@ void RunAnalyze(const AnalyzeArgs& args) {
         } catch (const LevelFileError& e) {
             Fail(kBadInput, e.what());
         }
-        r.puzzle = FromLevel(r.level);
-        if (const std::string why = CheckPuzzle(r.puzzle); !why.empty()) Fail(kBadInput, r.file + ": " + why);
+        if (const std::string why = CheckPuzzle(r.level); !why.empty()) Fail(kBadInput, r.file + ": " + why);
     }
 
     // Records are independent: several are spread over the threads; a single
@@ -229,8 +226,8 @@ void RunAnalyze(const AnalyzeArgs& args) {
     std::vector<std::size_t> order(records.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     auto cost = [&](std::size_t i) {
-        const Puzzle& p = records[i].puzzle;
-        return static_cast<std::size_t>(p.rows * p.cols) * (ListPieces(p).size() + 1);
+        const Level& p = records[i].level;
+        return static_cast<std::size_t>(p.CellCount()) * (ListPieces(p).size() + 1);
     };
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return cost(a) > cost(b); });
     std::atomic<std::size_t> next{0};
@@ -239,7 +236,7 @@ void RunAnalyze(const AnalyzeArgs& args) {
         for (std::size_t k = next++; k < order.size(); k = next++) {
             Record& r = records[order[k]];
             const auto started = std::chrono::steady_clock::now();
-            r.analysis = analyzer.Analyze(r.puzzle, options);
+            r.analysis = analyzer.Analyze(r.level, options);
             r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         }
     };

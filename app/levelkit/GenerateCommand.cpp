@@ -55,17 +55,14 @@ void RunGenerate(GenerateArgs& args) {
     const auto finish = GroundColorNamed(args.finish);
     if (!ground) Fail(kBadInput, "--ground: unknown colour '" + args.ground + "'");
     if (!finish) Fail(kBadInput, "--finish: unknown colour '" + args.finish + "'");
-    std::vector<int> wanted;
+    std::vector<Direction> wanted;
     if (!args.key.empty() && !LettersToMoves(args.key, wanted)) Fail(kBadInput, "--key takes the letters U, R, D, L");
 
     const std::string name =
         args.out.empty() ? std::string("Generated") : std::filesystem::path(args.out).stem().string();
     o.check = [&](const Level& candidate) -> std::string {
         if (!wanted.empty()) {
-            LevelKeys keys = ParseLevelKey(candidate.LevelKey);
-            std::vector<int> moves;
-            for (Direction d : keys.moves) moves.push_back(static_cast<int>(d));
-            if (moves != wanted) return "shortest solution is not " + args.key;
+            if (ParseLevelKey(candidate.LevelKey).moves != wanted) return "shortest solution is not " + args.key;
         }
         if (args.noReal) return {};
         Level named = candidate;

@@ -10,7 +10,6 @@
 #include "app/levelkit/Commands.h"
 #include "board/LevelFile.h"
 #include "levelkit/AllCores.h"
-#include "levelkit/FromLevel.h"
 #include "levelkit/Generator.h"
 #include "levelkit/Solver.h"
 
@@ -38,12 +37,11 @@ Solved SolveFile(const std::string& file, const SolveArgs& args) {
     } catch (const LevelFileError& e) {
         return {"", kBadInput, e.what()};
     }
-    const Puzzle puzzle = FromLevel(level);
-    if (const std::string why = CheckPuzzle(puzzle); !why.empty()) return {"", kBadInput, file + ": " + why};
+    if (const std::string why = CheckPuzzle(level); !why.empty()) return {"", kBadInput, file + ": " + why};
 
     SolveOptions options;
     options.maxStates = args.maxStates;
-    const SolveResult r = Solve(Layout(puzzle), options);
+    const SolveResult r = Solve(Layout(level), options);
 
     Solved out;
     if (args.json) {

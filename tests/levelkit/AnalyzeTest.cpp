@@ -10,7 +10,6 @@
 
 #include "board/LevelFile.h"
 #include "levelkit/Analyze.h"
-#include "levelkit/FromLevel.h"
 #include "levelkit/Solver.h"
 #include "tests/levelkit/Boards.h"
 #include "tests/levelkit/ToolCommand.h"
@@ -23,7 +22,7 @@ using testing::Draw;
 const std::string kFixtures = std::string(SLIDECOOP_TEST_FIXTURES) + "/levelkit";
 const std::filesystem::path kData = SLIDECOOP_DATA_DIR;
 
-Shortest ByPlainSearch(const Puzzle& p) {
+Shortest ByPlainSearch(const Level& p) {
     SolveOptions o;
     o.countSolutions = true;
     const SolveResult r = Solve(Layout(p), o);
@@ -38,7 +37,7 @@ Shortest ByPlainSearch(const Puzzle& p) {
 
 // Every verdict, in both modes, is what searching the board without the
 // piece from scratch says.
-void ExpectVerdictsOfPlainSearches(const Puzzle& p, const std::string& name) {
+void ExpectVerdictsOfPlainSearches(const Level& p, const std::string& name) {
     Analyzer analyzer;
     const Analysis exact = analyzer.Analyze(p);
     AnalyzeOptions quick;
@@ -79,16 +78,15 @@ void ExpectVerdictsOfPlainSearches(const Puzzle& p, const std::string& name) {
 TEST(Analyze, EachVerdictIsThatOfSearchingTheBoardWithoutThePiece) {
     for (const char* name : {"Level 7", "Level 23", "Level 40", "Level 61", "Level 88", "Level 118", "Level 143",
                              "Level 170", "Level 196", "Level 212"})
-        ExpectVerdictsOfPlainSearches(FromLevel(ReadLevelFile(kData / "_Levels" / (std::string(name) + ".json"))),
-                                      name);
+        ExpectVerdictsOfPlainSearches(ReadLevelFile(kData / "_Levels" / (std::string(name) + ".json")), name);
 }
 
 // The log (or fence) at the top right stops the first slide beside the
 // zombie's column; the one at the bottom left and the fence along the left
 // edge change no move that can lead to a win.
-Puzzle LogBoard() { return Draw({"P..L", "..Z.", "L.F."}); }
-Puzzle FenceBoard() {
-    Puzzle p = Draw({"P...", "..Z.", "..F."});
+Level LogBoard() { return Draw({"P..L", "..Z.", "L.F."}); }
+Level FenceBoard() {
+    Level p = Draw({"P...", "..Z.", "..F."});
     testing::Fence(p, 2, 'R');
     return testing::Fence(p, 4, 'L');
 }
@@ -96,7 +94,7 @@ Puzzle FenceBoard() {
 TEST(Analyze, SmallBoardsTellThePieceThatMattersFromTheOneThatDoesNot) {
     struct Case {
         const char* name;
-        Puzzle board;
+        Level board;
         std::vector<bool> matters;  // in ListPieces order
     };
     const Case cases[] = {
@@ -116,14 +114,14 @@ TEST(Analyze, SmallBoardsTellThePieceThatMattersFromTheOneThatDoesNot) {
 
 // The dead-end share against a search from every reachable board.
 TEST(Analyze, DeadEndsAreTheBoardsFromWhichNoWinIsReachable) {
-    for (const Puzzle& p : {LogBoard(), Draw({"P.O.", ".Z..", "..SF"}), Draw({"P..H", "Z...", "F.B."})}) {
+    for (const Level& p : {LogBoard(), Draw({"P.O.", ".Z..", "..SF"}), Draw({"P..H", "Z...", "F.B."})}) {
         const Layout layout(p);
         std::vector<State> reachable{layout.start()};
         std::unordered_set<State, StateHash> seen{layout.start()};
         for (std::size_t i = 0; i < reachable.size(); ++i)
-            for (int d = Up; d <= Left; ++d) {
+            for (int d = 0; d < 4; ++d) {
                 Sim sim(layout, reachable[i]);
-                if (sim.Move(d) == Outcome::Playing && seen.insert(sim.Encode()).second)
+                if (sim.Move(static_cast<Direction>(d)) == Outcome::Playing && seen.insert(sim.Encode()).second)
                     reachable.push_back(sim.Encode());
             }
         std::size_t dead = 0;
@@ -132,9 +130,9 @@ TEST(Analyze, DeadEndsAreTheBoardsFromWhichNoWinIsReachable) {
             std::unordered_set<State, StateHash> visited{from};
             bool wins = false;
             for (std::size_t i = 0; i < queue.size() && !wins; ++i)
-                for (int d = Up; d <= Left && !wins; ++d) {
+                for (int d = 0; d < 4 && !wins; ++d) {
                     Sim sim(layout, queue[i]);
-                    const Outcome out = sim.Move(d);
+                    const Outcome out = sim.Move(static_cast<Direction>(d));
                     wins = out == Outcome::Completed;
                     if (out == Outcome::Playing && visited.insert(sim.Encode()).second) queue.push_back(sim.Encode());
                 }
@@ -147,9 +145,9 @@ TEST(Analyze, DeadEndsAreTheBoardsFromWhichNoWinIsReachable) {
 }
 
 TEST(Analyze, TakingAPieceAwayLeavesWhatItStoodOn) {
-    Puzzle p = Draw({"PBN>", "OZ.F"});
-    p.squares[1].wasOnPumkin = true;  // the block stands on a pumpkin
-    p.squares[0].wasOnSpikes = true;  // the character on spikes
+    Level p = Draw({"PBN>", "OZ.F"});
+    p.InteractableObjects[1].wasOnPumkin = true;  // the block stands on a pumpkin
+    p.InteractableObjects[0].wasOnSpikes = true;  // the character on spikes
     testing::Fence(p, 5, 'T');
     const std::vector<Piece> pieces = ListPieces(p);
     ASSERT_EQ(pieces.size(), 6u);
@@ -158,29 +156,31 @@ TEST(Analyze, TakingAPieceAwayLeavesWhatItStoodOn) {
     EXPECT_EQ(pieces[2], (Piece{PieceKind::Pumpkin, 1, -1, -1}));
     EXPECT_EQ(pieces[3], (Piece{PieceKind::Snake, 2, -1, 3}));
     EXPECT_EQ(pieces[4], (Piece{PieceKind::Pumpkin, 4, -1, -1}));
-    EXPECT_EQ(pieces[5], (Piece{PieceKind::Fence, 5, Up, -1}));
+    EXPECT_EQ(pieces[5], (Piece{PieceKind::Fence, 5, static_cast<int>(Direction::Up), -1}));
 
-    EXPECT_FALSE(WithoutPiece(p, pieces[0]).squares[0].wasOnSpikes);
-    EXPECT_EQ(WithoutPiece(p, pieces[0]).squares[0].type, Kind::Player);
-    EXPECT_EQ(WithoutPiece(p, pieces[1]).squares[1].type, Kind::Pumkin);
-    EXPECT_EQ(WithoutPiece(p, pieces[2]).squares[1].type, Kind::Block);
-    EXPECT_FALSE(WithoutPiece(p, pieces[2]).squares[1].wasOnPumkin);
-    const Puzzle noSnake = WithoutPiece(p, pieces[3]);
-    EXPECT_EQ(noSnake.squares[2].type, Kind::None);
-    EXPECT_EQ(noSnake.squares[3].type, Kind::None);
-    EXPECT_EQ(WithoutPiece(p, pieces[4]).squares[4].type, Kind::None);
-    const Puzzle noFence = WithoutPiece(p, pieces[5]);
-    EXPECT_FALSE(noFence.squares[5].fenceTop);
-    EXPECT_EQ(noFence.squares[5].type, Kind::ZombieUp);
+    EXPECT_FALSE(WithoutPiece(p, pieces[0]).InteractableObjects[0].wasOnSpikes);
+    EXPECT_EQ(WithoutPiece(p, pieces[0]).InteractableObjects[0].Type, InteractableObjectType::Player);
+    EXPECT_EQ(WithoutPiece(p, pieces[1]).InteractableObjects[1].Type, InteractableObjectType::Pumkin);
+    EXPECT_EQ(WithoutPiece(p, pieces[2]).InteractableObjects[1].Type, InteractableObjectType::Block);
+    EXPECT_FALSE(WithoutPiece(p, pieces[2]).InteractableObjects[1].wasOnPumkin);
+    const Level noSnake = WithoutPiece(p, pieces[3]);
+    EXPECT_EQ(noSnake.InteractableObjects[2].Type, InteractableObjectType::None);
+    EXPECT_EQ(noSnake.InteractableObjects[3].Type, InteractableObjectType::None);
+    EXPECT_EQ(WithoutPiece(p, pieces[4]).InteractableObjects[4].Type, InteractableObjectType::None);
+    const Level noFence = WithoutPiece(p, pieces[5]);
+    EXPECT_FALSE(noFence.InteractableObjects[5].Fences.Top);
+    EXPECT_EQ(noFence.InteractableObjects[5].Type, InteractableObjectType::ZombieUp);
     for (const Piece& piece : pieces) EXPECT_EQ(CheckPuzzle(WithoutPiece(p, piece)), "");
 
     // A block on a snake's death point leaves the death point; the snake
     // takes it from under the block.
-    Puzzle onPoint = Draw({"PN.B", "Z..F"});
-    onPoint.squares[1].snakeDeath = 3;
-    onPoint.squares[3].snakePoint = Side::LeftSnake;
-    EXPECT_EQ(WithoutPiece(onPoint, Piece{PieceKind::Block, 3, -1, -1}).squares[3].type, Kind::SnakeDeathUp);
-    EXPECT_EQ(WithoutPiece(onPoint, Piece{PieceKind::Snake, 1, -1, 3}).squares[3].snakePoint, Side::None);
+    Level onPoint = Draw({"PN.B", "Z..F"});
+    onPoint.InteractableObjects[1].SnakeDeath = 3;
+    onPoint.InteractableObjects[3].SnakePoint = SnakeEnum::LeftSnake;
+    EXPECT_EQ(WithoutPiece(onPoint, Piece{PieceKind::Block, 3, -1, -1}).InteractableObjects[3].Type,
+              InteractableObjectType::SnakeDeathUp);
+    EXPECT_EQ(WithoutPiece(onPoint, Piece{PieceKind::Snake, 1, -1, 3}).InteractableObjects[3].SnakePoint,
+              SnakeEnum::None);
 }
 
 // The command as a script calls it.

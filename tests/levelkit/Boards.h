@@ -11,49 +11,49 @@
 
 namespace slidecoop::levelkit::testing {
 
-inline Puzzle Draw(const std::vector<std::string>& rows) {
-    Puzzle p;
-    p.rows = static_cast<int>(rows.size());
-    p.cols = static_cast<int>(rows.at(0).size());
-    for (int r = 0; r < p.rows; ++r) {
-        for (int c = 0; c < p.cols; ++c) {
-            Square s;
+inline Level Draw(const std::vector<std::string>& rows) {
+    Level p;
+    p.LevelWidth = static_cast<int>(rows.size());
+    p.LevelHeight = static_cast<int>(rows.at(0).size());
+    for (int r = 0; r < p.LevelWidth; ++r) {
+        for (int c = 0; c < p.LevelHeight; ++c) {
+            InteractableObject s;
             switch (rows[r][c]) {
                 case 'P':
-                    s.type = Kind::Player;
+                    s.Type = InteractableObjectType::Player;
                     break;
                 case 'F':
-                    s.type = Kind::Final;
+                    s.Type = InteractableObjectType::Final;
                     break;
                 case 'Z':
-                    s.type = Kind::ZombieUp;
+                    s.Type = InteractableObjectType::ZombieUp;
                     break;
                 case 'L':
-                    s.type = Kind::LogVertical;
+                    s.Type = InteractableObjectType::LogVertical;
                     break;
                 case 'O':
-                    s.type = Kind::Pumkin;
+                    s.Type = InteractableObjectType::Pumkin;
                     break;
                 case 'S':
-                    s.type = Kind::Spikes;
+                    s.Type = InteractableObjectType::Spikes;
                     break;
                 case 'H':
-                    s.type = Kind::Hole;
+                    s.Type = InteractableObjectType::Hole;
                     break;
                 case 'B':
-                    s.type = Kind::Block;
+                    s.Type = InteractableObjectType::Block;
                     break;
                 case 'N':
-                    s.type = Kind::SnakeDown;
-                    s.snakeDeath = r * p.cols + c + 1;
+                    s.Type = InteractableObjectType::SnakeDown;
+                    s.SnakeDeath = r * p.LevelHeight + c + 1;
                     break;
                 case '>':
-                    s.type = Kind::SnakeDeathUp;
+                    s.Type = InteractableObjectType::SnakeDeathUp;
                     break;
                 default:
                     break;
             }
-            p.squares.push_back(s);
+            p.InteractableObjects.push_back(s);
         }
     }
     return p;
@@ -83,12 +83,12 @@ inline std::vector<std::string> Picture(const Sim& sim, const Layout& layout) {
 }
 
 // Fences are added by cell index and side letter (T, B, L, R).
-inline Puzzle& Fence(Puzzle& p, int index, char side) {
-    Square& s = p.squares.at(index);
-    if (side == 'T') s.fenceTop = true;
-    if (side == 'B') s.fenceBottom = true;
-    if (side == 'L') s.fenceLeft = true;
-    if (side == 'R') s.fenceRight = true;
+inline Level& Fence(Level& p, int index, char side) {
+    Fences& f = p.InteractableObjects.at(index).Fences;
+    if (side == 'T') f.Top = true;
+    if (side == 'B') f.Bottom = true;
+    if (side == 'L') f.Left = true;
+    if (side == 'R') f.Right = true;
     return p;
 }
 

@@ -12,7 +12,6 @@
 #include <string>
 
 #include "board/LevelFile.h"
-#include "levelkit/FromLevel.h"
 #include "levelkit/Generator.h"
 #include "levelkit/Model.h"
 #include "levelkit/Solver.h"
@@ -40,15 +39,17 @@ int BoardsToTry() {
 
 // A move that changes the board, most of the time: random players bump into
 // walls a lot, and those moves teach little.
-int PickMove(const Sim& sim, Random& rng) {
-    if (rng.Chance(0.2)) return rng.Below(4);
+Direction PickMove(const Sim& sim, Random& rng) {
+    if (rng.Chance(0.2)) return static_cast<Direction>(rng.Below(4));
     const State here = sim.Encode();
-    int choices[4], n = 0;
-    for (int d = Up; d <= Left; ++d) {
+    Direction choices[4];
+    int n = 0;
+    for (int d = 0; d < 4; ++d) {
         Sim trial = sim;
-        if (trial.Move(d) != Outcome::Playing || !(trial.Encode() == here)) choices[n++] = d;
+        if (trial.Move(static_cast<Direction>(d)) != Outcome::Playing || !(trial.Encode() == here))
+            choices[n++] = static_cast<Direction>(d);
     }
-    return n ? choices[rng.Below(n)] : rng.Below(4);
+    return n ? choices[rng.Below(n)] : static_cast<Direction>(rng.Below(4));
 }
 
 TEST(ModelAgainstRealRules, SameOutcomeCellAndSnapshotAfterEveryMove) {
@@ -65,7 +66,7 @@ TEST(ModelAgainstRealRules, SameOutcomeCellAndSnapshotAfterEveryMove) {
         o.cols = 1 + rng.Below(10);
         if (o.rows * o.cols < 4) o.cols = 4;
         o.seed = rng.Next();
-        const Puzzle puzzle = RandomPuzzle(o);
+        const Level puzzle = RandomPuzzle(o);
         Level level = MakeRecord(puzzle, {});
         level.name = "Level 2";
         const Layout layout(puzzle);
@@ -73,7 +74,7 @@ TEST(ModelAgainstRealRules, SameOutcomeCellAndSnapshotAfterEveryMove) {
 
         // A third of the boards play their shortest solution, so that
         // completions are met as often as deaths.
-        std::vector<int> plan;
+        std::vector<Direction> plan;
         if (rng.Chance(0.35)) {
             SolveOptions so;
             so.maxStates = 200'000;
@@ -85,12 +86,12 @@ TEST(ModelAgainstRealRules, SameOutcomeCellAndSnapshotAfterEveryMove) {
         game.Load(level);
         std::string key;
         for (int step = 0; step < 14; ++step) {
-            const int d = step < static_cast<int>(plan.size()) ? plan[step] : PickMove(sim, rng);
-            key += DirLetter(d);
+            const Direction d = step < static_cast<int>(plan.size()) ? plan[step] : PickMove(sim, rng);
+            key += LetterOf(d);
             const Outcome expected = sim.Move(d);
-            const scene::PlayReport real = game.Play({static_cast<Direction>(d)});
+            const scene::PlayReport real = game.Play({d});
             ++moves;
-            const auto snapshot = ToObjects(sim.Snapshot(d));
+            const std::vector<InteractableObject> snapshot = sim.Snapshot(d);
             const bool same = real.outcome == OutcomeName(expected) && real.PlayerCell == sim.PlayerCell() &&
                               real.snapshot == snapshot && !real.timedOut;
             if (!same) {

@@ -5,7 +5,6 @@
 #include "board/LevelFile.h"
 #include "board/TileGeometry.h"
 #include "levelkit/Analyze.h"
-#include "levelkit/FromLevel.h"
 #include "levelkit/Generator.h"
 #include "scene/BoardScene.h"
 
@@ -41,9 +40,9 @@ TEST(Generator, MeetsItsTarget) {
         const GenerateOptions o = PumpkinTarget(seed);
         const auto g = Generate(o);
         ASSERT_TRUE(g) << "seed " << seed;
-        const Layout layout(FromLevel(g->level));
+        const Layout layout(g->level);
         const LevelKeys keys = ParseLevelKey(g->level.LevelKey);
-        const std::vector<int> moves = ToMoves(keys.moves);
+        const std::vector<Direction>& moves = keys.moves;
         EXPECT_GE(static_cast<int>(moves.size()), o.minMoves);
         EXPECT_LE(static_cast<int>(moves.size()), o.maxMoves);
         EXPECT_EQ(PlayKey(layout, moves).outcome, Outcome::Completed);
@@ -71,14 +70,14 @@ TEST(Generator, PrunedBoardsKeepOnlyPiecesThatMatter) {
         o.prune = true;
         const auto designed = Generate(o);
         ASSERT_TRUE(scattered && designed) << "seed " << seed;
-        const Puzzle board = FromLevel(scattered->level);
+        const Level& board = scattered->level;
         const Pruned pruned = Prune(board);
         const Analysis before = Analyze(board), after = Analyze(pruned.board);
         EXPECT_EQ(after.shortest, before.shortest) << "seed " << seed;
         EXPECT_EQ(pruned.removed, before.pieces.size() - after.pieces.size());
         EXPECT_EQ(after.piecesThatMatter(), static_cast<int>(after.pieces.size()) - pruned.idle);
 
-        const Puzzle kept = FromLevel(designed->level);
+        const Level& kept = designed->level;
         const Analysis a = Analyze(kept);
         EXPECT_EQ(a.piecesThatMatter(), static_cast<int>(a.pieces.size())) << "seed " << seed;
         EXPECT_TRUE(Judge(kept, o).ok) << Judge(kept, o).why;
@@ -86,9 +85,9 @@ TEST(Generator, PrunedBoardsKeepOnlyPiecesThatMatter) {
 }
 
 TEST(Generator, KeysUseTheShortFormUpToNineHintMoves) {
-    EXPECT_EQ(MakeKey({Right, Down, Left}), "RDL1");
-    EXPECT_EQ(MakeKey({Up, Up, Up, Up, Up}), "UUUUU2");
-    const std::vector<int> thirty(30, Left);
+    EXPECT_EQ(MakeKey({Direction::Right, Direction::Down, Direction::Left}), "RDL1");
+    EXPECT_EQ(MakeKey(std::vector<Direction>(5, Direction::Up)), "UUUUU2");
+    const std::vector<Direction> thirty(30, Direction::Left);
     EXPECT_EQ(MakeKey(thirty), std::string(30, 'L') + "-10");
 }
 

@@ -32,12 +32,12 @@ class ModelMoves : public ::testing::TestWithParam<MoveCase> {};
 
 TEST_P(ModelMoves, LeavesTheBoardAsTheRulesSay) {
     const MoveCase& c = GetParam();
-    Puzzle p = Draw(c.board);
+    Level p = Draw(c.board);
     for (const FenceAt& f : c.fences) testing::Fence(p, f.cell, f.side);
     const Layout layout(p);
     Sim sim(layout);
     Outcome out = Outcome::Playing;
-    for (const char* k = c.key; *k; ++k) out = sim.Move(DirFromLetter(*k));
+    for (const char* k = c.key; *k; ++k) out = sim.Move(DirectionOfLetter(*k).value());
     EXPECT_EQ(out, c.outcome);
     EXPECT_EQ(Picture(sim, layout), c.after);
 }
@@ -116,12 +116,12 @@ TEST(ModelState, EncodingKeepsEveryFlagOfRandomBoards) {
         o.rows = 2 + rng.Below(6);
         o.cols = 2 + rng.Below(6);
         o.seed = rng.Next();
-        const Puzzle p = RandomPuzzle(o);
+        const Level p = RandomPuzzle(o);
         ASSERT_EQ(CheckPuzzle(p), "");
         const Layout layout(p);
         Sim sim(layout);
         for (int move = 0; move < 12 && sim.outcome() == Outcome::Playing; ++move) {
-            sim.Move(rng.Below(4));
+            sim.Move(static_cast<Direction>(rng.Below(4)));
             if (sim.outcome() != Outcome::Playing) break;
             const Sim back(layout, sim.Encode());
             for (int c = 0; c < layout.size(); ++c) {
@@ -137,15 +137,15 @@ TEST(ModelState, EncodingKeepsEveryFlagOfRandomBoards) {
 }
 
 TEST(ModelLayout, RejectsBoardsItCannotModel) {
-    Puzzle twoPlayers = Draw({"PP", "FZ"});
+    Level twoPlayers = Draw({"PP", "FZ"});
     EXPECT_NE(CheckPuzzle(twoPlayers).find("2 Player"), std::string::npos);
-    Puzzle noGoal = Draw({"P.", ".Z"});
+    Level noGoal = Draw({"P.", ".Z"});
     EXPECT_NE(CheckPuzzle(noGoal).find("0 Final"), std::string::npos);
-    Puzzle badSnake = Draw({"PN", "FZ"});
-    badSnake.squares[1].snakeDeath = 3;  // the zombie's cell is no death point
+    Level badSnake = Draw({"PN", "FZ"});
+    badSnake.InteractableObjects[1].SnakeDeath = 3;  // the zombie's cell is no death point
     EXPECT_NE(CheckPuzzle(badSnake).find("SnakeDeath 3"), std::string::npos);
-    Puzzle shortList = Draw({"PF", ".Z"});
-    shortList.squares.pop_back();
+    Level shortList = Draw({"PF", ".Z"});
+    shortList.InteractableObjects.pop_back();
     EXPECT_NE(CheckPuzzle(shortList).find("3 entries"), std::string::npos);
 }
 

@@ -20,7 +20,6 @@
 
 #include "board/LevelFile.h"
 #include "levelkit/Analyze.h"
-#include "levelkit/FromLevel.h"
 #include "levelkit/Generator.h"
 #include "levelkit/Verify.h"
 #include "scene/GameScene.h"
@@ -74,8 +73,8 @@ struct Board {
     std::string name, hint;
     int number = 0;
     bool challenge = false;
-    Puzzle board;
-    std::vector<int> key;
+    Level board;
+    std::vector<Direction> key;
     std::vector<Piece> pieces;
     std::set<PieceKind> kinds;  // kinds of piece on the board
 };
@@ -87,8 +86,8 @@ Board Read(const std::string& folder, const std::string& name) {
     b.number = std::stoi(name.substr(name.find(' ') + 1));
     const Level level = Record(folder, name);
     b.hint = level.HintKey;
-    b.board = FromLevel(level);
-    b.key = ToMoves(ParseLevelKey(level.LevelKey).moves);
+    b.board = level;
+    b.key = ParseLevelKey(level.LevelKey).moves;
     b.pieces = ListPieces(b.board);
     for (const Piece& p : b.pieces) b.kinds.insert(p.kind);
     return b;
@@ -102,7 +101,7 @@ struct Work {
     std::uint64_t shortestFillingNoHole = 0;  // on a board with holes
 };
 
-Puzzle WithoutKind(Puzzle board, const std::vector<Piece>& pieces, PieceKind kind) {
+Level WithoutKind(Level board, const std::vector<Piece>& pieces, PieceKind kind) {
     for (const Piece& p : pieces)
         if (p.kind == kind) board = WithoutPiece(board, p);
     return board;
@@ -122,7 +121,7 @@ Work Measure(const Board& b, Analyzer& analyzer) {
     Sim sim(layout);
     for (int i = 0; i < layout.size(); ++i)
         if (sim.cell(i).f & isBlock) w.unpushedBlocks.push_back(i);
-    for (int d : b.key) {
+    for (Direction d : b.key) {
         sim.Move(d);
         std::erase_if(w.unpushedBlocks, [&](int c) { return !(sim.cell(c).f & isBlock); });
     }
@@ -140,12 +139,12 @@ Work Measure(const Board& b, Analyzer& analyzer) {
 }
 
 // Every snake a zombie on its cell, its death point plain ground.
-Puzzle SnakesAsZombies(Puzzle board) {
-    for (Square& s : board.squares) {
-        if (s.type != Kind::SnakeUp && s.type != Kind::SnakeDown) continue;
-        board.squares[s.snakeDeath].type = Kind::None;
-        s.type = Kind::ZombieUp;
-        s.snakeDeath = 0;
+Level SnakesAsZombies(Level board) {
+    for (InteractableObject& s : board.InteractableObjects) {
+        if (s.Type != InteractableObjectType::SnakeUp && s.Type != InteractableObjectType::SnakeDown) continue;
+        board.InteractableObjects[s.SnakeDeath].Type = InteractableObjectType::None;
+        s.Type = InteractableObjectType::ZombieUp;
+        s.SnakeDeath = 0;
     }
     return board;
 }
@@ -268,7 +267,7 @@ TEST_F(ShippedDesign, TheCurveRisesAndBreathes) {
         for (int n = first; n <= first + 9; ++n) shortest = std::min(shortest, Moves(Level(n)));
         EXPECT_LE(shortest, 0.7 * mean) << "levels " << first << "-" << first + 9 << " have no breather";
     }
-    EXPECT_EQ(Level(game.LevelsCount).board.rows * Level(game.LevelsCount).board.cols, 100);
+    EXPECT_EQ(Level(game.LevelsCount).board.CellCount(), 100);
 }
 
 // Challenge c is offered after level c x 10: it features one or two kinds of

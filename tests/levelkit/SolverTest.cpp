@@ -14,13 +14,13 @@ using testing::Draw;
 // The shortest key that wins, trying every key of each length in turn.
 int ShortestByTrying(const Layout& layout, int maxLength) {
     for (int len = 1; len <= maxLength; ++len) {
-        std::vector<int> key(len, 0);
+        std::vector<Direction> key(len, Direction::Up);
         for (;;) {
             if (PlayKey(layout, key).outcome == Outcome::Completed) return len;
             int i = len - 1;
-            while (i >= 0 && key[i] == 3) key[i--] = 0;
+            while (i >= 0 && key[i] == Direction::Left) key[i--] = Direction::Up;
             if (i < 0) break;
-            ++key[i];
+            key[i] = static_cast<Direction>(static_cast<int>(key[i]) + 1);
         }
     }
     return -1;
@@ -34,18 +34,18 @@ TEST(Solver, FindsTheKnownShortestKey) {
     ASSERT_TRUE(r.solved);
     EXPECT_EQ(MovesToLetters(r.moves), "RDL");
     EXPECT_EQ(r.shortestSolutions, 1u);
-    EXPECT_EQ(r.winningFirstMoves, 1u << Right);
+    EXPECT_EQ(r.winningFirstMoves, 1u << static_cast<int>(Direction::Right));
 }
 
 // A zombie fenced in on every side can never be run into.
-Puzzle FencedInZombie() {
-    Puzzle p = Draw({"P..", ".Z.", "F.."});
+Level FencedInZombie() {
+    Level p = Draw({"P..", ".Z.", "F.."});
     for (char side : {'T', 'B', 'L', 'R'}) testing::Fence(p, 4, side);
     return p;
 }
 
 TEST(Solver, ReportsABoardThatCannotBeWon) {
-    const Puzzle p = FencedInZombie();
+    const Level p = FencedInZombie();
     const SolveResult r = Solve(Layout(p));
     EXPECT_FALSE(r.solved);
     EXPECT_FALSE(r.gaveUp);
@@ -53,7 +53,7 @@ TEST(Solver, ReportsABoardThatCannotBeWon) {
 }
 
 TEST(Solver, GivesUpAtItsLimitWithoutClaimingTheBoardUnwinnable) {
-    const Puzzle p = FencedInZombie();
+    const Level p = FencedInZombie();
     SolveOptions o;
     o.maxStates = 2;
     const SolveResult r = Solve(Layout(p), o);
