@@ -227,19 +227,6 @@ void Layout::MakeRules() {
     }
 }
 
-int Layout::Offset(int d) const {
-    switch (d) {
-        case Up:
-            return -m_cols;
-        case Right:
-            return 1;
-        case Down:
-            return m_cols;
-        default:
-            return -1;
-    }
-}
-
 Sim::Sim(const Layout& layout) : Sim(layout, layout.start()) {}
 
 Sim::Sim(const Layout& layout, const State& s) : m_layout(&layout) {

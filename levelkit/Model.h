@@ -76,8 +76,6 @@ public:
     int zombieCount() const { return m_zombies; }
     const State& start() const { return m_start; }
     Direction startDirection() const { return m_startDirection; }
-    // The board index a step in direction d leads to.
-    int Offset(int d) const;
 
     // How a board at rest is read from and written to a State: every cell
     // starts as `base`, and each changing object sets the flags of its
