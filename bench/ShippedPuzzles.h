@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "board/LevelFile.h"
-#include "levelkit/Model.h"
+#include "levelkit/CompactBoard.h"
 
 namespace slidecoop::bench {
 
 // Every level and challenge record under the source tree's data folder that
-// the model takes.
+// the compact board takes.
 inline std::vector<Level> ShippedPuzzles() {
     std::vector<Level> out;
     const std::filesystem::path data = SLIDECOOP_DATA_DIR;

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "levelkit/Model.h"
+#include "levelkit/CompactBoard.h"
 
 namespace slidecoop::levelkit {
 

@@ -545,7 +545,7 @@ std::vector<std::pair<Mechanic, std::vector<Piece>>> PiecesByKind(const Level& p
 }
 
 // The shortest figures of a board, or nothing when they are not known (the
-// board cannot be modelled or the search gave up).
+// board cannot be played on the compact board or the search gave up).
 std::optional<Shortest> ShortestIfKnown(Analyzer& analyzer, const Level& p, std::size_t maxStates) {
     if (!CheckPuzzle(p).empty()) return std::nullopt;
     bool gaveUp = false;

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "board/Level.h"
-#include "levelkit/Model.h"
+#include "levelkit/CompactBoard.h"
 #include "levelkit/Solver.h"
 
 namespace slidecoop::levelkit {
@@ -125,7 +125,7 @@ struct Placement {
 };
 Placement FitBoard(int rows, int cols);
 
-// Pieces that take part in a move sequence, counted by the model.
+// Pieces that take part in a move sequence, counted on the compact board.
 struct Usage {
     int zombies = 0, snakes = 0, pumpkinsClosed = 0, spikesClosed = 0, holesFilled = 0;
     int blockPushes = 0, fenceStops = 0, logStops = 0, pumpkinStops = 0;

@@ -1,6 +1,6 @@
 #pragma once
 // Level records played through the game's own components on the headless
-// backend: the proof that a key really wins, independent of the search model.
+// backend: the proof that a key really wins, independent of the search's compact board.
 #include <filesystem>
 #include <string>
 #include <vector>

@@ -9,7 +9,7 @@
 #include <limits>
 #include <vector>
 
-#include "levelkit/Model.h"
+#include "levelkit/CompactBoard.h"
 
 namespace slidecoop::levelkit {
 

@@ -1,5 +1,5 @@
 #pragma once
-// Small boards drawn as text for the model's tests: one string per row, one
+// Small boards drawn as text for the level tool's tests: one string per row, one
 // letter per cell.
 //   .  ground     P  character (facing Right)   F  goal      Z  zombie
 //   L  log        O  pumpkin                    S  spikes    H  hole
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "levelkit/Model.h"
+#include "levelkit/CompactBoard.h"
 
 namespace slidecoop::levelkit::testing {
 

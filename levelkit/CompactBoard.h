@@ -12,7 +12,6 @@
 //    search stores and compares these.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,8 +20,8 @@
 
 namespace slidecoop::levelkit {
 
-// Why a board cannot be modelled; empty when it can. The model reads a
-// level record's squares with every field an undo snapshot fills.
+// Why a board cannot be played on the compact board; empty when it can. It
+// reads a level record's squares with every field an undo snapshot fills.
 std::string CheckPuzzle(const Level& level);
 
 // Per-cell facts that never change on a built board.

@@ -1,4 +1,4 @@
-#include "levelkit/Model.h"
+#include "levelkit/CompactBoard.h"
 
 #include <bit>
 #include <stdexcept>

@@ -1,6 +1,9 @@
-// The search model against the game's own components: random boards with
-// every piece, random and winning move sequences, and after every move the
-// same outcome, the same character cell and the same undo snapshot.
+// The two drivers of the move rules side by side: the game's rules component,
+// which plays a move one cell per frame with every delay of its sequences, and
+// the level tool's compact board, which runs the delayed parts as soon as the
+// move is at rest. Random boards with every piece, random and winning move
+// sequences, and after every move the same outcome, the same character cell
+// and the same undo snapshot.
 //
 // SLIDECOOP_DIFF_BOARDS sets how many boards (default 3000) for longer runs.
 #include <gtest/gtest.h>
@@ -12,8 +15,8 @@
 #include <string>
 
 #include "board/LevelFile.h"
+#include "levelkit/CompactBoard.h"
 #include "levelkit/Generator.h"
-#include "levelkit/Model.h"
 #include "levelkit/Solver.h"
 #include "scene/HeadlessGame.h"
 
@@ -52,7 +55,7 @@ Direction PickMove(const Sim& sim, Random& rng) {
     return n ? choices[rng.Below(n)] : static_cast<Direction>(rng.Below(4));
 }
 
-TEST(ModelAgainstRealRules, SameOutcomeCellAndSnapshotAfterEveryMove) {
+TEST(MoveRulesDrivers, FrameByFrameAndAtRestLeaveTheSameBoardAfterEveryMove) {
     scene::HeadlessGameOptions gameOptions;
     gameOptions.dataDir = SLIDECOOP_DATA_DIR;
     const int boards = BoardsToTry();
@@ -99,11 +102,11 @@ TEST(ModelAgainstRealRules, SameOutcomeCellAndSnapshotAfterEveryMove) {
                 std::string diff;
                 for (std::size_t i = 0; i < snapshot.size() && i < real.snapshot.size(); ++i)
                     if (!(snapshot[i] == real.snapshot[i]))
-                        diff += "  cell " + std::to_string(i) + ": model " + ToJson(snapshot[i]).dump() + ", game " +
+                        diff += "  cell " + std::to_string(i) + ": at rest " + ToJson(snapshot[i]).dump() + ", game " +
                                 ToJson(real.snapshot[i]).dump() + "\n";
-                ADD_FAILURE() << "board " << board << " after moves " << key << ": model " << OutcomeName(expected)
-                              << " on " << sim.PlayerCell() << ", game " << real.outcome << " on " << real.PlayerCell
-                              << (real.snapshot == snapshot ? "" : ", snapshots differ:") << "\n"
+                ADD_FAILURE() << "board " << board << " after moves " << key << ": at rest " << OutcomeName(expected)
+                              << " on " << sim.PlayerCell() << ", frame by frame " << real.outcome << " on "
+                              << real.PlayerCell << (real.snapshot == snapshot ? "" : ", snapshots differ:") << "\n"
                               << diff << WriteLevel(level);
                 break;
             }

@@ -1,9 +1,10 @@
-// The rules model on small boards: each case is a board, a key, and the board
-// and outcome the rules leave behind.
+// The move rules at rest, on the level tool's compact board: each case is a
+// small board, a key, and the board and outcome the rules leave behind. Then
+// the compact form of a board at rest, and the boards it refuses.
 #include <gtest/gtest.h>
 
+#include "levelkit/CompactBoard.h"
 #include "levelkit/Generator.h"
-#include "levelkit/Model.h"
 #include "tests/levelkit/Boards.h"
 
 namespace slidecoop::levelkit {
@@ -28,9 +29,9 @@ struct MoveCase {
 
 void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
 
-class ModelMoves : public ::testing::TestWithParam<MoveCase> {};
+class RulesAtRest : public ::testing::TestWithParam<MoveCase> {};
 
-TEST_P(ModelMoves, LeavesTheBoardAsTheRulesSay) {
+TEST_P(RulesAtRest, LeavesTheBoardAsTheRulesSay) {
     const MoveCase& c = GetParam();
     Level p = Draw(c.board);
     for (const FenceAt& f : c.fences) testing::Fence(p, f.cell, f.side);
@@ -45,7 +46,7 @@ TEST_P(ModelMoves, LeavesTheBoardAsTheRulesSay) {
 const Outcome kPlaying = Outcome::Playing, kDied = Outcome::Died, kCompleted = Outcome::Completed;
 
 INSTANTIATE_TEST_SUITE_P(
-    Rules, ModelMoves,
+    Moves, RulesAtRest,
     ::testing::Values(
         MoveCase{"SlidesToTheEdge", {"P...", "F..Z"}, {}, "R", kPlaying, {"...P", "F..Z"}},
         MoveCase{"TurnsOnlyTowardsItsOwnEdge", {"P...", "F..Z"}, {}, "L", kPlaying, {"P...", "F..Z"}},
@@ -106,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
 
 // Boards at rest survive their compact form: every flag comes back.
-TEST(ModelState, EncodingKeepsEveryFlagOfRandomBoards) {
+TEST(CompactBoard, EncodingKeepsEveryFlagOfRandomBoards) {
     GenerateOptions o;
     o.allowed = kFences | kLogs | kPumpkins | kSpikes | kBlocks | kHoles | kSnakes;
     o.maxBlocks = 2;
@@ -136,7 +137,7 @@ TEST(ModelState, EncodingKeepsEveryFlagOfRandomBoards) {
     EXPECT_GT(checked, 1000);
 }
 
-TEST(ModelLayout, RejectsBoardsItCannotModel) {
+TEST(CompactBoard, RejectsBoardsItCannotPlay) {
     Level twoPlayers = Draw({"PP", "FZ"});
     EXPECT_NE(CheckPuzzle(twoPlayers).find("2 Player"), std::string::npos);
     Level noGoal = Draw({"P.", ".Z"});
