@@ -19,8 +19,9 @@
 //
 // The host derives from MoveRules<Host> and provides:
 //   bool OnBoard(int cell) const, int Columns() const, int FinalCell() const
-//   bool Has(int cell, std::uint32_t flags) const   any of the flags; false off the board
+//   bool Has(int cell, std::uint32_t flags) const   any of the flags
 //   void Set(int cell, std::uint32_t flags), void Clear(int cell, std::uint32_t flags)
+//     (the rules pass these only cells that OnBoard takes)
 //   bool Fence(int cell, int side) const, bool Edge(int cell, int side) const
 //   int SnakeDeathOf(int cell) const, void ClearObjects(int cell)
 //   int& Player(), int& Block()   the cells of the character and the pushed block
