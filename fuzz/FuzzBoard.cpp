@@ -13,6 +13,7 @@
 #include "board/LevelFile.h"
 #include "board/LevelGenerator.h"
 #include "flow/Manager.h"
+#include "fuzz/FuzzGame.h"
 #include "scene/HeadlessGame.h"
 #include "soak/Invariants.h"
 
@@ -100,11 +101,6 @@ Level BoardFrom(Bytes& bytes) {
     return level;
 }
 
-std::string DataDir() {
-    const char* dir = std::getenv("SLIDECOOP_FUZZ_DATA");
-    return dir && *dir ? dir : SLIDECOOP_DATA_DIR;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -120,10 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const bool playable = soak::Shippable(level);
 
-    scene::HeadlessGameOptions options;
-    options.dataDir = DataDir();
-    options.patience = 20;
-    scene::HeadlessGame game(options);
+    scene::HeadlessGame game(fuzz::BoardGame());
     game.Load(level);
     Manager& manager = *Manager::Use;
 

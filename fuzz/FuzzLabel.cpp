@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "fuzz/FuzzGame.h"
 #include "platform/Scene.h"
 #include "platform/Widgets.h"
 #include "platform/headless/Headless.h"
@@ -19,16 +20,11 @@ namespace {
 
 using namespace slidecoop::platform;
 
-std::string DataDir() {
-    const char* dir = std::getenv("SLIDECOOP_FUZZ_DATA");
-    return dir && *dir ? dir : SLIDECOOP_DATA_DIR;
-}
-
 constexpr int kW = 270, kH = 480;
 
 // One renderer for the whole run, as in the game: its caches see every text.
 struct Drawing {
-    Drawing() : platform(DataDir()), scene(platform.services()) {
+    Drawing() : platform(slidecoop::fuzz::DataDir()), scene(platform.services()) {
         surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
         soft = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
         if (!soft) {

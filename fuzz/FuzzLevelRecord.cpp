@@ -11,6 +11,7 @@
 #include "board/LevelFile.h"
 #include "board/LevelGenerator.h"
 #include "flow/Manager.h"
+#include "fuzz/FuzzGame.h"
 #include "scene/HeadlessGame.h"
 #include "soak/Invariants.h"
 
@@ -21,13 +22,6 @@ using namespace slidecoop;
 [[noreturn]] void Broken(const std::string& what) {
     std::fprintf(stderr, "BROKEN: %s\n", what.c_str());
     std::abort();
-}
-
-// The game's data without its level set: the start-up then builds nothing of
-// its own, and each run costs the board it plays.
-std::string DataDir() {
-    const char* dir = std::getenv("SLIDECOOP_FUZZ_DATA");
-    return dir && *dir ? dir : SLIDECOOP_DATA_DIR;
 }
 
 constexpr size_t kSolutionMoves = 12;
@@ -51,10 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // the board's rules are only promised for records a level could ship.
     const bool playable = soak::Shippable(level);
 
-    scene::HeadlessGameOptions options;
-    options.dataDir = DataDir();
-    options.patience = 20;
-    scene::HeadlessGame game(options);
+    scene::HeadlessGame game(fuzz::BoardGame());
     game.Load(level);
     Manager& manager = *Manager::Use;
     const scene::PlayReport report = game.Play(moves);

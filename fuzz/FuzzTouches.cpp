@@ -11,6 +11,7 @@
 #include "board/LevelFile.h"
 #include "board/LevelGenerator.h"
 #include "flow/Manager.h"
+#include "fuzz/FuzzGame.h"
 #include "platform/headless/Headless.h"
 #include "rules/PlayerController.h"
 #include "scene/HeadlessGame.h"
@@ -41,17 +42,12 @@ const char* const kBoard = R"({
   ]
 })";
 
-std::string DataDir() {
-    const char* dir = std::getenv("SLIDECOOP_FUZZ_DATA");
-    return dir && *dir ? dir : SLIDECOOP_DATA_DIR;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const Level level = ReadLevel(kBoard, "FuzzTouches board", "Level 5");
     scene::HeadlessGameOptions options;
-    options.dataDir = DataDir();
+    options.dataDir = fuzz::DataDir();
     scene::HeadlessGame game(options);
     game.Load(level);
     Manager& manager = *Manager::Use;
