@@ -20,14 +20,14 @@ protected:
     }
 };
 
-struct PageCase {
+struct CharacterPageCase {
     int currentSkin;
     int page;
     bool previous;
     bool next;
 };
 
-class CharacterPages : public CharacterScreen, public ::testing::WithParamInterface<PageCase> {};
+class CharacterPages : public CharacterScreen, public ::testing::WithParamInterface<CharacterPageCase> {};
 
 TEST_P(CharacterPages, OpensOnThePageOfTheChosenCharacter) {
     const auto& c = GetParam();
@@ -44,8 +44,8 @@ TEST_P(CharacterPages, OpensOnThePageOfTheChosenCharacter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, CharacterPages,
-                         ::testing::Values(PageCase{1, 0, false, true}, PageCase{8, 0, false, true},
-                                           PageCase{9, 1, true, true}, PageCase{24, 2, true, false}));
+                         ::testing::Values(CharacterPageCase{1, 0, false, true}, CharacterPageCase{8, 0, false, true},
+                                           CharacterPageCase{9, 1, true, true}, CharacterPageCase{24, 2, true, false}));
 
 struct StatusCase {
     int id;

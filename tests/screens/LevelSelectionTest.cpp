@@ -8,7 +8,7 @@
 namespace slidecoop::testing {
 namespace {
 
-struct PageCase {
+struct LevelPageCase {
     int lastLevel;
     int page;
     int first;
@@ -17,7 +17,7 @@ struct PageCase {
     bool next;
 };
 
-class LevelPages : public ScreensTest, public ::testing::WithParamInterface<PageCase> {
+class LevelPages : public ScreensTest, public ::testing::WithParamInterface<LevelPageCase> {
 protected:
     LevelsGenerator& pages() { return *ui().LevelsGenerator; }
     std::vector<int> Numbers() {
@@ -49,9 +49,10 @@ TEST_P(LevelPages, OpensOnThePageOfTheLastPlayedLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, LevelPages,
-                         ::testing::Values(PageCase{1, 0, 1, 21, false, true}, PageCase{21, 0, 1, 21, false, true},
-                                           PageCase{22, 1, 22, 21, true, true},
-                                           PageCase{220, 10, 211, 10, true, false}));
+                         ::testing::Values(LevelPageCase{1, 0, 1, 21, false, true},
+                                           LevelPageCase{21, 0, 1, 21, false, true},
+                                           LevelPageCase{22, 1, 22, 21, true, true},
+                                           LevelPageCase{220, 10, 211, 10, true, false}));
 
 TEST_F(ScreensTest, PagingRebuildsThePageFromScratch) {
     Launch(Returning("@last-level^22"));
