@@ -19,8 +19,7 @@ namespace {
 
 using testing::Draw;
 
-const std::string kFixtures = std::string(SLIDECOOP_TEST_FIXTURES) + "/levelkit";
-const std::filesystem::path kData = SLIDECOOP_DATA_DIR;
+const std::filesystem::path kShipped = SLIDECOOP_DATA_DIR;
 
 Shortest ByPlainSearch(const Level& p) {
     SolveOptions o;
@@ -78,7 +77,7 @@ void ExpectVerdictsOfPlainSearches(const Level& p, const std::string& name) {
 TEST(Analyze, EachVerdictIsThatOfSearchingTheBoardWithoutThePiece) {
     for (const char* name : {"Level 7", "Level 23", "Level 40", "Level 61", "Level 88", "Level 118", "Level 143",
                              "Level 170", "Level 196", "Level 212"})
-        ExpectVerdictsOfPlainSearches(ReadLevelFile(kData / "_Levels" / (std::string(name) + ".json")), name);
+        ExpectVerdictsOfPlainSearches(ReadLevelFile(kShipped / "_Levels" / (std::string(name) + ".json")), name);
 }
 
 // The log (or fence) at the top right stops the first slide beside the

@@ -13,6 +13,9 @@
 
 namespace slidecoop::levelkit {
 
+// The level records these tests hand the tool.
+inline const std::string kFixtures = std::string(SLIDECOOP_TEST_FIXTURES) + "/levelkit";
+
 class ToolCommand : public ::testing::Test {
 protected:
     static std::string Tool() { return std::string(SLIDECOOP_BUILD_DIR) + "/levelkit"; }

@@ -15,7 +15,6 @@
 namespace slidecoop::levelkit {
 namespace {
 
-const std::string kFixtures = std::string(SLIDECOOP_TEST_FIXTURES) + "/levelkit";
 
 TEST(Verify, OneLinePerFailureNamingFileEntryAndField) {
     const std::string dir = kFixtures + "/verify";
