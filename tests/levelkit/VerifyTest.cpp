@@ -15,7 +15,6 @@
 namespace slidecoop::levelkit {
 namespace {
 
-
 TEST(Verify, OneLinePerFailureNamingFileEntryAndField) {
     const std::string dir = kFixtures + "/verify";
     const VerifyResult r = Verify({dir}, {});
