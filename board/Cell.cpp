@@ -140,7 +140,7 @@ void Cell::SetData(const InteractableObject& interactableObject, int index, bool
 
 void Cell::PlaceEnemy(const InteractableObject& entry, int index, bool flip, int subSnake) {
     auto& generator = Generator();
-    const bool isZombie = entry.Type == Type::ZombieUp || entry.Type == Type::ZombieDown;
+    const bool isZombie = IsZombie(entry.Type);
     ObjectRef original;
     switch (entry.Type) {
         case Type::ZombieUp:

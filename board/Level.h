@@ -100,6 +100,29 @@ struct InteractableObject {
     friend bool operator==(const InteractableObject&, const InteractableObject&) = default;
 };
 
+// ---- what a square holds ----
+
+inline bool IsZombie(InteractableObjectType t) {
+    return t == InteractableObjectType::ZombieUp || t == InteractableObjectType::ZombieDown;
+}
+inline bool IsSnake(InteractableObjectType t) {
+    return t == InteractableObjectType::SnakeUp || t == InteractableObjectType::SnakeDown;
+}
+// A snake's death point.
+inline bool IsDeathPoint(InteractableObjectType t) {
+    return t == InteractableObjectType::SnakeDeathUp || t == InteractableObjectType::SnakeDeathDown;
+}
+// A death point's square: the point itself, or a block standing on one.
+inline bool IsDeathPointSquare(const InteractableObject& o) {
+    return IsDeathPoint(o.Type) || (o.Type == InteractableObjectType::Block && o.SnakePoint != SnakeEnum::None);
+}
+// The goal's square: the goal, or the character or a block standing on it.
+inline bool IsGoalSquare(const InteractableObject& o) {
+    return o.Type == InteractableObjectType::Final ||
+           ((o.Type == InteractableObjectType::Player || o.Type == InteractableObjectType::Block) &&
+            o.wasFinalWithBlock);
+}
+
 struct Level {
     // Found by this name: "Level 12", "Challenge 3".
     std::string name;

@@ -114,10 +114,6 @@ json Parse(const std::string& text, const std::string& file) {
     }
 }
 
-bool IsSnake(InteractableObjectType type) {
-    return type == InteractableObjectType::SnakeUp || type == InteractableObjectType::SnakeDown;
-}
-
 // The shape checks that keep the game from reading past the board.
 void CheckBoard(const Level& level, const std::string& file) {
     if (level.LevelHeight < 1 || level.LevelHeight > 10)

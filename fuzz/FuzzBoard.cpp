@@ -64,8 +64,7 @@ Level BoardFrom(Bytes& bytes) {
         entry.Flip = (how & 16) != 0;
         entry.IsOpened = (how & 32) != 0;
         entry.direction = static_cast<Direction>((what >> 4) % 4);
-        if (entry.Type == InteractableObjectType::SnakeUp || entry.Type == InteractableObjectType::SnakeDown)
-            entry.SnakeDeath = bytes.Next() % cells;
+        if (IsSnake(entry.Type)) entry.SnakeDeath = bytes.Next() % cells;
         // The fields only an undo snapshot fills, on one square in four of a
         // board left as drawn.
         if (!shaped && (how & 0xC0) == 0xC0) {

@@ -16,13 +16,6 @@ namespace {
 constexpr std::uint32_t kNoEdge = 0xffffffffu;   // the move kills the character
 constexpr std::uint32_t kWinEdge = 0xfffffffeu;  // the move wins
 
-bool IsSnakeKind(InteractableObjectType k) {
-    return k == InteractableObjectType::SnakeUp || k == InteractableObjectType::SnakeDown;
-}
-bool IsDeathPointKind(InteractableObjectType k) {
-    return k == InteractableObjectType::SnakeDeathUp || k == InteractableObjectType::SnakeDeathDown;
-}
-
 // Empties a square's object, keeping its fences.
 void ClearObject(InteractableObject& s) {
     s.Type = InteractableObjectType::None;
@@ -336,10 +329,10 @@ Level WithoutPiece(const Level& puzzle, const Piece& piece) {
             ClearObject(s);
             bool shared = false;  // another snake bites towards the same square
             for (const InteractableObject& other : p.InteractableObjects)
-                shared = shared || (IsSnakeKind(other.Type) && other.SnakeDeath == point);
+                shared = shared || (IsSnake(other.Type) && other.SnakeDeath == point);
             if (!shared && point >= 0 && point < static_cast<int>(p.InteractableObjects.size())) {
                 InteractableObject& dp = p.InteractableObjects[point];
-                if (IsDeathPointKind(dp.Type))
+                if (IsDeathPoint(dp.Type))
                     ClearObject(dp);
                 else if (dp.Type == InteractableObjectType::Block)
                     dp.SnakePoint = SnakeEnum::None;

@@ -14,17 +14,6 @@ namespace {
 constexpr int Up = static_cast<int>(Direction::Up), Right = static_cast<int>(Direction::Right),
               Down = static_cast<int>(Direction::Down), Left = static_cast<int>(Direction::Left);
 
-bool IsDeathPointSquare(const InteractableObject& s) {
-    return s.Type == InteractableObjectType::SnakeDeathUp || s.Type == InteractableObjectType::SnakeDeathDown ||
-           (s.Type == InteractableObjectType::Block && s.SnakePoint != SnakeEnum::None);
-}
-
-bool IsFinalSquare(const InteractableObject& s) {
-    return s.Type == InteractableObjectType::Final ||
-           ((s.Type == InteractableObjectType::Player || s.Type == InteractableObjectType::Block) &&
-            s.wasFinalWithBlock);
-}
-
 // The side a death point's snake lies on, as the cell set-up picks it.
 SnakeEnum DeathPointSide(bool up, bool flip, SnakeEnum point) {
     if (up)
@@ -74,8 +63,8 @@ std::string CheckPuzzle(const Level& p) {
         if (static_cast<int>(s.Type) < 0 || static_cast<int>(s.Type) > 15)
             return "entry " + std::to_string(i) + ": unknown Type";
         if (s.Type == InteractableObjectType::Player) ++players;
-        if (IsFinalSquare(s)) ++finals;
-        if (s.Type == InteractableObjectType::SnakeUp || s.Type == InteractableObjectType::SnakeDown) {
+        if (IsGoalSquare(s)) ++finals;
+        if (IsSnake(s.Type)) {
             if (s.SnakeDeath < 0 || s.SnakeDeath >= n || !IsDeathPointSquare(p.InteractableObjects[s.SnakeDeath]))
                 return "entry " + std::to_string(i) + ": SnakeDeath " + std::to_string(s.SnakeDeath) +
                        " does not name a death point";
@@ -84,9 +73,7 @@ std::string CheckPuzzle(const Level& p) {
         slots += (s.Type == InteractableObjectType::Pumkin || (carrier && s.wasOnPumkin)) +
                  (s.Type == InteractableObjectType::Spikes || (carrier && s.wasOnSpikes)) +
                  (s.Type == InteractableObjectType::Hole || (carrier && s.wasOnHole)) + IsDeathPointSquare(s) +
-                 IsFinalSquare(s) +
-                 (s.Type == InteractableObjectType::ZombieUp || s.Type == InteractableObjectType::ZombieDown ||
-                  s.Type == InteractableObjectType::SnakeUp || s.Type == InteractableObjectType::SnakeDown);
+                 IsGoalSquare(s) + (IsZombie(s.Type) || IsSnake(s.Type));
     }
     if (players != 1) return "the board has " + std::to_string(players) + " Player entries, it needs one";
     if (finals != 1) return "the board has " + std::to_string(finals) + " Final cells, it needs one";

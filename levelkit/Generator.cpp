@@ -21,16 +21,6 @@ const struct {
     {kBlocks, "blocks"}, {kHoles, "holes"}, {kSnakes, "snakes"},
 };
 
-bool IsSnake(InteractableObjectType k) {
-    return k == InteractableObjectType::SnakeUp || k == InteractableObjectType::SnakeDown;
-}
-bool IsDeathPoint(InteractableObjectType k) {
-    return k == InteractableObjectType::SnakeDeathUp || k == InteractableObjectType::SnakeDeathDown;
-}
-bool IsZombie(InteractableObjectType k) {
-    return k == InteractableObjectType::ZombieUp || k == InteractableObjectType::ZombieDown;
-}
-
 // The pieces a mechanic brings, for placing and for stripping.
 bool BelongsTo(InteractableObjectType k, Mechanic m) {
     switch (m) {

@@ -35,19 +35,6 @@ std::optional<RecordName> ParseName(const std::string& name) {
     return std::nullopt;
 }
 
-bool IsZombie(InteractableObjectType t) {
-    return t == InteractableObjectType::ZombieUp || t == InteractableObjectType::ZombieDown;
-}
-bool IsDeathPoint(const InteractableObject& o) {
-    return o.Type == InteractableObjectType::SnakeDeathUp || o.Type == InteractableObjectType::SnakeDeathDown ||
-           (o.Type == InteractableObjectType::Block && o.SnakePoint != SnakeEnum::None);
-}
-bool IsFinalEntry(const InteractableObject& o) {
-    return o.Type == InteractableObjectType::Final ||
-           ((o.Type == InteractableObjectType::Player || o.Type == InteractableObjectType::Block) &&
-            o.wasFinalWithBlock);
-}
-
 }  // namespace
 
 std::vector<std::string> CheckRecord(const Level& level, const std::string& file, const std::string& folder,
@@ -83,16 +70,17 @@ std::vector<std::string> CheckRecord(const Level& level, const std::string& file
             else
                 problem(i, "Type", "a second Player (the first is entry " + std::to_string(firstPlayer) + ")");
         }
-        if (IsFinalEntry(o)) {
+        if (IsGoalSquare(o)) {
             if (firstFinal < 0)
                 firstFinal = i;
             else
                 problem(i, "Type", "a second goal (the first is entry " + std::to_string(firstFinal) + ")");
         }
         zombies += IsZombie(o.Type);
-        if (o.Type == InteractableObjectType::SnakeUp || o.Type == InteractableObjectType::SnakeDown) {
+        if (IsSnake(o.Type)) {
             const int point = o.SnakeDeath;
-            if (point < 0 || point >= read || !IsDeathPoint(level.InteractableObjects[static_cast<std::size_t>(point)]))
+            if (point < 0 || point >= read ||
+                !IsDeathPointSquare(level.InteractableObjects[static_cast<std::size_t>(point)]))
                 problem(i, "SnakeDeath", std::to_string(point) + " is not a snake death point's cell");
         }
     }
