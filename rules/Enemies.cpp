@@ -34,17 +34,9 @@ void PlayerController::Board::SnakeHit() {
     pc.Invoke("DestroyDeathPoint", pc.velocity);
 }
 
-void PlayerController::Board::ShowEnemyHit() {
-    pc.Tween(pc.player, PositionOf(slide.current), pc.velocity);
-    pc.subCell = pc.CellAt(slide.current);
-    pc.CheckSibling();
-}
+void PlayerController::Board::ShowEnemyHit() { ShowCharacter(slide.current, slide.current); }
 
-void PlayerController::Board::ShowBitten() {
-    pc.Tween(pc.player, PositionOf(slide.current), pc.velocity);
-    pc.subCell = pc.CellAt(slide.next);
-    pc.CheckSibling();
-}
+void PlayerController::Board::ShowBitten() { ShowCharacter(slide.current, slide.next); }
 
 void PlayerController::Board::ShowBittenStanding() { pc.CheckSibling(); }
 

@@ -90,19 +90,16 @@ platform::Routine PlayerController::MovePlayer(int multiply) {
 
 void PlayerController::Board::StepBegun() { pc.localPosition = PositionOf(pc.m_rules.slide.next); }
 
-void PlayerController::Board::ShowStopInPlace() {
-    const int here = slide.current;
-    pc.Tween(pc.player, PositionOf(here), pc.velocity);
-    pc.subCell = pc.CellAt(here);
+void PlayerController::Board::ShowCharacter(int tweenTo, int drawnWith) {
+    pc.Tween(pc.player, PositionOf(tweenTo), pc.velocity);
+    pc.subCell = pc.CellAt(drawnWith);
     pc.CheckSibling();
 }
 
-void PlayerController::Board::ShowStepOntoDeath() {
-    // PlayerCell stays on the last safe cell.
-    pc.Tween(pc.player, PositionOf(slide.next), pc.velocity);
-    pc.subCell = pc.CellAt(slide.next);
-    pc.CheckSibling();
-}
+void PlayerController::Board::ShowStopInPlace() { ShowCharacter(slide.current, slide.current); }
+
+// PlayerCell stays on the last safe cell.
+void PlayerController::Board::ShowStepOntoDeath() { ShowCharacter(slide.next, slide.next); }
 
 void PlayerController::Board::ShowAtGoal() {
     pc.CheckPlayerSibling(pc.CellAt(slide.current));
@@ -115,11 +112,7 @@ void PlayerController::Board::WinDue() {
     pc.Invoke("UnsetChickenBox", pc.velocity);
 }
 
-void PlayerController::Board::ShowStopBeforeFence() {
-    pc.Tween(pc.player, PositionOf(slide.next), pc.velocity);
-    pc.subCell = pc.CellAt(slide.next);
-    pc.CheckSibling();
-}
+void PlayerController::Board::ShowStopBeforeFence() { ShowCharacter(slide.next, slide.next); }
 
 void PlayerController::Board::ShowAtEdge() {
     // Drawn in order once the step is over (the driver).

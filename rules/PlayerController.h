@@ -140,6 +140,8 @@ private:
 
     private:
         void Write(int cell, std::uint32_t flags, bool on);
+        // The character's tween to one cell, drawn in order with another.
+        void ShowCharacter(int tweenTo, int drawnWith);
         platform::Vec3 PositionOf(int cell) const { return pc.PositionOf(pc.CellAt(cell)); }
         PlayerController& pc;
     };
