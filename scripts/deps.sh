@@ -49,7 +49,7 @@ slidecoop_configure() {
 # Configures and builds everything in a tree: slidecoop_build DIR [cmake arguments...].
 slidecoop_build() {
     slidecoop_configure "$@"
-    cmake --build "$1" -j "$(nproc)"
+    cmake --build "$1" -j "${SLIDECOOP_JOBS:-$(nproc)}"
 }
 
 # Configures a tree and builds only the given targets:
@@ -59,5 +59,5 @@ slidecoop_build_targets() {
     shift 2
     slidecoop_configure "$dir" "$@"
     # shellcheck disable=SC2086
-    cmake --build "$dir" -j "$(nproc)" --target $targets
+    cmake --build "$dir" -j "${SLIDECOOP_JOBS:-$(nproc)}" --target $targets
 }
