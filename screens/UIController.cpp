@@ -21,8 +21,6 @@ thread_local UIController* UIController::Use = nullptr;
 UIController::UIController() {
     RegisterMethod("ActivateSwipes", &UIController::ActivateSwipes);
     RegisterMethod("FailedScreenInteractible", &UIController::FailedScreenInteractible);
-    RegisterMethod("CheckReplayButton", &UIController::CheckReplayButton);
-    RegisterMethod("CheckFirstLevelButtons", &UIController::CheckFirstLevelButtons);
 }
 
 void UIController::Awake() { Use = this; }
@@ -31,13 +29,17 @@ void UIController::OnDestroy() {
     if (Use == this) Use = nullptr;
 }
 
-void UIController::Start() {
-    InvokeRepeating("CheckReplayButton", 0, kButtonCheckPeriod);
-    InvokeRepeating("CheckFirstLevelButtons", 0, kButtonCheckPeriod);
-    UpdateCurrentLanguageText();
+void UIController::Start() { UpdateCurrentLanguageText(); }
+
+// The play state the buttons follow changes only in a frame's work (a press,
+// a swipe, a routine, a delayed call), so looking at it once a frame, after
+// that work, keeps them in step without waking a scene at rest.
+void UIController::LateUpdate() {
+    CheckReplayButton();
+    CheckFirstLevelButtons();
 }
 
-// ---- delayed and repeating targets ----
+// ---- delayed targets and the button checks ----
 
 void UIController::ActivateSwipes() {
     if (Manager::Use) Manager::Use->IsCanSwipe = true;

@@ -31,13 +31,12 @@ public:
     static constexpr float kSwipeReturnDelay = 0.25f;
     // The failed screen fades in for this long and takes presses only afterwards.
     static constexpr float kFailedFadeTime = 1.f;
-    // Period of the two board-button checks.
-    static constexpr float kButtonCheckPeriod = 0.1f;
 
     UIController();
 
     void Awake() override;
     void Start() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
     // ---- set in the scene ----
@@ -66,7 +65,7 @@ public:
     int CurrentLoadedChallenge = -1;   // the challenge the window offers
     int LastUnlockedCharactedID = -1;  // the character the unlock screen announces
 
-    // ---- delayed and repeating targets ----
+    // ---- delayed targets and the board-button checks (every frame) ----
     void ActivateSwipes();
     void FailedScreenInteractible();
     void CheckReplayButton();

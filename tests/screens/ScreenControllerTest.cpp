@@ -1,6 +1,8 @@
 // The screen controller: the swipe lock and its quarter-second release, the
-// failed screen's fade, the two repeating button checks, the challenge window
+// failed screen's fade, the board-button checks, the challenge window
 // and the unlock screen, on the full game scene.
+#include <limits>
+
 #include "input/Tutorial.h"
 #include "platform/Widgets.h"
 #include "rules/PlayerController.h"
@@ -161,22 +163,31 @@ TEST_F(ScreensTest, FailedScreenFadesInAndTakesPressesOnlyOnceItIsThere) {
     EXPECT_TRUE(group.interactable);
 }
 
-TEST_F(ScreensTest, ASolutionPlayingByItselfDisablesTheBoardButtonsWithinATenthOfASecond) {
+TEST_F(ScreensTest, ASolutionPlayingByItselfDisablesTheBoardButtonsInTheNextFrame) {
     Launch(Returning("@last-level^22"));
     auto controls = ui().m_controlButtons;
     auto first = ui().m_firstLevelButtons;
     ASSERT_FALSE(controls.empty());
     ASSERT_FALSE(first.empty());
     manager().isForcePlay = true;
-    Seconds(0.1f);
+    Frames(1);
     for (auto& b : controls) EXPECT_FALSE(b->interactable) << b->gameObject().name;
     for (auto& b : first) EXPECT_FALSE(b->interactable) << b->gameObject().name;
     EXPECT_FALSE(ButtonAt("Hud/Controls/Levels").Press());
 
     manager().isForcePlay = false;
-    Seconds(0.1f);
+    Frames(1);
     for (auto& b : controls) EXPECT_TRUE(b->interactable);
     for (auto& b : first) EXPECT_TRUE(b->interactable);
+}
+
+// The button checks follow the frames: a board at rest has nothing due, so a
+// loop may sleep until the player does something.
+TEST_F(ScreensTest, ABoardAtRestHasNothingDue) {
+    Launch(Returning("@last-level^22"));
+    Seconds(3);
+    ASSERT_FALSE(scene().Animating());
+    EXPECT_EQ(scene().NextDue(), std::numeric_limits<double>::infinity());
 }
 
 TEST_F(ScreensTest, DuringTheTutorialTheHintsStayShutButLevelsAndCharactersOpen) {
