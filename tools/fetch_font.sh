@@ -5,13 +5,17 @@
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+SLIDECOOP_ROOT=$ROOT
+# shellcheck source=../scripts/deps.sh
+source "$ROOT/scripts/deps.sh"
+slidecoop_ensure_packages $SLIDECOOP_ART_PACKAGES
 SRC=/usr/share/fonts/truetype/dejavu
 LICENCE=/usr/share/doc/fonts-dejavu-core/copyright
 DEST=$ROOT/data/_Fonts
 
 for f in "$SRC/DejaVuSans.ttf" "$SRC/DejaVuSans-Bold.ttf" "$LICENCE"; do
   if [[ ! -f $f ]]; then
-    echo "fetch_font: $f is missing (apt-get install -y fonts-dejavu-core)" >&2
+    echo "fetch_font: $f is missing (fonts-dejavu-core is installed but incomplete)" >&2
     exit 1
   fi
 done

@@ -39,10 +39,10 @@ MUSIC_TABLE=(
   "Soundtrack|looping farm tune, C major, 120 BPM, 24 bars (melody, bells, oom-pah bass and chords, pad, light drums)"
 )
 
-if ! command -v sox >/dev/null; then
-  echo "make_sounds: sox is missing (apt-get install -y sox libsox-fmt-all)" >&2
-  exit 1
-fi
+SLIDECOOP_ROOT=$ROOT
+# shellcheck source=../scripts/deps.sh
+source "$ROOT/scripts/deps.sh"
+slidecoop_ensure_packages $SLIDECOOP_ART_PACKAGES
 
 # ---------------------------------------------------------------------------
 # Measuring (used after building and by --check)

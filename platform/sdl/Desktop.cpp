@@ -62,12 +62,19 @@ std::filesystem::path KeepAside(const std::filesystem::path& file) {
     return {};
 }
 
+// An environment variable that is set to something: an empty value counts as
+// unset, as SDL itself takes it.
+bool IsSet(const char* name) {
+    const char* value = SDL_getenv(name);
+    return value && *value;
+}
+
 // Whether a window could be shown at all. On Linux and the BSDs a window
 // needs an X or Wayland display, named by the environment, unless a video
 // driver is chosen by name (SDL_VIDEODRIVER=KMSDRM on a bare console).
 bool HasDisplay() {
 #if defined(__unix__) && !defined(__EMSCRIPTEN__) && !defined(__ANDROID__)
-    return SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY") || SDL_getenv("SDL_VIDEODRIVER");
+    return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("SDL_VIDEODRIVER");
 #else
     return true;
 #endif
@@ -119,7 +126,7 @@ Desktop::Desktop(DesktopOptions options)
         // window nobody would see: unless that driver was asked for by name.
         const char* driver = m_sdl ? SDL_GetCurrentVideoDriver() : nullptr;
         if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
-            !SDL_getenv("SDL_VIDEODRIVER"))
+            !IsSet("SDL_VIDEODRIVER"))
             m_noDisplay = true;
         if (m_noDisplay) m_problem = "there is no display to open the window on";
     }

@@ -120,16 +120,20 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
 };
 
+// Unset and empty are the same to SDL: neither names a display or a driver.
 TEST(DesktopTest, AWindowRunWithoutADisplayStopsAtOnceAndSaysSo) {
-    DataDir data;
-    TempDir save;
-    Environment env;
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) env.Set(name, nullptr);
-    sdl::Desktop desktop({data.path, save.path, 270, 480, false});
-    EXPECT_TRUE(desktop.noDisplay());
-    EXPECT_EQ(desktop.problem(), "there is no display to open the window on");
-    desktop.Load([](Scene&) {});
-    EXPECT_EQ(desktop.Run(), 1);
+    for (const char* value : {static_cast<const char*>(nullptr), ""}) {
+        SCOPED_TRACE(value ? "empty values" : "unset");
+        DataDir data;
+        TempDir save;
+        Environment env;
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) env.Set(name, value);
+        sdl::Desktop desktop({data.path, save.path, 270, 480, false});
+        EXPECT_TRUE(desktop.noDisplay());
+        EXPECT_EQ(desktop.problem(), "there is no display to open the window on");
+        desktop.Load([](Scene&) {});
+        EXPECT_EQ(desktop.Run(), 1);
+    }
 }
 
 TEST(DesktopTest, ApplicationFactsComeFromAppJson) {
