@@ -19,25 +19,46 @@ public:
     std::map<std::string, std::string> values;
 };
 
-// Settings in one JSON file. Save() writes a temporary file beside it and
-// renames it over the old one, so a crash mid-write leaves the old or the new
-// text, never a torn file. The temporary file is always a new one of the
-// player's alone (0600), and missing folders are made private (0700). A file
-// that is not a regular one, or larger than kMaxTextBytes, is not read.
+// Settings in one JSON file. Save() writes the whole file anew through
+// WriteFileAtomically (a temporary file of this process alone, 0600, renamed
+// over the old one), so a crash mid-write leaves the old or the new text,
+// never a torn file; missing folders are made private (0700). A file that is
+// not a regular one, or larger than kMaxTextBytes, is not read.
+//
+// Several copies of the game may share the file (two windows, two tabs of
+// the page). A save never throws away what another copy stored: under a lock
+// on the folder it reads the file again and keeps, for every key this copy
+// did not change since it last loaded or saved, the file's value; where both
+// changed a key, `merge` decides (without one, this copy's value wins).
 class FileSettings : public MemorySettings {
 public:
     explicit FileSettings(std::filesystem::path file);
     void Save() override;
     const std::filesystem::path& file() const { return m_file; }
-    // Why the last load or save failed, or "".
+    // Why the last load or save failed, or "". A load problem means the file
+    // held nothing readable and the settings start empty.
     const std::string& problem() const { return m_problem; }
+    // What the load left out of a file it otherwise read (a value too large
+    // for JSON numbers), or "".
+    const std::string& notice() const { return m_notice; }
     // Called after every save that reached the file (the browser copies the
     // save folder into its own storage then).
     std::function<void()> saved;
+    // The value to store for `key` when this copy and another changed it
+    // since `base`, this copy's value as it last loaded or saved it.
+    std::function<std::string(const std::string& key, const std::string& base, const std::string& stored,
+                              const std::string& mine)>
+        merge;
 
 private:
+    // The file's values now, or nothing when it cannot be read as settings.
+    std::optional<std::map<std::string, std::string>> ReadFile(std::string* problem, std::string* notice) const;
+    std::map<std::string, std::string> Merged();
+
     std::filesystem::path m_file;
     std::string m_problem;
+    std::string m_notice;
+    std::map<std::string, std::string> m_base;  // the values as this copy last loaded or saved them
 };
 
 // Makes the folder and any missing parents, each readable by the player

@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <iostream>
 
 namespace slidecoop::platform {
 
@@ -40,7 +43,69 @@ public:
     const int fd;
 };
 
+std::string WriteAll(int fd, std::string_view bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::strerror(errno);
+        if (n == 0) return std::strerror(ENOSPC);
+        done += static_cast<std::size_t>(n);
+    }
+    return "";
+}
+
 }  // namespace
+
+std::string TemporaryPrefix(const std::filesystem::path& file) { return file.filename().string() + ".tmp-"; }
+
+std::string WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes, unsigned mode) {
+    static std::atomic<unsigned> counter{0};
+    const std::string cannot = "cannot write " + file.string() + ": ";
+    std::filesystem::path temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = file;
+        temporary.replace_filename(TemporaryPrefix(file) + std::to_string(::getpid()) + "-" +
+                                   std::to_string(counter++));
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        // A name taken (a leftover of an earlier process with this number, or
+        // something planted) is passed over; anything else ends the attempt.
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) return cannot + std::strerror(errno);
+    std::string problem = WriteAll(fd, bytes);
+    // On the disk before it takes the old file's place.
+    if (problem.empty() && ::fsync(fd) != 0) problem = std::strerror(errno);
+    if (::close(fd) != 0 && problem.empty()) problem = std::strerror(errno);
+    if (problem.empty() && ::rename(temporary.c_str(), file.c_str()) != 0) problem = std::strerror(errno);
+    if (problem.empty()) return "";
+    ::unlink(temporary.c_str());
+    return cannot + problem;
+}
+
+std::string OutputProblem(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) return file.string() + " is a folder";
+        if (!S_ISREG(info.st_mode)) return file.string() + " is not a regular file";
+        return "";
+    }
+    // ENOTDIR: a file stands where a folder of the path should be.
+    if (errno != ENOENT && errno != ENOTDIR) return file.string() + " cannot be written: " + std::strerror(errno);
+    // A free name: the nearest folder above that exists must be a folder.
+    for (auto folder = file.parent_path(); !folder.empty(); folder = folder.parent_path()) {
+        if (::stat(folder.c_str(), &info) == 0)
+            return S_ISDIR(info.st_mode) ? "" : folder.string() + " is not a folder";
+        if (errno != ENOENT && errno != ENOTDIR) return folder.string() + " cannot be used: " + std::strerror(errno);
+        if (folder == folder.parent_path()) break;
+    }
+    return "";
+}
+
+bool StandardOutputWritten() {
+    std::cout.flush();
+    return std::cout.good() && std::fflush(stdout) == 0 && !std::ferror(stdout);
+}
 
 std::string RegularFileProblem(const std::filesystem::path& file, std::size_t maxBytes) {
     struct stat info {};

@@ -41,17 +41,6 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 // The defaults of a fresh installation, as "key/value".
 const char* const kDefaultPairs[] = {"mute-sfx/false", "mute-music/false", "vibration/true", "skin-available-1/true"};
 
-std::string Join(const std::vector<std::string>& keys, const std::vector<std::string>& values) {
-    std::string text;
-    for (size_t i = 0; i < keys.size(); ++i) {
-        text += keys[i];
-        text += '^';
-        text += values[i];
-        if (i + 1 < keys.size()) text += '@';
-    }
-    return text;
-}
-
 }  // namespace
 
 SaveData::~SaveData() {
@@ -159,6 +148,26 @@ std::uint8_t SaveData::GetByte(const std::string& key, std::uint8_t defaultValue
 
 // ---- the stored text ----
 
+std::string SaveData::JoinText(const std::vector<std::string>& keys, const std::vector<std::string>& values) {
+    std::string text;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        text += keys[i];
+        text += '^';
+        text += values[i];
+        if (i + 1 < keys.size()) text += '@';
+    }
+    return text;
+}
+
+void SaveData::ReadText(const std::string& text, std::vector<std::string>& keys, std::vector<std::string>& values) {
+    for (auto& piece : Split(text, '@')) {
+        auto parts = Split(piece, '^');
+        if (parts.size() < 2) continue;
+        keys.push_back(parts[0]);
+        values.push_back(parts[1]);
+    }
+}
+
 std::string SaveData::GetDefaultSaveData() const {
     std::vector<std::string> keys, values;
     for (const char* pair : kDefaultPairs) {
@@ -166,23 +175,17 @@ std::string SaveData::GetDefaultSaveData() const {
         keys.push_back(parts[0]);
         values.push_back(parts[1]);
     }
-    return Join(keys, values);
+    return JoinText(keys, values);
 }
 
-std::string SaveData::StoredText() const { return Join(m_localKeysData, m_localValuesData); }
+std::string SaveData::StoredText() const { return JoinText(m_localKeysData, m_localValuesData); }
 
 void SaveData::GetSaveData() {
     m_localKeysData.clear();
     m_localValuesData.clear();
     auto* settings = IsAlive() ? scene().services().settings : nullptr;
     std::string text = settings ? settings->GetString(kSettingName, GetDefaultSaveData()) : GetDefaultSaveData();
-    for (auto& piece : Split(text, '@')) {
-        auto parts = Split(piece, '^');
-        // A piece without '^' (an empty one included) carries no entry.
-        if (parts.size() < 2) continue;
-        m_localKeysData.push_back(parts[0]);
-        m_localValuesData.push_back(parts[1]);
-    }
+    ReadText(text, m_localKeysData, m_localValuesData);
     SoundManager::SetMuteSounds(GetBool("mute-sfx"));
     SoundManager::SetMuteMusic(GetBool("mute-music"));
 }

@@ -78,6 +78,11 @@ public:
     static bool ParseFloat(const std::string& text, float& out);
     static std::string FloatText(float value);
 
+    // The stored text's entries in order, and the text of entries: pairs
+    // "key^value" joined by '@'; a piece without '^' carries no entry.
+    static void ReadText(const std::string& text, std::vector<std::string>& keys, std::vector<std::string>& values);
+    static std::string JoinText(const std::vector<std::string>& keys, const std::vector<std::string>& values);
+
 private:
     void ApplySideEffects(const std::string& key, const std::string& value);
 

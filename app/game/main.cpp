@@ -1,15 +1,17 @@
 // slidecoop: the game in a desktop window, or one frame of it as a picture.
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <tuple>
 #include <utility>
 
+#include "app/NumberOptions.h"
 #include "board/Level.h"
+#include "platform/Files.h"
 #include "platform/sdl/Desktop.h"
 #include "platform/sdl/FrameLayout.h"
+#include "save/SaveMerge.h"
 #include "scene/BoardScene.h"
 #include "scene/GameHost.h"
 #include "scene/GameScene.h"
@@ -55,9 +57,7 @@ private:
     scene::GameHost& m_host;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Play(int argc, char** argv) {
     CLI::App cli{"Slide Coop: slide across the diamond board, push the block, clear the zombies, free the chickens"};
     cli.name("slidecoop");
 
@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
     cli.add_option("--save-dir", saveDir, "Where progress and settings are kept");
     cli.add_flag("--version", version, "Print the product name and version");
 
+    app::CheckNumberOptions(cli);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -126,6 +127,7 @@ int main(int argc, char** argv) {
     }
 
     platform::sdl::Desktop desktop{options};
+    MergeSavesIn(*desktop.settings);
     if (desktop.noDisplay()) {
         std::cerr << "slidecoop: " << desktop.problem()
                   << "; to get pictures of the game without one: slidecoop --screenshot FILE.png (see --help)\n";
@@ -159,13 +161,27 @@ int main(int argc, char** argv) {
             desktop.onScreenshot = [&](platform::Scene& s, const platform::sdl::Renderer& drawer) {
                 auto tiles = scene::FindBoardTiles(s);
                 const auto frame = platform::sdl::DescribeFrame(drawer, options.width, options.height, tiles.get());
-                std::ofstream out(layout, std::ios::binary | std::ios::trunc);
-                out << frame.dump(1) << "\n";
-                layoutWritten = static_cast<bool>(out.flush());
-                if (!layoutWritten) desktop.log.Error("cannot write " + layout);
+                // Texts that are not UTF-8 (a translation in another encoding)
+                // show as replacement characters.
+                const std::string problem = platform::WriteFileAtomically(
+                    layout, frame.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+                layoutWritten = problem.empty();
+                if (!layoutWritten) desktop.log.Error(problem);
             };
         const int status = desktop.Screenshot(situationReady, seconds, screenshot);
         return status != 0 ? status : layoutWritten ? 0 : 1;
     }
     return desktop.Run();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int status = Play(argc, argv);
+    // What went to the standard output (--help, --version) must have arrived.
+    if (!platform::StandardOutputWritten()) {
+        std::cerr << "slidecoop: write error\n";
+        return 1;
+    }
+    return status;
 }

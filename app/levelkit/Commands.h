@@ -12,6 +12,14 @@ constexpr int kBadInput = 2;     // bad usage or input that cannot be read
 
 [[noreturn]] inline void Fail(int exitCode, const std::string& reason) { throw CLI::RuntimeError(reason, exitCode); }
 
+// Every file a command writes. CheckOutput, before the work: a path that
+// cannot take a file (a folder, a FIFO, a device, below a file) fails with
+// bad usage. WriteOutput: the missing folders are made, the text replaces the
+// file whole (platform::WriteFileAtomically) or the command fails (exit 1)
+// with one line, the old file as it was.
+void CheckOutput(const std::string& option, const std::string& path);
+void WriteOutput(const std::string& path, const std::string& text);
+
 void AddShowCommand(CLI::App& app);
 void AddSolveCommand(CLI::App& app);
 void AddVerifyCommand(CLI::App& app);

@@ -1,7 +1,6 @@
 // levelkit generate: a new level record from a seed, a size, the pieces
 // allowed and a target difficulty.
 #include <filesystem>
-#include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <memory>
@@ -55,6 +54,7 @@ void RunGenerate(GenerateArgs& args) {
     const auto finish = GroundColorNamed(args.finish);
     if (!ground) Fail(kBadInput, "--ground: unknown colour '" + args.ground + "'");
     if (!finish) Fail(kBadInput, "--finish: unknown colour '" + args.finish + "'");
+    if (!args.out.empty()) CheckOutput("--out", args.out);
     std::vector<Direction> wanted;
     if (!args.key.empty() && !LettersToMoves(args.key, wanted)) Fail(kBadInput, "--key takes the letters U, R, D, L");
 
@@ -90,11 +90,7 @@ void RunGenerate(GenerateArgs& args) {
     if (args.out.empty()) {
         std::cout << text;
     } else {
-        const std::filesystem::path path(args.out);
-        if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
-        std::ofstream file(path, std::ios::binary);
-        file << text;
-        if (!file) Fail(kBadInput, "cannot write " + args.out);
+        WriteOutput(args.out, text);
         std::cout << name << ": " << o.rows << "x" << o.cols << " " << level.LevelKey << " (" << Figures(*g) << ")\n";
     }
 }

@@ -1,20 +1,15 @@
 // levelkit: tools for Slide Coop's level records.
 #include <iostream>
 
+#include "app/NumberOptions.h"
 #include "app/levelkit/Commands.h"
+#include "platform/Files.h"
 
-int main(int argc, char** argv) {
-    using namespace slidecoop::levelkit;
-    CLI::App app{"Tools for Slide Coop's level records"};
-    app.name("levelkit");
-    app.require_subcommand(1);
-    AddShowCommand(app);
-    AddSolveCommand(app);
-    AddVerifyCommand(app);
-    AddGenerateCommand(app);
-    AddPlayCommand(app);
-    AddAnalyzeCommand(app);
+namespace {
 
+using namespace slidecoop::levelkit;
+
+int Run(CLI::App& app, int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -32,4 +27,27 @@ int main(int argc, char** argv) {
         return kBadInput;
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Tools for Slide Coop's level records"};
+    app.name("levelkit");
+    app.require_subcommand(1);
+    AddShowCommand(app);
+    AddSolveCommand(app);
+    AddVerifyCommand(app);
+    AddGenerateCommand(app);
+    AddPlayCommand(app);
+    AddAnalyzeCommand(app);
+    slidecoop::app::CheckNumberOptions(app);
+
+    const int status = Run(app, argc, argv);
+    // What went to the standard output must have arrived (a full disk, a closed pipe).
+    if (!slidecoop::platform::StandardOutputWritten()) {
+        std::cerr << "levelkit: write error\n";
+        return kCheckFailed;
+    }
+    return status;
 }

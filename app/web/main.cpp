@@ -10,6 +10,7 @@
 #include "flow/Manager.h"
 #include "platform/sdl/Desktop.h"
 #include "platform/web/WebLoop.h"
+#include "save/SaveMerge.h"
 #include "scene/GameHost.h"
 
 namespace {
@@ -81,6 +82,8 @@ int main() {
     options.saveDir = "/save";
     // Never freed: the browser keeps calling into the game after main returns.
     auto* game = new Game(options);
+    // Two tabs of the page share the stored save (the page brings in what the other stored).
+    MergeSavesIn(*game->desktop.settings);
     if (!game->desktop.problem().empty()) {
         Fail(game->desktop.problem());
         return 1;

@@ -17,8 +17,10 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/FileSettings.h"
+#include "platform/Files.h"
 #include "tests/support/Files.h"
 
 namespace slidecoop::platform {
@@ -47,6 +49,14 @@ bool HoldsACompleteText(const std::string& fileText) {
     auto json = nlohmann::json::parse(fileText, nullptr, false);
     return json.is_object() && json.contains("application") && json["application"].is_string() &&
            VersionOf(json["application"].get<std::string>()) >= 0;
+}
+
+// The temporary files a save of `file` left beside it.
+std::vector<fs::path> Temporaries(const fs::path& file) {
+    std::vector<fs::path> out;
+    for (auto& entry : fs::directory_iterator(file.parent_path()))
+        if (entry.path().filename().string().rfind(TemporaryPrefix(file), 0) == 0) out.push_back(entry.path());
+    return out;
 }
 
 TEST(DurableSave, AWriterKilledAtRandomLeavesTheOldOrTheNewTextNeverATornOne) {
@@ -78,9 +88,7 @@ TEST(DurableSave, AWriterKilledAtRandomLeavesTheOldOrTheNewTextNeverATornOne) {
     int lastSeen = 0, advanced = 0, killedBeforeRename = 0, killedMidWrite = 0;
     for (int round = 0; round < 100; ++round) {
         const int from = lastSeen + 1;
-        fs::path temporary = file;
-        temporary += ".tmp";
-        fs::remove(temporary);  // what an earlier kill left is not this round's
+        for (const fs::path& left : Temporaries(file)) fs::remove(left);  // an earlier kill's are not this round's
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
         pid_t child = fork();
@@ -103,7 +111,7 @@ TEST(DurableSave, AWriterKilledAtRandomLeavesTheOldOrTheNewTextNeverATornOne) {
             // Every other kill aims at the write itself: it waits for the
             // temporary file to appear, then a moment more.
             const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            while (!fs::exists(temporary) && std::chrono::steady_clock::now() < giveUp) sched_yield();
+            while (Temporaries(file).empty() && std::chrono::steady_clock::now() < giveUp) sched_yield();
             usleep(static_cast<useconds_t>(random() % 2000));
         } else {
             usleep(static_cast<useconds_t>(delayMicroseconds(random)));
@@ -115,9 +123,9 @@ TEST(DurableSave, AWriterKilledAtRandomLeavesTheOldOrTheNewTextNeverATornOne) {
 
         // What a kill during a save leaves beside the file: a partial or a
         // whole copy that was never renamed.
-        if (fs::exists(temporary)) {
+        if (const auto left = Temporaries(file); !left.empty()) {
             ++killedBeforeRename;
-            if (!HoldsACompleteText(slidecoop::testing::FileBytes(temporary))) ++killedMidWrite;
+            if (!HoldsACompleteText(slidecoop::testing::FileBytes(left.front()))) ++killedMidWrite;
         }
 
         FileSettings reader(file);

@@ -94,7 +94,12 @@ TEST(HostileSave, APlantedTemporaryLinkIsNeverWrittenThrough) {
     const fs::path target = folder.path / "elsewhere.txt", saves = folder.path / "save";
     Write(target, "precious");
     fs::create_directories(saves);
-    fs::create_symlink(target, saves / "settings.json.tmp");
+    // The old temporary name, and names this process's saves would take.
+    std::vector<fs::path> planted{saves / "settings.json.tmp"};
+    for (int n = 0; n < 5; ++n)
+        planted.push_back(saves /
+                          (TemporaryPrefix("settings.json") + std::to_string(getpid()) + "-" + std::to_string(n)));
+    for (const fs::path& link : planted) fs::create_symlink(target, link);
     FileSettings settings(saves / "settings.json");
     settings.SetString("application", "last-level^7");
     settings.Save();
@@ -103,7 +108,7 @@ TEST(HostileSave, APlantedTemporaryLinkIsNeverWrittenThrough) {
     EXPECT_FALSE(fs::is_symlink(saves / "settings.json"));
     EXPECT_EQ(Mode(saves / "settings.json"), 0600);
     EXPECT_EQ(FileSettings(saves / "settings.json").GetString("application", ""), "last-level^7");
-    EXPECT_FALSE(fs::exists(fs::symlink_status(saves / "settings.json.tmp")));
+    for (const fs::path& link : planted) EXPECT_FALSE(fs::exists(fs::symlink_status(link))) << link;
 }
 
 // However open the umask, the folders the game makes and the files it
