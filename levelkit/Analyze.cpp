@@ -13,9 +13,6 @@ namespace slidecoop::levelkit {
 
 namespace {
 
-constexpr std::uint32_t kNoEdge = 0xffffffffu;   // the move kills the character
-constexpr std::uint32_t kWinEdge = 0xfffffffeu;  // the move wins
-
 // Empties a square's object, keeping its fences.
 void ClearObject(InteractableObject& s) {
     s.Type = InteractableObjectType::None;
@@ -440,7 +437,7 @@ struct Analyzer::Buffers {
             via.push_back(static_cast<std::uint8_t>(d));
             depth.push_back(static_cast<std::uint16_t>(atDepth));
             paths.push_back(count);
-            if (params.recordEdges) edges.resize(edges.size() + 4, kNoEdge);
+            if (params.recordEdges) edges.resize(edges.size() + 4, kDiedEdge);
             if (params.trackEnds) ends.resize(ends.size() + 4, kNoEnd);
         };
         add(layout.start(), 0, 0, 0, 1);
@@ -467,9 +464,9 @@ struct Analyzer::Buffers {
                 Sim sim = atRest;
                 const Outcome out = sim.Move(static_cast<Direction>(d));
                 if (params.trackEnds) ends[head * 4 + d] = End(sim);
-                std::uint32_t edge = kNoEdge;
+                std::uint32_t edge = kDiedEdge;
                 if (out == Outcome::Completed) {
-                    edge = kWinEdge;
+                    edge = kWonEdge;
                     if (winDepth < 0) {
                         winDepth = here + 1;
                         r.winParent = static_cast<std::uint32_t>(head);
@@ -598,9 +595,9 @@ struct Analyzer::Buffers {
                     if (i < fullExpanded &&
                         !Touches(ReadSpan(fullLayout, full.nodes[i].player, full.ends[i * 4 + d], d))) {
                         const std::uint32_t e = full.edges[i * 4 + d];
-                        if (e == kWinEdge)
+                        if (e == kWonEdge)
                             win(here, count);
-                        else if (e != kNoEdge)
+                        else if (e != kDiedEdge)
                             reachShared(e, here + 1, count);
                         continue;
                     }
@@ -645,26 +642,26 @@ struct Analyzer::Buffers {
         return moves;
     }
 
-    // Boards from which no win can be reached, by walking the moves backwards
-    // from every board with a winning move.
-    std::size_t DeadEnds() const {
+    // Per board, whether a win can still be reached from it, found by walking
+    // the moves backwards from every board with a winning move.
+    std::vector<std::uint8_t> Winnable() const {
         const std::size_t n = nodes.size();
         std::vector<std::uint32_t> start(n + 1, 0);
         for (std::size_t i = 0; i < n; ++i)
             for (int d = 0; d < 4; ++d)
-                if (const std::uint32_t e = edges[i * 4 + d]; e < kWinEdge) ++start[e + 1];
+                if (const std::uint32_t e = edges[i * 4 + d]; e < kWonEdge) ++start[e + 1];
         for (std::size_t i = 0; i < n; ++i) start[i + 1] += start[i];
         std::vector<std::uint32_t> from(start[n]);
         std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
         for (std::size_t i = 0; i < n; ++i)
             for (int d = 0; d < 4; ++d)
-                if (const std::uint32_t e = edges[i * 4 + d]; e < kWinEdge)
+                if (const std::uint32_t e = edges[i * 4 + d]; e < kWonEdge)
                     from[fill[e]++] = static_cast<std::uint32_t>(i);
         std::vector<std::uint8_t> wins(n, 0);
         std::vector<std::uint32_t> queue;
         for (std::size_t i = 0; i < n; ++i)
             for (int d = 0; d < 4; ++d)
-                if (edges[i * 4 + d] == kWinEdge && !wins[i]) {
+                if (edges[i * 4 + d] == kWonEdge && !wins[i]) {
                     wins[i] = 1;
                     queue.push_back(static_cast<std::uint32_t>(i));
                 }
@@ -674,7 +671,7 @@ struct Analyzer::Buffers {
                     wins[from[k]] = 1;
                     queue.push_back(from[k]);
                 }
-        return n - queue.size();
+        return wins;
     }
 };
 
@@ -779,8 +776,19 @@ Analysis Analyzer::Analyze(const Level& puzzle, const AnalyzeOptions& options) {
     a.gaveUp = r.gaveUp;
     a.reachable = main.nodes.size();
     if (r.shortest.solved) a.solution = main.Solution(r);
-    if (options.wholeSpace && !r.gaveUp)
-        a.deadEndShare = a.reachable ? static_cast<double>(main.DeadEnds()) / static_cast<double>(a.reachable) : 0;
+    if (options.wholeSpace && !r.gaveUp) {
+        const std::vector<std::uint8_t> winnable = main.Winnable();
+        const auto dead = static_cast<double>(std::count(winnable.begin(), winnable.end(), 0));
+        a.deadEndShare = a.reachable ? dead / static_cast<double>(a.reachable) : 0;
+        if (options.play && r.shortest.solved)
+            a.play = MeasurePlay(layout, main.nodes, main.edges, winnable, r.shortest.length);
+    }
+    {
+        std::vector<Direction> key = ParseLevelKey(puzzle.LevelKey).moves;
+        if (key.empty()) key = a.solution;
+        a.stops = CountStops(layout, key);
+        a.circling = CountCircling(key);
+    }
 
     // The verdicts can be trusted when the board's shortest solutions are
     // all known, or when it was searched to its end without a win.

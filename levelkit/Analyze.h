@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "levelkit/CompactBoard.h"
+#include "levelkit/Play.h"
 
 namespace slidecoop::levelkit {
 
@@ -111,6 +112,8 @@ struct AnalyzeOptions {
     bool pieces = true;
     // Pieces are searched on this many threads (each with its own buffers).
     int threads = 1;
+    // With wholeSpace: how the board plays (Analysis::play).
+    bool play = true;
 };
 
 struct Analysis {
@@ -122,6 +125,14 @@ struct Analysis {
     std::size_t reachable = 0;
     double deadEndShare = 0;
     bool gaveUp = false;  // the search limit was reached: the figures above are a lower bound
+    // With wholeSpace and play, on a board that can be won and was searched
+    // whole: the simulated players and the share of losing moves.
+    PlayFigures play;
+    // Along the record's key (its LevelKey; the shortest solution found when
+    // it has none): what stops the character and the block, and the runs of
+    // four moves that go round.
+    KeyStops stops;
+    Circling circling;
     std::vector<PieceResult> pieces;
     // One per kind of piece on the board, in PieceKind order.
     std::vector<KindResult> kinds;

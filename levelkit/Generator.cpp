@@ -7,6 +7,7 @@
 
 #include "board/TileGeometry.h"
 #include "levelkit/Analyze.h"
+#include "levelkit/Play.h"
 #include "scene/BoardScene.h"
 
 namespace slidecoop::levelkit {
@@ -675,8 +676,6 @@ Usage CountUsage(const Layout& layout, const std::vector<Direction>& moves) {
     for (Direction d : moves) {
         const Sim before = sim;
         const Outcome out = sim.Move(d);
-        const Rule rule = sim.lastRule();
-        const int cause = sim.lastCause();
         for (int i = 0; i < layout.size(); ++i) {
             const std::uint32_t was = before.cell(i).f, now = sim.cell(i).f;
             const std::uint32_t became = now & ~was;
@@ -691,30 +690,11 @@ Usage CountUsage(const Layout& layout, const std::vector<Direction>& moves) {
             }
             if ((was ^ now) & isBlock) ++u.blockPushes;
         }
-        const bool blocked = cause >= 0 && (before.cell(cause).f & isBlocked);
-        switch (rule) {
-            case Rule::Fence:
-            case Rule::FenceBeyond:
-            case Rule::BlockReleased:
-            case Rule::BlockFenceBeyond:
-                ++u.fenceStops;
-                break;
-            case Rule::Blocked:
-                if (layout.fixed(cause).log)
-                    ++u.logStops;
-                else
-                    ++u.pumpkinStops;
-                break;
-            case Rule::BlockStopped:
-                if (cause >= 0 && layout.fixed(cause).log)
-                    ++u.logStops;
-                else if (cause >= 0 && (before.cell(cause).f & isClosePumkin))
-                    ++u.pumpkinStops;
-                else if (!blocked && !(before.cell(cause).f & (isBlock | isEnemy | isFinal | isCloseSpikes)))
-                    ++u.fenceStops;
-                break;
-            default:
-                break;
+        const MoveStop stop = StopOf(layout, before, sim);
+        for (Stopper by : {stop.character, stop.block}) {
+            u.fenceStops += by == Stopper::Fence;
+            u.logStops += by == Stopper::Log;
+            u.pumpkinStops += by == Stopper::Pumpkin;
         }
         if (out != Outcome::Playing) break;
     }

@@ -1,11 +1,13 @@
 // levelkit analyze FILE... [--json]: what each record's pieces do for its
 // solution.
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <limits>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -93,6 +95,36 @@ std::string Header(const Record& r, const char* states) {
     return out;
 }
 
+// "players win: random 12.0 %, greedy 0.0 %, planner 50.0 % (fixed-order
+// greedy loses), difficulty 341 moves, losing moves 31.2 %; the key stops
+// at edge 3, enemy 2, block 1; pushes the block to edge 1; 1 of 4 runs of
+// four moves circles".
+std::string PlayText(const Analysis& a) {
+    std::ostringstream out;
+    const PlayFigures& p = a.play;
+    if (p.measured) {
+        char difficulty[32];
+        std::snprintf(difficulty, sizeof difficulty, "%.0f", p.difficulty);
+        out << "players win: random " << Percent(p.random) << ", greedy " << Percent(p.greedy) << ", planner "
+            << Percent(p.planner) << " (fixed-order greedy " << (p.fixedGreedyWins ? "wins" : "loses")
+            << "), difficulty " << difficulty << " moves, losing moves " << Percent(p.losingMoveShare) << "; ";
+    } else {
+        out << "players not measured (the board cannot be won or was not searched whole); ";
+    }
+    auto list = [&](const std::array<int, kStopperCount>& counts) {
+        std::string text;
+        for (int k = 0; k < kStopperCount; ++k)
+            if (counts[k] > 0)
+                text += (text.empty() ? "" : ", ") + std::string(StopperName(static_cast<Stopper>(k))) + " " +
+                        std::to_string(counts[k]);
+        return text.empty() ? std::string("nothing") : text;
+    };
+    out << "the key stops at " << list(a.stops.character);
+    if (a.stops.pushes() > 0) out << "; pushes the block to " << list(a.stops.block);
+    out << "; " << a.circling.circling << " of " << a.circling.runs << " runs of four moves circle";
+    return out.str();
+}
+
 // One line: "Level 40: 8 moves, 1 shortest solution, 489 states, dead ends
 // 46.6 %, 2 of 6 pieces matter, every spikes can go".
 std::string Brief(const Record& r) {
@@ -104,7 +136,7 @@ std::string Brief(const Record& r) {
     if (unknown > 0) out += " (" + std::to_string(unknown) + " not known)";
     for (const KindResult& k : a.kinds)
         if (k.change == Change::None) out += std::string(", every ") + PieceKindName(k.kind) + " can go";
-    return out + "\n";
+    return out + "; " + PlayText(a) + "\n";
 }
 
 std::string Text(const Record& r) {
@@ -116,6 +148,7 @@ std::string Text(const Record& r) {
     if (a.shortest.solved) out << "; a shortest solution: " << MovesToLetters(a.solution);
     out << "\n";
     if (!a.kinds.empty()) out << "  each kind taken away at once: " << KindsText(a) << "\n";
+    out << "  " << PlayText(a) << "\n";
 
     GridMarks marks;
     marks.squares.assign(r.level.InteractableObjects.size(), false);
@@ -197,8 +230,110 @@ nlohmann::ordered_json Json(const Record& r) {
         Judged(j, k);
         kinds.push_back(j);
     }
+    const PlayFigures& play = a.play;
+    auto rate = [&](double v) { return play.measured ? nlohmann::ordered_json(v) : nlohmann::ordered_json(); };
+    out["players"] = {{"random", rate(play.random)}, {"greedy", rate(play.greedy)}, {"planner", rate(play.planner)}};
+    out["fixedGreedyWins"] = play.measured ? nlohmann::ordered_json(play.fixedGreedyWins) : nlohmann::ordered_json();
+    out["difficulty"] = rate(play.difficulty);
+    out["losingMoveShare"] = rate(play.losingMoveShare);
+    auto stops = [](const std::array<int, kStopperCount>& counts, int shown) {
+        nlohmann::ordered_json j = nlohmann::ordered_json::object();
+        for (int k = 0; k < shown; ++k) j[StopperName(static_cast<Stopper>(k))] = counts[k];
+        return j;
+    };
+    // The character is never stopped by a hole or the goal: it falls in, or wins.
+    out["stops"] = stops(a.stops.character, static_cast<int>(Stopper::Spikes) + 1);
+    out["blockStops"] = stops(a.stops.block, kStopperCount);
+    out["fourMoveRuns"] = a.circling.runs;
+    out["circlingRuns"] = a.circling.circling;
     out["seconds"] = r.seconds;
     return out;
+}
+
+// The figures of a group of records: the levels ten by ten, the challenges.
+struct Chapter {
+    int records = 0, searched = 0, measured = 0, fixedGreedyWins = 0;
+    double random = 0, greedy = 0, planner = 0, deadEnds = 0, losing = 0;
+    std::vector<double> difficulty;
+    std::array<int, kStopperCount> stops{}, blockStops{};
+    int pushing = 0, blockHeld = 0;  // records that push a block; of them, held by a fence, log, pumpkin or spikes
+    int runs = 0, circling = 0;
+
+    void Add(const Analysis& a) {
+        ++records;
+        if (!a.gaveUp) {
+            ++searched;
+            deadEnds += a.deadEndShare;
+        }
+        if (a.play.measured) {
+            ++measured;
+            random += a.play.random;
+            greedy += a.play.greedy;
+            planner += a.play.planner;
+            losing += a.play.losingMoveShare;
+            fixedGreedyWins += a.play.fixedGreedyWins;
+            difficulty.push_back(a.play.difficulty);
+        }
+        for (int k = 0; k < kStopperCount; ++k) {
+            stops[k] += a.stops.character[k];
+            blockStops[k] += a.stops.block[k];
+        }
+        if (a.stops.pushes() > 0) ++pushing;
+        auto held = [&](Stopper s) { return a.stops.block[static_cast<int>(s)] > 0; };
+        if (held(Stopper::Fence) || held(Stopper::Log) || held(Stopper::Pumpkin) || held(Stopper::Spikes)) ++blockHeld;
+        runs += a.circling.runs;
+        circling += a.circling.circling;
+    }
+
+    std::string Line() const {
+        auto share = [](double part, double whole) { return Percent(whole > 0 ? part / whole : 0); };
+        std::ostringstream out;
+        const double m = measured;
+        out << records << (records == 1 ? " record" : " records");
+        if (measured == 0)
+            out << "; players not measured";
+        else
+            out << "; players win random " << share(random, m) << ", greedy " << share(greedy, m) << ", planner "
+                << share(planner, m) << "; fixed-order greedy wins " << fixedGreedyWins;
+        if (!difficulty.empty()) {
+            std::vector<double> sorted = difficulty;
+            std::sort(sorted.begin(), sorted.end());
+            const std::size_t h = sorted.size() / 2;
+            const double median = sorted.size() % 2 ? sorted[h] : (sorted[h - 1] + sorted[h]) / 2;
+            char text[32];
+            std::snprintf(text, sizeof text, "%.0f", median);
+            out << "; median difficulty " << text << " moves";
+        }
+        if (searched > 0) out << "; dead ends " << share(deadEnds, searched);
+        if (measured > 0) out << ", losing moves " << share(losing, m);
+        int all = 0;
+        for (int c : stops) all += c;
+        auto of = [&](Stopper s) { return stops[static_cast<int>(s)]; };
+        out << "; stops: edge " << share(of(Stopper::Edge), all) << ", enemy " << share(of(Stopper::Enemy), all)
+            << ", fence, log, pumpkin or block "
+            << share(of(Stopper::Fence) + of(Stopper::Log) + of(Stopper::Pumpkin) + of(Stopper::Block), all);
+        out << "; a block pushed in " << pushing << ", held by a fence, log, pumpkin or spikes in " << blockHeld
+            << ", by a pumpkin " << blockStops[static_cast<int>(Stopper::Pumpkin)] << " times";
+        out << "; circling " << share(circling, runs) << " of " << runs << " runs of four moves\n";
+        return out.str();
+    }
+};
+
+// "levels 11-20", "challenges", or "other records".
+std::pair<int, std::string> ChapterOf(const Level& level) {
+    const std::string& name = level.name;
+    auto number = [&](const std::string& prefix) {
+        if (name.rfind(prefix, 0) != 0 || name.size() == prefix.size()) return 0;
+        const std::string digits = name.substr(prefix.size());
+        if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 6) return 0;
+        return std::stoi(digits);
+    };
+    if (const int n = number("Level "); n > 0) {
+        const int first = (n - 1) / 10 * 10 + 1;
+        return {first, "levels " + std::to_string(first) + "-" + std::to_string(first + 9)};
+    }
+    if (number("Challenge ") > 0) return {1'000'000, "challenges"};
+    return {1'000'001, "other records"};
 }
 
 void RunAnalyze(const AnalyzeArgs& args) {
@@ -257,8 +392,12 @@ void RunAnalyze(const AnalyzeArgs& args) {
     }
     if (args.brief) {
         std::size_t pieces = 0, matter = 0, idleKinds = 0;
+        std::map<std::pair<int, std::string>, Chapter> chapters;
+        Chapter all;
         for (const Record& r : records) {
             std::cout << Brief(r);
+            chapters[ChapterOf(r.level)].Add(r.analysis);
+            all.Add(r.analysis);
             pieces += r.analysis.pieces.size();
             matter += static_cast<std::size_t>(r.analysis.piecesThatMatter());
             idleKinds += std::any_of(r.analysis.kinds.begin(), r.analysis.kinds.end(),
@@ -268,6 +407,8 @@ void RunAnalyze(const AnalyzeArgs& args) {
                   << " pieces matter ("
                   << Percent(pieces ? static_cast<double>(matter) / static_cast<double>(pieces) : 1.0) << "), "
                   << idleKinds << " with a kind of piece that can go\n";
+        for (const auto& [key, chapter] : chapters) std::cout << key.second << ": " << chapter.Line();
+        if (chapters.size() > 1) std::cout << "all: " << all.Line();
         return;
     }
     for (std::size_t i = 0; i < records.size(); ++i) std::cout << (i ? "\n" : "") << Text(records[i]);

@@ -206,16 +206,46 @@ TEST_F(AnalyzeCommand, TextMarksAndListsThePiecesThatDoNotMatter) {
 TEST_F(AnalyzeCommand, BriefIsALinePerRecordAndTheTotals) {
     std::string out;
     ASSERT_EQ(Run("analyze --brief " + log + " '" + kFixtures + "/unwinnable.json'", &out), 0) << out;
+    // The key RDD slides against the log, stops at the zombie and wins.
     EXPECT_EQ(out,
-              "log: 3 moves, 1 shortest solution, 11 states, dead ends 0.0 %, 1 of 2 pieces matter\n"
-              "unwinnable: cannot be won, 4 states, dead ends 100.0 %, 0 of 4 pieces matter, every fence can go\n"
-              "2 records: 1 of 6 pieces matter (16.7 %), 1 with a kind of piece that can go\n");
+              "log: 3 moves, 1 shortest solution, 11 states, dead ends 0.0 %, 1 of 2 pieces matter; players win: "
+              "random 57.1 %, greedy 100.0 %, planner 100.0 % (fixed-order greedy wins), difficulty 13 moves, losing "
+              "moves 0.0 %; the key stops at enemy 1, log 1; 0 of 0 runs of four moves circle\n"
+              "unwinnable: cannot be won, 4 states, dead ends 100.0 %, 0 of 4 pieces matter, every fence can go; "
+              "players not measured (the board cannot be won or was not searched whole); the key stops at edge 3; 0 "
+              "of 0 runs of four moves circle\n"
+              "2 records: 1 of 6 pieces matter (16.7 %), 1 with a kind of piece that can go\n"
+              "other records: 2 records; players win random 57.1 %, greedy 100.0 %, planner 100.0 %; fixed-order "
+              "greedy wins 1; median difficulty 13 moves; dead ends 50.0 %, losing moves 0.0 %; stops: edge 60.0 %, "
+              "enemy 20.0 %, fence, log, pumpkin or block 20.0 %; a block pushed in 0, held by a fence, log, pumpkin "
+              "or spikes in 0, by a pumpkin 0 times; circling 0.0 % of 0 runs of four moves\n");
     // A search cut short says so and claims nothing.
     ASSERT_EQ(Run("analyze --brief --max-states 3 " + log, &out), 0) << out;
-    EXPECT_EQ(out,
+    EXPECT_EQ(out.substr(0, out.find('\n') + 1),
               "log: no win found before the search limit, more than 3 states, dead ends not known (search limit "
-              "reached), 0 of 2 pieces matter (2 not known)\n"
-              "1 record: 0 of 2 pieces matter (0.0 %), 0 with a kind of piece that can go\n");
+              "reached), 0 of 2 pieces matter (2 not known); players not measured (the board cannot be won or was "
+              "not searched whole); the key stops at enemy 1, log 1; 0 of 0 runs of four moves circle\n");
+    EXPECT_NE(out.find("\nother records: 1 record; players not measured; stops:"), std::string::npos) << out;
+}
+
+// Several chapters: a line for each, in the order of the game, and one for all.
+TEST_F(AnalyzeCommand, BriefSumsUpEachChapterAndTheChallenges) {
+    const std::filesystem::path levels = kShipped / "_Levels", challenges = kShipped / "_Challenges";
+    std::string out;
+    ASSERT_EQ(Run("analyze --brief '" + (challenges / "Challenge 2.json").string() + "' '" +
+                      (levels / "Level 15.json").string() + "' '" + (levels / "Level 3.json").string() + "' '" +
+                      (levels / "Level 7.json").string() + "'",
+                  &out),
+              0)
+        << out;
+    const auto ten = out.find("\nlevels 1-10: 2 records; players win random ");
+    const auto twenty = out.find("\nlevels 11-20: 1 record; players win random ");
+    const auto challenge = out.find("\nchallenges: 1 record; players win random ");
+    const auto all = out.find("\nall: 4 records; players win random ");
+    EXPECT_LT(ten, twenty) << out;
+    EXPECT_LT(twenty, challenge) << out;
+    EXPECT_LT(challenge, all) << out;
+    EXPECT_NE(all, std::string::npos) << out;
 }
 
 TEST_F(AnalyzeCommand, JsonIsOneObjectPerRecordAndAnArrayForSeveral) {
@@ -240,6 +270,15 @@ TEST_F(AnalyzeCommand, JsonIsOneObjectPerRecordAndAnArrayForSeveral) {
     EXPECT_EQ(one["kinds"][0]["kind"], "log");
     EXPECT_EQ(one["kinds"][0]["count"], 2);
     EXPECT_EQ(one["kinds"][0]["change"], "unsolvable");
+    for (const char* player : {"random", "greedy", "planner"}) {
+        ASSERT_TRUE(one["players"][player].is_number()) << player;
+        EXPECT_GE(one["players"][player], 0.0) << player;
+        EXPECT_LE(one["players"][player], 1.0) << player;
+    }
+    EXPECT_GT(one["difficulty"], 3.0);
+    EXPECT_EQ(one["stops"], nlohmann::json::parse(R"({"edge": 0, "enemy": 1, "fence": 0, "log": 1, "pumpkin": 0,
+                                                      "block": 0, "spikes": 0})"));
+    EXPECT_EQ(one["fourMoveRuns"], 0);
 
     ASSERT_EQ(Run("analyze --json " + log + " " + fence + " '" + kFixtures + "/unwinnable.json'", &out), 0) << out;
     const auto all = nlohmann::json::parse(out);
@@ -250,6 +289,8 @@ TEST_F(AnalyzeCommand, JsonIsOneObjectPerRecordAndAnArrayForSeveral) {
     EXPECT_EQ(all[2]["solved"], false);
     EXPECT_TRUE(all[2]["length"].is_null());
     EXPECT_EQ(all[2]["deadEndShare"], 1.0);
+    EXPECT_TRUE(all[2]["players"]["random"].is_null());
+    EXPECT_TRUE(all[2]["difficulty"].is_null());
 }
 
 TEST_F(AnalyzeCommand, BadInputExitsTwoWithItsReason) {
