@@ -1,13 +1,18 @@
 #!/usr/bin/python3
-"""Makes the page ready for any static host: finish_page.py WEB DATA LINKED OUT.
+"""Makes the page ready for any static host: finish_page.py WEB DATA LINKED SOUNDS OUT.
 
-LINKED holds what the linker made (game.js, game.wasm, game.data); OUT gets
+LINKED holds what the linker made (game.js, game.wasm, game.data), SOUNDS the
+staged sounds (web/stage_data.py); OUT gets
+  - the sounds in one file, sounds.data, which the page fetches after the
+    first board and unpacks into the data folder (its list of files and
+    their sizes goes into page.js);
   - every file but the entry points a name with its content's hash
     (game.3f9c0a1b2d.wasm), so a host may let browsers keep it for good;
   - index.html, the web manifest (name from DATA/app.json, the icons, portrait,
     standalone) and the service worker (sw.js, which keeps every file of this
     build for offline play) from the templates in WEB, naming those files;
-  - the app icons, drawn from the game's own pictures in DATA with rsvg-convert;
+  - the app icons and the tab's, drawn from the game's own pictures in DATA
+    with rsvg-convert;
   - beside each file that compresses, its .br (brotli) and .gz (gzip) forms,
     which a host sends with Content-Encoding when the browser takes them.
 Files of earlier builds are removed.
@@ -24,6 +29,8 @@ from pathlib import Path
 HASHED = re.compile(r"^(.+)\.[0-9a-f]{10}(\.[a-z0-9]+)$")
 COMPRESSED = (".html", ".js", ".wasm", ".data", ".webmanifest", ".json", ".svg", ".css")
 ICON_SIZES = (192, 512)
+# The tab's icon, fetched with the page: a small one.
+TAB_ICON_SIZE = 48
 # The sky behind the icon's character: the top and the bottom of the game's sky.
 SKY_TOP, SKY_BOTTOM = "#5cb8f0", "#bfe7fb"
 
@@ -62,10 +69,10 @@ def icon_svg(data: Path) -> str:
 
 
 def main() -> int:
-    if len(sys.argv) != 5:
+    if len(sys.argv) != 6:
         print(__doc__.strip().splitlines()[0], file=sys.stderr)
         return 2
-    web, data, linked, out = (Path(a) for a in sys.argv[1:])
+    web, data, linked, sounds, out = (Path(a) for a in sys.argv[1:])
     out.mkdir(parents=True, exist_ok=True)
     app = json.loads((data / "app.json").read_text(encoding="utf-8"))
     name = app.get("productName") or "Slide Coop"
@@ -79,20 +86,28 @@ def main() -> int:
     files = {}  # the name the code asks for: the name it has on the host
     for built in ("game.wasm", "game.data"):
         files[built] = content_name(out, built, (linked / built).read_bytes())
+    # The sounds one after the other, at the paths the game reads them from.
+    packed = [(path, path.read_bytes()) for path in sorted(p for p in sounds.rglob("*") if p.is_file())]
+    sound_files = [["/data/" + path.relative_to(sounds).as_posix(), len(body)] for path, body in packed]
+    if packed:
+        files["sounds.data"] = content_name(out, "sounds.data", b"".join(body for _, body in packed))
 
     svg = icon_svg(data)
-    icons = []
-    for size in ICON_SIZES:
+    def icon(size):
         png = subprocess.run(["rsvg-convert", "-w", str(size), "-h", str(size), "-f", "png"],
                              input=svg.encode(), check=True, capture_output=True).stdout
-        icons.append({"src": content_name(out, f"icon-{size}.png", png), "sizes": f"{size}x{size}",
-                      "type": "image/png", "purpose": "any maskable"})
+        return content_name(out, f"icon-{size}.png", png)
+
+    icons = [{"src": icon(size), "sizes": f"{size}x{size}", "type": "image/png", "purpose": "any maskable"}
+             for size in ICON_SIZES]
+    tab_icon = icon(TAB_ICON_SIZE)
 
     # The page's script learns the names (and sizes, for the loading bar) of
-    # what the game fetches.
+    # what the game fetches, what the sounds' file holds and the icon's name.
     sizes = {asked: (out / real).stat().st_size for asked, real in files.items()}
+    files["icon-192.png"] = icons[0]["src"]
     page_js = (web / "page.js").read_text(encoding="utf-8").replace(
-        "/*FILES*/{}", json.dumps({"names": files, "sizes": sizes}, sort_keys=True))
+        "/*FILES*/{}", json.dumps({"names": files, "sizes": sizes, "sounds": sound_files}, sort_keys=True))
     files["page.js"] = content_name(out, "page.js", page_js.encode())
     files["game.js"] = content_name(out, "game.js", (linked / "game.js").read_bytes())
     files["page.css"] = content_name(out, "page.css", (web / "page.css").read_bytes())
@@ -114,12 +129,12 @@ def main() -> int:
     index = (web / "index.html").read_text(encoding="utf-8")
     for asked in ("page.js", "game.js", "page.css", "game.wasm", "game.data"):
         index = index.replace(f'"{asked}"', f'"{files[asked]}"')
-    index = index.replace('"icon-192.png"', f'"{icons[0]["src"]}"')
+    index = index.replace('"icon-48.png"', f'"{tab_icon}"')
     index = index.replace("Slide Coop<", f"{name}<")
     (out / "index.html").write_text(index, encoding="utf-8")
 
     # Everything an offline start needs; the list's hash names the build.
-    kept = ["./", "manifest.webmanifest"] + sorted(files.values()) + sorted(i["src"] for i in icons)
+    kept = ["./", "manifest.webmanifest"] + sorted(set(files.values()) | {i["src"] for i in icons} | {tab_icon})
     build = hashlib.sha256((index + json.dumps(kept)).encode()).hexdigest()[:10]
     worker = (web / "sw.js").read_text(encoding="utf-8")
     worker = worker.replace("/*BUILD*/''", json.dumps(build)).replace("/*FILES*/[]", json.dumps(kept))

@@ -1,6 +1,7 @@
 // The page around the game: the loading indicator, the save folder kept in
-// the browser's storage, sound that starts with the first touch, and the
-// service worker that keeps the game for offline play.
+// the browser's storage, the sounds fetched after the first board, sound that
+// starts with the first touch, and the service worker that keeps the game
+// for offline play.
 'use strict';
 
 (function () {
@@ -9,6 +10,7 @@
   const FILES = /*FILES*/{};
   const names = FILES.names || {};
   const sizes = FILES.sizes || {};
+  const soundFiles = FILES.sounds || [];
   const loading = document.getElementById('loading');
   const fill = document.getElementById('loading-fill');
   const statusLine = document.getElementById('loading-status');
@@ -193,11 +195,15 @@
     monitorRunDependencies: function (left) {
       if (left === 0) showStatus('Starting…', 1);
     },
+    // The sounds are not in the game's data: they come after the first board.
+    soundsComing: soundFiles.length > 0,
     gameStarted: function () {
       // Milliseconds from the start of the visit to the first frame.
       Module.startedAt = performance.now();
       loading.classList.add('done');
       canvas.focus();
+      nameApp();
+      fetchSounds().then(keepForOffline);
     },
     gameFailed: fail,
     gameEnded: function () {
@@ -218,12 +224,57 @@
     if (fromGame) fail(e.message || 'the game could not be loaded');
   }, true);
 
-  // After one visit the game starts without the network (sw.js).
-  if ('serviceWorker' in navigator && window.isSecureContext) {
-    window.addEventListener('load', function () {
+  // The app's manifest and a phone's home-screen icon.
+  function nameApp() {
+    [['manifest', 'manifest.webmanifest'], ['apple-touch-icon', names['icon-192.png']]].forEach(function (named) {
+      const link = document.createElement('link');
+      link.rel = named[0];
+      link.href = named[1];
+      document.head.appendChild(link);
+    });
+  }
+
+  // The sounds' file holds every sound, one after the other; each goes to
+  // its place in the data folder, and the game starts the music that waited.
+  // Without them the game plays on silently.
+  function fetchSounds() {
+    if (!soundFiles.length) return Promise.resolve();
+    const url = names['sounds.data'];
+    return fetch(url, { credentials: 'same-origin' })
+      .then(function (response) {
+        if (!response.ok) throw new Error(url + ': ' + response.status);
+        return response.arrayBuffer();
+      })
+      .then(function (packed) {
+        const FS = Module.FS;
+        let at = 0;
+        soundFiles.forEach(function (entry) {
+          const path = entry[0];
+          const size = entry[1];
+          FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+          FS.writeFile(path, new Uint8Array(packed, at, size), { canOwn: true });
+          at += size;
+        });
+      })
+      .catch(function (err) {
+        console.log('The game plays without sound: ' + err);
+      })
+      .then(function () {
+        Module._slidecoop_sounds_arrived();
+      });
+  }
+
+  // After one visit the game starts without the network (sw.js). The worker
+  // is installed once the page has everything, so that it finds every file
+  // in the browser's cache rather than fetching it again.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    const register = function () {
       navigator.serviceWorker.register('sw.js').catch(function (err) {
         console.error('The game cannot be kept for offline play: ' + err);
       });
-    });
+    };
+    if (document.readyState === 'complete') register();
+    else window.addEventListener('load', register);
   }
 })();

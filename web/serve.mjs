@@ -81,7 +81,9 @@ function statFile(file) {
   }
 }
 
-export function startServer({ root, host = '127.0.0.1', port = 8080 }) {
+// onSent, when given, hears of every file answered: its name in root, the
+// status and the bytes of the body sent (a test counts a visit's traffic).
+export function startServer({ root, host = '127.0.0.1', port = 8080, onSent }) {
   const server = http.createServer((req, res) => {
     if (req.method !== 'GET' && req.method !== 'HEAD') {
       res.writeHead(405, { Allow: 'GET, HEAD' });
@@ -127,10 +129,12 @@ export function startServer({ root, host = '127.0.0.1', port = 8080 }) {
     }
     headers.ETag = etag;
     const asked = String(req.headers['if-none-match'] || '').split(',').map((t) => t.trim().replace(/^W\//, ''));
+    const name = path.basename(file);
     if (asked.includes(etag) || asked.includes('*')) {
       delete headers['Content-Type'];
       res.writeHead(304, headers);
       res.end();
+      if (onSent) onSent({ name, status: 304, bytes: 0 });
       return;
     }
     headers['Content-Length'] = stat.size;
@@ -139,6 +143,7 @@ export function startServer({ root, host = '127.0.0.1', port = 8080 }) {
       res.end();
       return;
     }
+    if (onSent) res.on('finish', () => onSent({ name, status: 200, bytes: stat.size }));
     fs.createReadStream(sent).on('error', () => res.destroy()).pipe(res);
   });
   return new Promise((resolve, reject) => {

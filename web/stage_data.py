@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""The data folder as the browser build packs it: stage_data.py DATA SOURCES OUT.
+"""The data folder as the browser build packs it: stage_data.py DATA SOURCES OUT SOUNDS.
 
-Everything in DATA is copied to OUT as it is, except what is made lighter for
-a phone's network and speaker:
+Everything in DATA is copied to OUT as it is, except the sounds, which go to
+SOUNDS under the same paths (the page fetches them after the first board),
+and what is made lighter for a phone's network and speaker:
   - fonts (_Fonts/*.ttf) keep only the glyphs the game can show: every
     character of the translations (the five languages), of data/app.json,
     printable ASCII (numbers, names made in code) and any other character
@@ -66,10 +67,10 @@ def encode_sound(source: Path, target: Path) -> None:
 
 
 def main() -> int:
-    if len(sys.argv) != 4:
+    if len(sys.argv) != 5:
         print(__doc__.strip().splitlines()[0], file=sys.stderr)
         return 2
-    data, sources, out = (Path(a) for a in sys.argv[1:])
+    data, sources, out, sounds = (Path(a) for a in sys.argv[1:])
     # Tables it does not know (a font tool's timestamp) are dropped without a word.
     logging.getLogger("fontTools.subset").setLevel(logging.ERROR)
     text = shown_characters(data, sources)
@@ -82,8 +83,8 @@ def main() -> int:
         if not source.is_file():
             continue
         rel = source.relative_to(data)
-        wanted.add(rel)
-        target = out / rel
+        target = (sounds if source.suffix == ".ogg" else out) / rel
+        wanted.add(target)
         fresh = target.is_file() and target.stat().st_mtime >= source.stat().st_mtime
         if source.suffix == ".ttf":
             fresh = fresh and not fonts_stale
@@ -104,14 +105,14 @@ def main() -> int:
             print(f"stage_data: {rel}: {detail}", file=sys.stderr)
             return 1
         os.replace(made, target)
-    # Files gone from the data folder go from the package too.
-    for target in sorted(out.rglob("*"), reverse=True):
-        rel = target.relative_to(out)
-        if target.is_file() and rel not in wanted:
-            target.unlink()
-        elif target.is_dir() and not any(target.iterdir()):
-            target.rmdir()
-    out.mkdir(parents=True, exist_ok=True)
+    # Files gone from the data folder go from the packages too.
+    for folder in (out, sounds):
+        for target in sorted(folder.rglob("*"), reverse=True):
+            if target.is_file() and target not in wanted:
+                target.unlink()
+            elif target.is_dir() and not any(target.iterdir()):
+                target.rmdir()
+        folder.mkdir(parents=True, exist_ok=True)
     recipe.write_text(text, encoding="utf-8")
     return 0
 

@@ -9,6 +9,7 @@
 
 #include "flow/Manager.h"
 #include "platform/sdl/Desktop.h"
+#include "platform/sdl/MixerAudio.h"
 #include "platform/web/WebLoop.h"
 #include "save/SaveMerge.h"
 #include "scene/GameHost.h"
@@ -74,7 +75,16 @@ void Fail(const std::string& why) {
         why.c_str());
 }
 
+// The game of the page, for the page's calls into it.
+Game* g_game = nullptr;
+
 }  // namespace
+
+// The page has put the sounds it fetched after the first board into the data
+// folder (or given up on them): the music that waited for them starts.
+extern "C" EMSCRIPTEN_KEEPALIVE void slidecoop_sounds_arrived() {
+    if (g_game && g_game->desktop.audio) g_game->desktop.audio->ClipsArrived();
+}
 
 int main() {
     platform::sdl::DesktopOptions options;
@@ -89,6 +99,11 @@ int main() {
         return 1;
     }
 
+    g_game = game;
+    // The sounds come after the first board when the page fetches them on
+    // their own; until then the game plays silently.
+    if (game->desktop.audio)
+        game->desktop.audio->clipsComing = EM_ASM_INT({ return Module.soundsComing ? 1 : 0; }) != 0;
     game->desktop.app.keyboard = PageHasKeyboard();
     platform::Services services = game->desktop.services();
     services.haptics = &game->haptics;

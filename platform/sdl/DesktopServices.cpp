@@ -19,6 +19,7 @@ std::shared_ptr<AsyncOperation> DesktopResources::LoadClipAsync(const std::strin
     auto op = std::make_shared<AsyncOperation>();
     if (Resolve(path) && audio && audio->PreloadInBackground(path, op)) return op;
     op->done = true;
+    if (audio && audio->Coming(path)) return op;  // heard once it has arrived (music) or not at all (an effect)
     if (!Resolve(path))
         op->error = "NotFound";
     else if (audio && !audio->Preload(path))

@@ -117,7 +117,7 @@ Mix_Chunk* MixerAudio::Chunk(const std::string& clip) {
         m_decoding.erase(it);
     }
     if (auto it = m_chunks.find(clip); it != m_chunks.end()) return it->second;
-    if (m_failed.count(clip)) return nullptr;
+    if (m_failed.count(clip) || Coming(clip)) return nullptr;
     // The mixer's decoders are not safe to run on two threads at once (a
     // sound effect decoded here while the music decodes in the background
     // made one of them fail now and then): let the background ones end first.
@@ -135,6 +135,13 @@ Mix_Chunk* MixerAudio::Chunk(const std::string& clip) {
     }
     m_chunks[clip] = chunk;
     return chunk;
+}
+
+bool MixerAudio::Coming(const std::string& clip) const { return clipsComing && !m_resources.Resolve(clip); }
+
+void MixerAudio::ClipsArrived() {
+    clipsComing = false;
+    StartWaiting();
 }
 
 bool MixerAudio::Preload(const std::string& clip) {
@@ -199,7 +206,7 @@ void MixerAudio::Poll() {
 // their clip is decoded.
 void MixerAudio::StartWaiting() {
     for (auto& [id, p] : m_players) {
-        if (!p.waiting || m_decoding.count(p.clip)) continue;
+        if (!p.waiting || m_decoding.count(p.clip) || Coming(p.clip)) continue;
         p.waiting = false;
         Mix_Chunk* chunk = Chunk(p.clip);
         if (!chunk) continue;
@@ -283,7 +290,7 @@ void MixerAudio::Play(int player) {
     // A silent one-shot is over at once; one asked for before the device
     // opened is not heard at all, while music waits for it.
     p->playing = p->loop;
-    p->waiting = false;
+    p->waiting = p->loop && Coming(p->clip);
     Mix_Chunk* chunk = Chunk(p->clip);
     if (!chunk || p->channel < 0) return;
     Apply(*p);

@@ -47,6 +47,14 @@ public:
     // the browser's page holds it until its first whole picture is shown,
     // since opening it starts the music, decoded on the page's only thread.
     bool held = false;
+    // The clips are still on their way (the browser's page fetches the
+    // sounds after the first board): a clip that cannot be found yet is not
+    // reported; music asked for waits for it, effects are not heard.
+    // ClipsArrived ends the wait and starts that music.
+    bool clipsComing = false;
+    void ClipsArrived();
+    // A clip that is not there yet but still coming.
+    bool Coming(const std::string& clip) const;
 
     int CreatePlayer() override;
     void DestroyPlayer(int player) override;
@@ -70,7 +78,7 @@ private:
         bool loop = false, mute = false;
         float volume = 1;
         bool playing = false;  // what a silent mixer answers
-        bool waiting = false;  // to start once its clip is decoded
+        bool waiting = false;  // to start once its clip is decoded (or has arrived)
     };
     Player* Find(int player);
     const Player* Find(int player) const;

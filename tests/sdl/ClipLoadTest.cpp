@@ -1,6 +1,7 @@
 // Loading sound clips on the desktop: the long music track decodes in the
 // background and is handed over by the frame's poll, short sound effects are
-// there at once, and playing a clip still being decoded waits for it.
+// there at once, and playing a clip still being decoded waits for it. In the
+// browser the clips come after the first board: music waits for them.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "platform/headless/Headless.h"
 #include "platform/sdl/DesktopServices.h"
 #include "platform/sdl/MixerAudio.h"
+#include "tests/sdl/SdlTestSupport.h"
 
 using namespace slidecoop::platform;
 
@@ -86,6 +88,44 @@ TEST_F(ClipLoadTest, AnEffectDecodedWhileTheMusicDecodesWaitsForTheMusicFirst) {
     EXPECT_TRUE(music->done) << "the background decoding ended before the effect was decoded";
     EXPECT_TRUE(music->error.empty()) << music->error;
     EXPECT_TRUE(log.lines.empty());
+}
+
+// The page fetches the sounds after the first board: until they are there the
+// game plays silently, with nothing to report, and the music it asked for
+// starts when they arrive.
+TEST(ClipsComingLater, TheMusicWaitsForItsClipAndEffectsAreNotHeard) {
+    sdltest::TempDir folder;
+    headless::Log log;
+    sdl::DesktopResources resources{folder.path};
+    sdl::MixerAudio audio{resources, log};
+    resources.audio = &audio;
+    audio.clipsComing = true;
+    audio.OpenNow();
+    ASSERT_FALSE(audio.silent()) << "the dummy sound driver opens";
+
+    for (const char* clip : {"_Audio/Music/Soundtrack", "_Audio/Sfx/Swipe"}) {
+        auto op = resources.LoadClipAsync(clip);
+        EXPECT_TRUE(op->done && op->error.empty()) << clip << ": " << op->error;
+    }
+    const int music = audio.CreatePlayer(), effect = audio.CreatePlayer();
+    audio.SetClip(music, "_Audio/Music/Soundtrack");
+    audio.SetLoop(music, true);
+    audio.Play(music);
+    audio.SetClip(effect, "_Audio/Sfx/Swipe");
+    audio.Play(effect);
+    EXPECT_TRUE(audio.IsPlaying(music)) << "music that waits counts as playing";
+    EXPECT_FALSE(audio.IsPlaying(effect));
+
+    std::filesystem::create_directories(folder.path / "_Audio/Music");
+    std::filesystem::copy_file(std::filesystem::path(SLIDECOOP_DATA_DIR) / "_Audio/Music/Soundtrack.ogg",
+                               folder.path / "_Audio/Music/Soundtrack.ogg");
+    audio.ClipsArrived();
+    EXPECT_TRUE(audio.IsPlaying(music)) << "the mixer plays it now";
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+
+    // Once they have come, a clip that is not there is missing.
+    EXPECT_EQ(resources.LoadClipAsync("_Audio/Sfx/Swipe")->error, "NotFound");
+    resources.audio = nullptr;
 }
 
 }  // namespace

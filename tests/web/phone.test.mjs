@@ -1,11 +1,14 @@
 // The page as a phone on a slow network gets it: what a first visit
-// transfers and how soon it shows the board, how long the longest task on
-// the page's thread is until then, a second visit, an offline start, the
+// transfers (no file twice: the service worker keeps what the page fetched)
+// and how much of it comes before the board, how soon the board shows, how
+// long the longest task on the page's thread is until then, a second visit,
+// an offline start, a new build put on the server during a first visit, the
 // installability of the app and what the page's security policy refuses.
 // Fails above the budgets. Run by scripts/web test (see browser.test.mjs for
 // the variables); the figures go to the test's output and to
 // SLIDECOOP_WEB_DIR/phone-figures.json, the pictures beside them.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import { createRequire } from 'node:module';
@@ -27,6 +30,11 @@ const PHONE = { width: 390, height: 844, scale: 3 };
 const NETWORK = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
 const BUDGET = {
   firstVisitBytes: 1.2e6,
+  // Everything the server sends in a first visit, the service worker's
+  // store included, against the files it is made of.
+  trafficPerFileBytes: 1.05,
+  // What the first board needs: the sounds come after it.
+  beforeBoardBytes: 500_000,
   firstVisitMs: 8000,
   secondVisitMs: 1500,
   // No single task on the page's thread until the board shows may take
@@ -42,15 +50,15 @@ let context;
 let profile;
 let base;
 const figures = {};
+// What the server sent: the file's name, the status and the body's bytes.
+const traffic = [];
+const CHROMIUM_ARGS = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync', '--enable-unsafe-swiftshader'];
 
-before(async () => {
-  assert.ok(fs.existsSync(path.join(webDir, 'index.html')), `no page in ${webDir}: run scripts/web build`);
-  server = await startServer({ root: webDir, host: '127.0.0.1', port: 0 });
-  base = `http://127.0.0.1:${server.address().port}/`;
-  // A profile of its own (not an incognito one): the app is installed and
-  // kept there as on a phone.
-  profile = fs.mkdtempSync(path.join(os.tmpdir(), 'slidecoop-phone-'));
-  context = await chromium.launchPersistentContext(profile, {
+// A phone's browser with a profile of its own (not an incognito one): the
+// app is installed and kept there as on a phone.
+function launchPhone(folder) {
+  return chromium.launchPersistentContext(folder, {
     executablePath: process.env.SLIDECOOP_CHROMIUM || 'chromium',
     headless: true,
     viewport: { width: PHONE.width, height: PHONE.height },
@@ -58,9 +66,16 @@ before(async () => {
     isMobile: true,
     hasTouch: true,
     serviceWorkers: 'allow',
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--enable-unsafe-swiftshader'],
+    args: CHROMIUM_ARGS,
   });
+}
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(webDir, 'index.html')), `no page in ${webDir}: run scripts/web build`);
+  server = await startServer({ root: webDir, host: '127.0.0.1', port: 0, onSent: (sent) => traffic.push(sent) });
+  base = `http://127.0.0.1:${server.address().port}/`;
+  profile = fs.mkdtempSync(path.join(os.tmpdir(), 'slidecoop-phone-'));
+  context = await launchPhone(profile);
   // Seen from the page's first moment: the long tasks, the loading bar's
   // widths and any refusal by the page's security policy.
   await context.addInitScript(() => {
@@ -155,10 +170,15 @@ async function visit(page, picture) {
   await page.waitForFunction(() => document.getElementById('loading').classList.contains('done'), null, {
     timeout: LIMIT,
   });
-  const seen = await page.evaluate(() => ({
-    started: window.Module.startedAt,
-    ...window.__seen,
-  }));
+  const seen = await page.evaluate(() => {
+    const started = window.Module.startedAt;
+    // The bytes that came in before the first board, and their files.
+    const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')];
+    const early = entries.filter((e) => e.responseEnd <= started);
+    const beforeBoard = early.reduce((n, e) => n + e.transferSize, 0);
+    const earlyFiles = early.map((e) => new URL(e.name).pathname.slice(1) || 'index.html');
+    return { started, beforeBoard, earlyFiles, ...window.__seen };
+  });
   await page.waitForTimeout(600);
   await page.screenshot({ path: path.join(webDir, picture) });
   return { ...seen, log };
@@ -168,30 +188,33 @@ test('a first visit fits the budgets, a second comes from the store, and it star
   const page = context.pages()[0] || (await context.newPage());
   const cdp = await context.newCDPSession(page);
   await cdp.send('Network.enable');
-  await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
-  await cdp.send('Network.setBypassServiceWorker', { bypass: true });
   await cdp.send('Network.emulateNetworkConditions', NETWORK);
-  const urls = new Map();
-  const bytes = {};
-  cdp.on('Network.responseReceived', (e) => urls.set(e.requestId, e.response.url));
-  cdp.on('Network.loadingFinished', (e) => {
-    const url = urls.get(e.requestId);
-    if (!url) return;
-    const name = new URL(url).pathname.slice(1) || 'index.html';
-    bytes[name] = (bytes[name] || 0) + e.encodedDataLength;
-  });
 
+  // A fresh profile: nothing is kept yet.
+  traffic.length = 0;
   const first = await visit(page, 'phone-first.png');
-  // What the service worker stores comes in too; it is part of the first visit.
+  // The sounds come after the board; the service worker keeps everything
+  // once they are there. Both belong to the first visit.
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.waitForTimeout(1000);
-  const total = Object.values(bytes).reduce((a, b) => a + b, 0);
+  const sent = {};
+  for (const t of traffic) sent[t.name] = (sent[t.name] || []).concat(t.bytes);
+  const total = traffic.reduce((n, t) => n + t.bytes, 0);
+  const files = Object.values(sent).reduce((n, b) => n + Math.max(...b), 0);
   const longest = Math.max(0, ...first.longTasks.filter((t) => t.start <= first.started).map((t) => t.duration));
-  figures.firstVisit = { ms: Math.round(first.started), bytes: total, files: { ...bytes }, longestTaskMs: Math.round(longest) };
+  // The least time a link of this speed and delay needs for what the board needs: its bytes and two round trips.
+  const floorMs = (first.beforeBoard * 8) / (NETWORK.downloadThroughput * 8) * 1000 + 2 * NETWORK.latency;
+  figures.firstVisit = {
+    ms: Math.round(first.started), floorMs: Math.round(floorMs), toFloor: +(first.started / floorMs).toFixed(2),
+    bytes: total, filesBytes: files, beforeBoardBytes: first.beforeBoard, beforeBoardFiles: first.earlyFiles, sent, longestTaskMs: Math.round(longest),
+  };
 
   assert.deepEqual(first.refused, [], 'the page runs within its security policy');
   assert.ok(longest <= BUDGET.longestTaskMs, `the longest task before the board took ${longest} ms`);
   assert.ok(total <= BUDGET.firstVisitBytes, `first visit transferred ${total} bytes`);
+  assert.ok(total <= BUDGET.trafficPerFileBytes * files, `first visit sent ${total} bytes for files of ${files}: ${JSON.stringify(sent)}`);
+  assert.ok(first.beforeBoard <= BUDGET.beforeBoardBytes, `${first.beforeBoard} bytes came before the board`);
+  assert.ok(Object.keys(sent).some((name) => name.startsWith('sounds.')), 'the sounds were fetched');
   assert.ok(first.started <= BUDGET.firstVisitMs, `first visit reached the board after ${first.started} ms`);
   const widths = [...new Set(first.bar)].map((w) => parseFloat(w)).filter((w) => w > 0 && w < 100);
   assert.ok(widths.length >= 5, `the loading bar moved through ${widths.join(', ')}`);
@@ -221,11 +244,9 @@ test('a first visit fits the budgets, a second comes from the store, and it star
   assert.deepEqual(injected, { ran: false, directive: 'script-src-elem' });
 
   // Another day: the page and the game come from the service worker's store.
-  await cdp.send('Network.setBypassServiceWorker', { bypass: false });
-  await cdp.send('Network.setCacheDisabled', { cacheDisabled: false });
-  for (const k of Object.keys(bytes)) delete bytes[k];
+  traffic.length = 0;
   const second = await visit(page, 'phone-second.png');
-  figures.secondVisit = { ms: Math.round(second.started), bytesFromNetwork: Object.values(bytes).reduce((a, b) => a + b, 0) };
+  figures.secondVisit = { ms: Math.round(second.started), bytesFromNetwork: traffic.reduce((n, t) => n + t.bytes, 0) };
   assert.ok(second.started <= BUDGET.secondVisitMs, `second visit reached the board after ${second.started} ms`);
 
   // No network at all.
@@ -248,5 +269,48 @@ test('in landscape the game fills the turned screen', async () => {
     assert.deepEqual(canvas, [PHONE.height * PHONE.scale, PHONE.width * PHONE.scale]);
   } finally {
     await page.close();
+  }
+});
+
+// A new build put on the server while a first visit is under way: what the
+// page keeps for offline play is one whole build, and it starts offline.
+test('a build put on the server during a first visit leaves a whole one for offline play', async () => {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'slidecoop-deploy-'));
+  // The next build: the same game with a changed style sheet, made by the build's own last step.
+  const templates = path.join(work, 'web');
+  fs.cpSync(path.join(root, 'web'), templates, { recursive: true });
+  fs.appendFileSync(path.join(templates, 'page.css'), '/* the next build */\n');
+  const next = path.join(work, 'next');
+  execFileSync('python3', [path.join(templates, 'finish_page.py'), templates, path.join(root, 'data'),
+    path.join(webDir, 'obj', 'linked'), path.join(webDir, 'obj', 'sounds'), next]);
+  const nextStyle = fs.readdirSync(next).find((f) => /^page\.[0-9a-f]{10}\.css$/.test(f));
+  // The server's folder is a link, turned to the next build in one step.
+  const site = path.join(work, 'site');
+  const point = (dir) => {
+    fs.symlinkSync(dir, site + '.new');
+    fs.renameSync(site + '.new', site);
+  };
+  point(webDir);
+  const host = await startServer({ root: site, host: '127.0.0.1', port: 0 });
+  const phone = await launchPhone(path.join(work, 'profile'));
+  try {
+    const page = phone.pages()[0] || (await phone.newPage());
+    await page.goto(`http://127.0.0.1:${host.address().port}/`);
+    await page.waitForFunction(() => document.getElementById('loading').classList.contains('done'), null, {
+      timeout: LIMIT,
+    });
+    point(next);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await phone.setOffline(true);
+    await page.reload();
+    await page.waitForFunction(() => document.getElementById('loading').classList.contains('done'), null, {
+      timeout: LIMIT,
+    });
+    const style = await page.evaluate(() => document.querySelector('link[rel=stylesheet]').getAttribute('href'));
+    assert.equal(style, nextStyle, 'the page kept is the next build');
+  } finally {
+    await phone.close();
+    await new Promise((resolve) => host.close(resolve));
+    fs.rmSync(work, { recursive: true, force: true });
   }
 });
