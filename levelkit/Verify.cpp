@@ -153,10 +153,13 @@ VerifyResult Verify(const std::vector<std::filesystem::path>& dirs, const Verify
 
             // Each record is checked in a game of its own, side by side.
             std::vector<std::vector<std::string>> problems(files.size());
+            // (A name of its own: clang 14, which the fuzz build uses, cannot
+            // capture a structured binding.)
+            const std::string& folderKind = kind;
             OnAllCores(files.size(), [&](std::size_t i) {
                 try {
                     const Level level = ReadLevelFile(files[i]);
-                    problems[i] = CheckRecord(level, files[i].string(), kind, options);
+                    problems[i] = CheckRecord(level, files[i].string(), folderKind, options);
                 } catch (const LevelFileError& e) {
                     problems[i].push_back(e.what());
                 }

@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
     AddGenerateCommand(app);
     AddPlayCommand(app);
     AddAnalyzeCommand(app);
+    AddCodeCommands(app);
     slidecoop::app::CheckNumberOptions(app);
 
     const int status = Run(app, argc, argv);
