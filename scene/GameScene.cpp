@@ -7,6 +7,7 @@
 #include "input/Tutorial.h"
 #include "rules/PlayerController.h"
 #include "save/SaveData.h"
+#include "scene/Assist.h"
 #include "scene/BoardScene.h"
 #include "scene/Layout.h"
 #include "scene/Screens.h"
@@ -84,6 +85,12 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     ScreenObjects screens = BuildScreens(scene, canvas, screenOptions);
     WireScreens(screens, generator.get(), tutorial.get());
     screens.root->AddComponent<GameKeys>()->screens = screens;
+    auto header = screens.hud->AddComponent<MoveHeader>();
+    header->manager = manager;
+    header->generator = generator;
+    header->moves = screens.moves;
+    header->par = screens.par;
+    header->parPill = screens.parPill;
     auto layout = canvas->AddComponent<GameLayout>();
     layout->background = background;
     layout->board = board;

@@ -49,12 +49,17 @@ constexpr float kTutorialRise = 482;     // the tutorial header's
 constexpr float kButtonPitch = 330;      // between the buttons of a row
 constexpr float kButtonHalfHeight = 88;  // of a round button
 constexpr float kTitleHalfHeight = 65;
+constexpr float kTitleHalfWidth = 260;
 // The hint header holds three lines (the longest hints), the tutorial's two;
 // their text keeps clear of the pill's rounded ends.
 constexpr Vec2 kHintHeaderSize{1000, 150};
 constexpr Vec2 kTutorialHeaderSize{1000, 124};
 constexpr Vec2 kHeaderTextInset{140, 12};
 constexpr float kGap = 14;  // between the board and what is around it
+// The move counter and the par: beside the title plate on a portrait
+// canvas, under it in a landscape column.
+constexpr float kTallyBesideTitle = kTitleHalfWidth + 14 + kTallyPill.x / 2;
+constexpr float kTallyColumnX = 10 + kTallyPill.x / 2;
 constexpr float kSideMargin = 40;
 
 // A landscape canvas has the controls in a column on the right.
@@ -240,10 +245,18 @@ void GameLayout::ArrangeHud(const Canvas& canvas) {
         pitch = kColumnPitch;
         hint = kColumnHintSize;
         tutorial = kColumnTutorialSize;
-        hintY = top - kTitleDrop - kTitleHalfHeight - kGap - hint.y / 2;
+        hintY = top - kTitleDrop - kTitleHalfHeight - kGap - kTallyPill.y - kGap - hint.y / 2;
         tutorialY = bottom + kControlsRise + kButtonHalfHeight + kGap + tutorial.y / 2;
     }
     if (s.title) Place(s.title->gameObject().parentRef(), centre, top - kTitleDrop);
+    if (canvas.landscape()) {
+        const float y = top - kTitleDrop - kTitleHalfHeight - kGap - kTallyPill.y / 2;
+        Place(s.movesPill, centre - kTallyColumnX, y);
+        Place(s.parPill, centre + kTallyColumnX, y);
+    } else {
+        Place(s.movesPill, centre - kTallyBesideTitle, top - kTitleDrop);
+        Place(s.parPill, centre + kTallyBesideTitle, top - kTitleDrop);
+    }
     Place(s.hintHeader, centre, hintY);
     SizeHeader(s.hintHeader, hint, {hint.x - kHeaderTextInset.x, hint.y - kHeaderTextInset.y});
     Place(s.tutorialHeader, centre, tutorialY);

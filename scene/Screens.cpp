@@ -290,6 +290,17 @@ void BuildHud(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
 
     out.hintHeader = HeaderBar(scene, "HintHeader", "HintText", out.hud, 0, 34, out.hintText);
 
+    // "Moves 3" and "Par 7" in white on dark pills; MoveHeader keeps the numbers.
+    auto pill = [&](const std::string& name, const std::string& key, ObjectRef& object) {
+        object = Picture(scene, name + "Pill", out.hud, {}, "CardLabel", kTallyPill);
+        auto label =
+            Label(scene, name, object, {0, 2, 0}, key, {32, {kTallyPill.x - 24, kTallyPill.y - 16}, kWhite, true});
+        label->IsLeftAdditional = false;
+        return label;
+    };
+    out.moves = pill("Moves", "Moves", out.movesPill);
+    out.par = pill("Par", "Par", out.parPill);
+
     auto controls = Obj(scene, "Controls", out.hud);
     out.undo = RoundButton(scene, "Undo", controls, {}, "Blue", "IconUndo", [] {
         if (Manager::Use && Manager::Use->LevelGenerator) Manager::Use->LevelGenerator->OnUndoButtonClick();

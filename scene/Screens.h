@@ -32,6 +32,9 @@ struct ScreensOptions {
     std::vector<std::string> languages{"en", "ru", "de", "es", "fr"};
 };
 
+// The pills of the move counter and the par beside the title.
+constexpr platform::Vec2 kTallyPill{250, 96};
+
 struct ScreenObjects {
     template <class T>
     using Ref = platform::Ref<T>;
@@ -45,6 +48,9 @@ struct ScreenObjects {
     Ref<Translate> title;  // the board generator's title label
     ObjectRef hintHeader;
     Ref<platform::Text> hintText;
+    // The moves of this attempt and the board's par, beside the title.
+    ObjectRef movesPill, parPill;
+    Ref<Translate> moves, par;
     Ref<platform::Button> undo, replay, hints, levels, characters, settings;
 
     // The tutorial's pieces (its component takes them in WireScreens).

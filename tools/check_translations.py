@@ -40,6 +40,8 @@ CODE_KEYS = {
     "Tutorial-Hint-1": [],
     "Tutorial-Hint-2": [],
     "Tutorial-Hint-3": [],
+    "Win-Tally": ["{0}", "{1}"],
+    "No-Win": [],
 }
 
 # The first start picks one of these, so they must always ship.

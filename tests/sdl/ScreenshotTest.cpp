@@ -66,10 +66,16 @@ int GrassPixels(const Shot& shot) {
 struct Difference {
     int inside = 0, outside = 0;  // pixels that differ, inside and outside the board area
 };
-Difference Compare(const Shot& a, const Shot& b) {
+struct PixelBox {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool Holds(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+};
+// Pixels in `skip` are not compared.
+Difference Compare(const Shot& a, const Shot& b, PixelBox skip = {}) {
     Difference d;
     for (int y = 0; y < a.surface->h; ++y)
         for (int x = 0; x < a.surface->w; ++x) {
+            if (skip.Holds(x, y)) continue;
             Rgb p = PixelAt(a.surface, x, y), q = PixelAt(b.surface, x, y);
             if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) <= 30) continue;
             bool inBoard = x >= kBoardLeft && x < kBoardRight && y >= kBoardTop && y < kBoardBottom;
@@ -128,13 +134,26 @@ TEST_F(ScreenshotTest, FirstStartDrawsTheBoardAndSavesProgressAtTheQuit) {
 TEST_F(ScreenshotTest, MovesChangeOnlyTheBoardAndAScreenCoversIt) {
     TempDir a, b, c;
     ASSERT_EQ(Screenshot("still.png", {"--size", "270x480", "--level", "2"}, a.path), 0);
-    ASSERT_EQ(Screenshot("moved.png", {"--size", "270x480", "--level", "2", "--moves", "L"}, b.path), 0);
+    const fs::path layout = out.path / "moved.json";
+    ASSERT_EQ(Screenshot("moved.png",
+                         {"--size", "270x480", "--level", "2", "--moves", "L", "--layout", layout.string()}, b.path),
+              0);
     ASSERT_EQ(Screenshot("levels.png", {"--size", "270x480", "--level", "2", "--screen", "levels"}, c.path), 0);
     Shot still(out.path / "still.png"), moved(out.path / "moved.png"), levels(out.path / "levels.png");
     ASSERT_TRUE(still.surface && moved.surface && levels.surface);
-    Difference move = Compare(still, moved);
+    // The move counter counts the move; nothing else around the board changes.
+    PixelBox counter;
+    std::ifstream layoutFile(layout);
+    const nlohmann::json frame = nlohmann::json::parse(layoutFile);
+    for (const auto& e : frame["elements"])
+        if (e["name"] == "Canvas/Screens/Hud/MovesPill")
+            counter = {static_cast<int>(e["rect"][0]) - 1, static_cast<int>(e["rect"][1]) - 1,
+                       static_cast<int>(e["rect"][2]) + 3, static_cast<int>(e["rect"][3]) + 3};
+    ASSERT_GT(counter.w, 0) << "the move counter is drawn";
+    Difference move = Compare(still, moved, counter);
     EXPECT_GT(move.inside, 300) << "the character has slid to another cell";
-    EXPECT_EQ(move.outside, 0) << "nothing around the board changes";
+    EXPECT_EQ(move.outside, 0) << "nothing around the board changes but the move counter";
+    EXPECT_GT(Compare(still, moved).outside, 0) << "the move counter shows the move";
     Difference screen = Compare(still, levels);
     EXPECT_GT(screen.inside, (kBoardRight - kBoardLeft) * (kBoardBottom - kBoardTop) * 8 / 10)
         << "the level screen hides the board";
