@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Files.h"
+#include "platform/JsonText.h"
 
 namespace slidecoop {
 
@@ -213,7 +214,7 @@ Level ReadLevel(const std::string& text, const std::string& file, const std::str
     }
     r.Float("Scale", level.Scale);
     if (!(level.Scale >= Level::kMinScale && level.Scale <= Level::kMaxScale))
-        throw LevelFileError(file, -1, "Scale", "must be from 0.1 to 1, is " + root.at("Scale").dump());
+        throw LevelFileError(file, -1, "Scale", "must be from 0.1 to 1, is " + platform::JsonText(root.at("Scale")));
     r.Enum<GroundColorNamed>("Ground", level.Ground, "GroundColor");
     r.Enum<GroundColorNamed>("Finish", level.Finish, "GroundColor");
     r.String("LevelKey", level.LevelKey);
@@ -288,13 +289,14 @@ std::string WriteLevel(const Level& level) {
     for (auto it = record.begin(); it != record.end(); ++it) {
         if (!first) out += ",\n";
         first = false;
-        out += "  " + nlohmann::ordered_json(it.key()).dump() + ": ";
+        out += "  " + platform::JsonText(nlohmann::ordered_json(it.key())) + ": ";
         if (it.key() == "InteractableObjects") {
             out += "[";
-            for (std::size_t i = 0; i < it->size(); ++i) out += (i ? ",\n    " : "\n    ") + (*it)[i].dump();
+            for (std::size_t i = 0; i < it->size(); ++i)
+                out += (i ? ",\n    " : "\n    ") + platform::JsonText((*it)[i]);
             out += it->empty() ? "]" : "\n  ]";
         } else {
-            out += it->dump();
+            out += platform::JsonText(*it);
         }
     }
     return out + "\n}\n";

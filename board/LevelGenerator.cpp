@@ -83,9 +83,10 @@ void LevelGenerator::BuildBoard(const Level& level, int index) {
             if (!cell) throw std::logic_error("a ground tile template has no Cell");
             try {
                 cell->SetData(entry, k, entry.Flip, entry.SnakeDeath, false);
-            } catch (const std::exception&) {
+            } catch (const std::exception& e) {
                 // A square that cannot be filled stays as far as it got; the
                 // rest of the board is still built.
+                scene().LogError("square " + std::to_string(k) + " of the board cannot be filled: " + e.what());
             }
             cell->SetSides(level.LevelWidth, k, level.LevelHeight, c);
         }

@@ -231,7 +231,8 @@ void Manager::LoadMap(bool isReplay) {
         try {
             const InteractableObject& entry = snapshot.at(i);
             PlayCells[i]->SetData(entry, static_cast<int>(i), entry.Flip, entry.SnakeDeath, entry.IsOpened);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            scene().LogError("square " + std::to_string(i) + " cannot be set back: " + e.what());
         }
     }
     if (isReplay)

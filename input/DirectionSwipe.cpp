@@ -14,6 +14,12 @@ std::string CharacterSprite(int id, int picture) {
     return "_Skins/Char_" + std::to_string(id) + "_" + std::to_string(picture);
 }
 
+int StoredCharacter(int whenMissing) {
+    if (!SaveData::Use) return whenMissing;
+    const int id = SaveData::Use->GetInt("current-skin", whenMissing);
+    return id == whenMissing || (id >= 1 && id <= kCharacterCount) ? id : 1;
+}
+
 bool DirectionSwipe::InputAccepted() {
     const Manager* m = Manager::Use;
     if (!m || !m->IsCanSwipe || m->IsPlayerDead || m->isForcePlay) return false;
@@ -24,8 +30,17 @@ bool DirectionSwipe::InputAccepted() {
 }
 
 void DirectionSwipe::Start() {
-    int id = SaveData::Use ? SaveData::Use->GetInt("current-skin", 1) : 1;
-    SetNewSkin(id);
+    const std::string stored = SaveData::Use ? SaveData::Use->GetString("current-skin", "1") : "1";
+    long long id = 0;
+    if (!SaveData::ParseInt(stored, 1, kCharacterCount, id)) {
+        // A number that names no character (a damaged or hand-edited save):
+        // the first character plays, and the stored number stays until the
+        // player picks one.
+        scene().LogError("the stored character " + stored + " does not exist: character 1 plays");
+        Wear(1);
+        return;
+    }
+    SetNewSkin(static_cast<int>(id));
 }
 
 void DirectionSwipe::Update() {
@@ -87,9 +102,13 @@ void DirectionSwipe::PlayerRotate(int direction) {
 }
 
 void DirectionSwipe::SetNewSkin(int id) {
+    Wear(id);
+    if (SaveData::Use) SaveData::Use->SetString("current-skin", std::to_string(id));
+}
+
+void DirectionSwipe::Wear(int id) {
     m_playerFront = CharacterSprite(id, 1);
     m_playerBack = CharacterSprite(id, 2);
-    if (SaveData::Use) SaveData::Use->SetString("current-skin", std::to_string(id));
     // Before the first board the character does not exist yet; it takes its
     // facing when it is placed.
     if (PlayerImage) PlayerRotate(static_cast<int>(Direction::Right));

@@ -37,6 +37,8 @@ public:
 private:
     // Whether input is taken this frame (apart from the number of fingers).
     static bool InputAccepted();
+    // Character id's pictures, without storing it.
+    void Wear(int id);
 
     std::string m_playerFront;  // sprite names
     std::string m_playerBack;
@@ -44,5 +46,12 @@ private:
 
 // Sprite of character n: "_Skins/Char_{n}_1" front, "_2" back, "_3" locked icon.
 std::string CharacterSprite(int id, int picture);
+
+// The characters are numbered 1 to 24 (three pages of the character screen).
+constexpr int kCharacterCount = 24;
+// The stored "current-skin" (read with `whenMissing`, as the save store reads
+// a missing key), or character 1 when the stored number names no character;
+// the stored text is left as it is.
+int StoredCharacter(int whenMissing = 1);
 
 }  // namespace slidecoop

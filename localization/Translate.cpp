@@ -35,8 +35,9 @@ void Translate::TranslateByKey() {
         }
         if (IsUpper) text = ToUpperText(text);
         label->text = text;
-    } catch (...) {
+    } catch (const std::exception& e) {
         // A label that cannot render keeps what it showed.
+        if (IsAlive()) scene().LogError("the text of " + gameObject().name + " cannot be translated: " + e.what());
     }
 }
 
@@ -66,8 +67,9 @@ void CurrentVersion::Translate() {
         std::string version;
         if (auto* app = scene().services().app) version = app->Version();
         label->text = FormatText(Localization::Use().Translate("Version"), {version});
-    } catch (...) {
+    } catch (const std::exception& e) {
         // A broken format text leaves the label as it was.
+        scene().LogError(std::string("the version label cannot be written: ") + e.what());
     }
 }
 

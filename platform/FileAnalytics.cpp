@@ -1,13 +1,17 @@
 #include "platform/FileAnalytics.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <nlohmann/json.hpp>
 
 #include "platform/FileSettings.h"
+#include "platform/JsonText.h"
 
 namespace slidecoop::platform {
 
@@ -36,28 +40,40 @@ std::string FileAnalytics::TimeText(std::chrono::system_clock::time_point t) {
     return buf;
 }
 
+FileAnalytics::~FileAnalytics() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+void FileAnalytics::Close() {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+}
+
 void FileAnalytics::LogEvent(const std::string& name) {
-    if (!m_enabled) return;
-    if (!m_out.is_open()) {
+    if (!m_enabled || m_file.empty()) return;
+    if (m_fd < 0) {
         if (m_file.has_parent_path()) MakePrivateFolder(m_file.parent_path());
-        // The file is the player's alone, and a link in its place is not followed.
-        const int fd = ::open(m_file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            ::close(fd);
-            m_out.open(m_file, std::ios::binary | std::ios::app);
+        // The file is the player's alone, a link in its place is not
+        // followed, and opening never waits (a FIFO would wait for a reader).
+        m_fd = ::open(m_file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        struct stat info {};
+        if (m_fd < 0) {
+            m_problem = "could not open " + m_file.string() + ": " + std::strerror(errno);
+        } else if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            m_problem = "could not open " + m_file.string() + ": it is not a regular file";
+            Close();
         }
-        if (fd < 0 || !m_out) {
-            m_problem = "could not open " + m_file.string();
-            m_out = std::ofstream();
-            return;
-        }
+        if (m_fd < 0) return;
     }
     nlohmann::json line = {{"event", name}, {"time", TimeText(m_now())}};
     // Names come from the game, but a stray byte must not make the line unreadable.
-    m_out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    m_out.flush();
-    m_problem = m_out ? "" : "could not write " + m_file.string();
-    if (!m_out) m_out = std::ofstream();
+    const std::string text = JsonText(line) + '\n';
+    // One write appends the whole line at once.
+    ssize_t n = -1;
+    do n = ::write(m_fd, text.data(), text.size());
+    while (n < 0 && errno == EINTR);
+    m_problem = n == static_cast<ssize_t>(text.size()) ? "" : "could not write " + m_file.string();
+    if (!m_problem.empty()) Close();
 }
 
 }  // namespace slidecoop::platform

@@ -1,7 +1,6 @@
 #pragma once
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 
 #include "platform/Services.h"
@@ -16,7 +15,11 @@ class FileAnalytics : public IAnalytics {
 public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
 
+    // An empty path writes nothing (there is no folder to keep the file in).
     explicit FileAnalytics(std::filesystem::path file, Clock now = std::chrono::system_clock::now);
+    ~FileAnalytics() override;
+    FileAnalytics(const FileAnalytics&) = delete;
+    FileAnalytics& operator=(const FileAnalytics&) = delete;
 
     // Nothing to check on the desktop; the folder is created on the first event.
     std::shared_ptr<AsyncOperation> CheckDependencies() override;
@@ -36,7 +39,8 @@ private:
     std::filesystem::path m_file;
     Clock m_now;
     bool m_enabled = true;
-    std::ofstream m_out;
+    void Close();
+    int m_fd = -1;
     std::string m_problem;
 };
 

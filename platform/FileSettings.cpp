@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/Files.h"
+#include "platform/JsonText.h"
 
 namespace slidecoop::platform {
 
@@ -81,6 +82,7 @@ private:
 }  // namespace
 
 FileSettings::FileSettings(std::filesystem::path file) : m_file(std::move(file)) {
+    if (m_file.empty()) return;
     std::string problem;
     if (auto read = ReadFile(&problem, &m_notice))
         values = std::move(*read);
@@ -157,6 +159,7 @@ std::map<std::string, std::string> FileSettings::Merged() {
 
 void FileSettings::Save() {
     ++saves;
+    if (m_file.empty()) return;
     const auto folder = m_file.parent_path();
     m_problem = MakePrivateFolder(folder);
     if (!m_problem.empty()) return;
@@ -176,8 +179,7 @@ void FileSettings::Save() {
         }
         for (auto& file : left) std::filesystem::remove(file, ec);
     }
-    // Text that is not UTF-8 is kept as replacement characters rather than lost whole.
-    m_problem = WriteFileAtomically(m_file, j.dump(1, ' ', false, nlohmann::json::error_handler_t::replace), 0600);
+    m_problem = WriteFileAtomically(m_file, JsonText(j, 1), 0600);
     if (!m_problem.empty()) return;
     m_base = values;
     if (saved) saved();

@@ -19,7 +19,8 @@ public:
     std::map<std::string, std::string> values;
 };
 
-// Settings in one JSON file. Save() writes the whole file anew through
+// Settings in one JSON file (none, with an empty path: they are kept in
+// memory only, for a game that has no folder to save in). Save() writes the whole file anew through
 // WriteFileAtomically (a temporary file of this process alone, 0600, renamed
 // over the old one), so a crash mid-write leaves the old or the new text,
 // never a torn file; missing folders are made private (0700). A file that is

@@ -32,7 +32,8 @@ void PlayerController::ActionMove(Direction direction) {
         const int value = static_cast<int>(direction);
         if (value >= 0 && value <= 3 && m_rules.Leaves(value)) StartCoroutine(MovePlayer(m_rules.OffsetOf(value)));
         Invoke("SetCanSwipe", velocity);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        scene().LogError(std::string("the move cannot be played: ") + e.what());
         // Let the player swipe again rather than lose the input for good.
         StopAllCoroutines();
         SetCanSwipe();

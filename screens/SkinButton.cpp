@@ -67,7 +67,7 @@ void SkinButton::Configure() {
         icon = Picture(3);
         pressable = false;
     }
-    const bool selected = m_id == save->GetInt("current-skin", 0);
+    const bool selected = m_id == StoredCharacter(0);
     if (selected) status = texts.Translate("Selected-Skin");
 
     if (m_button) m_button->interactable = pressable;

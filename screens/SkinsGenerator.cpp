@@ -1,6 +1,7 @@
 #include "screens/SkinsGenerator.h"
 
 #include "flow/Manager.h"
+#include "input/DirectionSwipe.h"
 #include "platform/Scene.h"
 #include "save/SaveData.h"
 #include "screens/SkinButton.h"
@@ -10,7 +11,7 @@ namespace slidecoop {
 int SkinsGenerator::PageOf(int id) { return (id - (id % kPageSize == 0 ? 1 : 0)) / kPageSize; }
 
 void SkinsGenerator::OnEnable() {
-    const int current = SaveData::Use ? SaveData::Use->GetInt("current-skin", 1) : 1;
+    const int current = StoredCharacter();
     m_currentSection = PageOf(current);
     GenerateSkins(m_currentSection);
 }

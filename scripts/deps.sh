@@ -9,7 +9,7 @@ SLIDECOOP_PACKAGES="cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev l
 # The test script's own checks: formatting, translations, the art.
 SLIDECOOP_CHECK_PACKAGES="python3 git clang-format"
 # The fuzz targets (clang with libFuzzer and the sanitizers' runtime).
-SLIDECOOP_FUZZ_PACKAGES="clang-14 libclang-rt-14-dev"
+SLIDECOOP_FUZZ_PACKAGES="clang-14 libclang-rt-14-dev python3"
 # The browser build: emscripten, the Debian sources of SDL2 (apt-get source
 # unpacks them with dpkg-source), the fonts cut down, sounds re-encoded, files
 # compressed, the page's icons drawn from SVG, and node for the local server.

@@ -24,14 +24,16 @@ platform::Routine AnalyticsController::EnableWhenReady() {
     std::shared_ptr<platform::AsyncOperation> check;
     try {
         check = scene().services().analytics->CheckDependencies();
-    } catch (...) {
+    } catch (const std::exception& e) {
+        scene().LogError(std::string("analytics cannot be checked: ") + e.what());
     }
     while (check && !check->done) co_await platform::Wait::NextFrame();
     // Collection goes on whatever the check found; a service that cannot run
     // simply loses the events.
     try {
         if (auto* analytics = scene().services().analytics) analytics->SetEnabled(true);
-    } catch (...) {
+    } catch (const std::exception& e) {
+        scene().LogError(std::string("analytics cannot be switched on: ") + e.what());
     }
 }
 
@@ -50,8 +52,9 @@ void AnalyticsController::LogEvent(LogType type, int number) {
     try {
         if (!IsAlive()) return;
         if (auto* analytics = scene().services().analytics) analytics->LogEvent(EventName(type, number));
-    } catch (...) {
+    } catch (const std::exception& e) {
         // The game never waits on or fails for its analytics.
+        if (IsAlive()) scene().LogError("event " + EventName(type, number) + " cannot be logged: " + e.what());
     }
 }
 

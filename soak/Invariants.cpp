@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "flow/SnapshotEntry.h"
+#include "platform/JsonText.h"
 #include "rules/PlayerController.h"
 
 namespace slidecoop::soak {
@@ -85,8 +86,8 @@ std::string BoardDifference(const std::vector<InteractableObject>& expected,
         return std::to_string(actual.size()) + " cells where " + std::to_string(expected.size()) + " were expected";
     for (size_t i = 0; i < expected.size(); ++i)
         if (!(AsRestored(expected[i]) == AsRestored(actual[i])))
-            return "cell " + std::to_string(i) + " is " + ToJson(actual[i]).dump() + ", expected " +
-                   ToJson(expected[i]).dump();
+            return "cell " + std::to_string(i) + " is " + platform::JsonText(ToJson(actual[i])) + ", expected " +
+                   platform::JsonText(ToJson(expected[i]));
     return "";
 }
 

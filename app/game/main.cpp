@@ -9,6 +9,7 @@
 #include "app/NumberOptions.h"
 #include "board/Level.h"
 #include "platform/Files.h"
+#include "platform/JsonText.h"
 #include "platform/sdl/Desktop.h"
 #include "platform/sdl/FrameLayout.h"
 #include "save/SaveMerge.h"
@@ -161,10 +162,7 @@ int Play(int argc, char** argv) {
             desktop.onScreenshot = [&](platform::Scene& s, const platform::sdl::Renderer& drawer) {
                 auto tiles = scene::FindBoardTiles(s);
                 const auto frame = platform::sdl::DescribeFrame(drawer, options.width, options.height, tiles.get());
-                // Texts that are not UTF-8 (a translation in another encoding)
-                // show as replacement characters.
-                const std::string problem = platform::WriteFileAtomically(
-                    layout, frame.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+                const std::string problem = platform::WriteFileAtomically(layout, platform::JsonText(frame, 1) + "\n");
                 layoutWritten = problem.empty();
                 if (!layoutWritten) desktop.log.Error(problem);
             };

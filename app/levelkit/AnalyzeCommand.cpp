@@ -20,6 +20,7 @@
 #include "board/LevelFile.h"
 #include "levelkit/Analyze.h"
 #include "levelkit/Solver.h"
+#include "platform/JsonText.h"
 
 namespace slidecoop::levelkit {
 
@@ -382,11 +383,11 @@ void RunAnalyze(const AnalyzeArgs& args) {
 
     if (args.json) {
         if (records.size() == 1) {
-            std::cout << Json(records[0]).dump(2) << "\n";
+            std::cout << platform::JsonText(Json(records[0]), 2) << "\n";
         } else {
             auto all = nlohmann::ordered_json::array();
             for (const Record& r : records) all.push_back(Json(r));
-            std::cout << all.dump(2) << "\n";
+            std::cout << platform::JsonText(all, 2) << "\n";
         }
         return;
     }

@@ -7,6 +7,7 @@
 
 #include "app/levelkit/Commands.h"
 #include "board/LevelFile.h"
+#include "platform/JsonText.h"
 #include "scene/HeadlessGame.h"
 
 namespace slidecoop::levelkit {
@@ -48,7 +49,7 @@ void Run(const PlayOptions& options) {
         std::cerr << "levelkit: move " << report.movesPlayed << " did not come to rest; the run stopped there\n";
 
     if (options.json) {
-        std::cout << scene::ReportJson(report).dump(2) << "\n";
+        std::cout << platform::JsonText(scene::ReportJson(report), 2) << "\n";
         return;
     }
     std::cout << "outcome: " << report.outcome << "\n"

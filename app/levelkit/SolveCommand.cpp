@@ -12,6 +12,7 @@
 #include "levelkit/AllCores.h"
 #include "levelkit/Generator.h"
 #include "levelkit/Solver.h"
+#include "platform/JsonText.h"
 
 namespace slidecoop::levelkit {
 
@@ -57,7 +58,7 @@ Solved SolveFile(const std::string& file, const SolveArgs& args) {
         j["statesExplored"] = r.explored;
         j["statesSeen"] = r.distinct;
         j["seconds"] = r.seconds;
-        out.line = j.dump();
+        out.line = platform::JsonText(j);
     } else if (r.solved) {
         // Several records: each key says whose it is.
         out.line = (args.files.size() > 1 ? file + ": " : "") + MakeKey(r.moves);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <climits>
@@ -12,6 +13,7 @@
 
 #include "platform/FileAnalytics.h"
 #include "platform/HitTest.h"
+#include "platform/sdl/DisplayLoss.h"
 #include "platform/sdl/Renderer.h"
 #include "platform/sdl/RendererChoice.h"
 
@@ -80,11 +82,28 @@ bool HasDisplay() {
 #endif
 }
 
+// A closed terminal (SIGHUP) ends the game as SIGTERM does: SDL turns that
+// into a quit, and the quit saves. A hang-up ignored from the start (nohup)
+// stays ignored.
+void EndOnHangUp() {
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+    struct sigaction old {};
+    if (::sigaction(SIGHUP, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) return;
+    struct sigaction hangUp {};
+    hangUp.sa_handler = [](int) { ::raise(SIGTERM); };
+    sigemptyset(&hangUp.sa_mask);
+    ::sigaction(SIGHUP, &hangUp, nullptr);
+#endif
+}
+
 }  // namespace
 
-std::filesystem::path DefaultSaveDir() {
+std::filesystem::path DefaultSaveDir(std::string* problem) {
     char* path = SDL_GetPrefPath("SlideCoop", "SlideCoop");
-    if (!path) return std::filesystem::current_path() / "save";
+    if (!path) {
+        if (problem) *problem = SDL_GetError();
+        return {};
+    }
     std::filesystem::path out(path);
     SDL_free(path);
     return out;
@@ -131,9 +150,16 @@ Desktop::Desktop(DesktopOptions options)
         if (m_noDisplay) m_problem = "there is no display to open the window on";
     }
 
-    std::filesystem::path saveDir = m_options.saveDir.empty() ? DefaultSaveDir() : m_options.saveDir;
-    if (auto problem = MakePrivateFolder(saveDir); !problem.empty()) log.Error("save " + problem);
-    settings = std::make_unique<FileSettings>(saveDir / "settings.json");
+    std::string noFolder;
+    std::filesystem::path saveDir = m_options.saveDir.empty() ? DefaultSaveDir(&noFolder) : m_options.saveDir;
+    if (saveDir.empty())
+        // No home (HOME and XDG_DATA_HOME unset, or not folders): the game
+        // plays, but keeps nothing; it never guesses a folder of its own.
+        log.Error("there is no folder to keep progress in (" + noFolder +
+                  "): this game is not saved; --save-dir DIR keeps it in DIR");
+    else if (auto problem = MakePrivateFolder(saveDir); !problem.empty())
+        log.Error("save " + problem);
+    settings = std::make_unique<FileSettings>(saveDir.empty() ? saveDir : saveDir / "settings.json");
     if (!settings->problem().empty()) {
         // The next save would write over the unreadable file: keep it aside
         // so whatever progress it still holds can be recovered by hand.
@@ -141,7 +167,9 @@ Desktop::Desktop(DesktopOptions options)
         auto kept = KeepAside(settings->file());
         if (!kept.empty()) log.Error("the unreadable settings file is kept as " + kept.string());
     }
-    analytics = std::make_unique<FileAnalytics>(saveDir / "events.jsonl");
+    if (!settings->notice().empty()) log.Error(settings->notice());
+    analytics = std::make_unique<FileAnalytics>(saveDir.empty() ? saveDir : saveDir / "events.jsonl");
+    EndOnHangUp();
 
     audio = std::make_unique<MixerAudio>(resources, log);
     resources.audio = audio.get();
@@ -441,6 +469,10 @@ int Desktop::Run() {
         log.Info(std::string("drawing with ") + info.name +
                  ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? " (vsync)" : "") + ": " + choice.why);
     m_drawer = std::make_unique<Renderer>(m_renderer, resources, log);
+    WhenDisplayIsLost(m_window, [this] {
+        log.Error("the display connection is lost: saving, then the game ends");
+        EndScene();
+    });
 
     auto updateSpace = [&] {
         int pw = 0, ph = 0, ww = 0, wh = 0;

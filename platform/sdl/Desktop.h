@@ -142,8 +142,9 @@ private:
     float m_pointerScaleX = 1, m_pointerScaleY = 1;
 };
 
-// Where the per-user data of the game lives (SDL's preference folder).
-std::filesystem::path DefaultSaveDir();
+// Where the per-user data of the game lives (SDL's preference folder), or
+// empty when there is none, and *problem says why.
+std::filesystem::path DefaultSaveDir(std::string* problem = nullptr);
 // The installed data folder (beside the program, or share/slidecoop/data
 // above it) when there is one, else fallback.
 std::filesystem::path FindDataDir(const std::filesystem::path& fallback);

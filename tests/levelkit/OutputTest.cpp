@@ -85,6 +85,21 @@ TEST_F(Output, PathsThatCannotTakeARecordAreRefusedBeforeTheWork) {
     EXPECT_EQ(slidecoop::testing::FileBytes(file), "x");
 }
 
+// A name or a text that is not UTF-8 comes out with replacement characters.
+TEST_F(Output, BytesThatAreNotUtf8AreShownAsReplacementCharacters) {
+    slidecoop::testing::TempFolder folder{"levelkit-output"};
+    const fs::path record = folder.path / "Level \xff\xfe.json";
+    fs::copy_file(kFixtures + "/verify/_Levels/Level 1.json", record);
+    for (const std::string& args : std::vector<std::string>{"solve --json", "analyze --json"}) {
+        std::string out;
+        EXPECT_EQ(Run(args + " '" + record.string() + "'", &out), 0) << args << ": " << out;
+        EXPECT_NE(out.find("Level \xef\xbf\xbd\xef\xbf\xbd.json"), std::string::npos) << args << ": " << out;
+    }
+    std::string out;
+    EXPECT_EQ(Run("generate --seed 3 --hint $(printf 'hint_\\351t\\351')", &out), 0) << out;
+    EXPECT_NE(out.find("\"HintKey\": \"hint_\xef\xbf\xbdt\xef\xbf\xbd\""), std::string::npos) << out;
+}
+
 TEST_F(Output, NumbersThatDoNotFitTheirOptionAreBadUsage) {
     for (const std::string& args : std::vector<std::string>{
              "solve --max-states 18446744073709551616 " + level, "solve --max-states -1 " + level,

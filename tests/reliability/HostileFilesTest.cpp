@@ -87,6 +87,35 @@ TEST_P(HostileFiles, InPlaceOfTheSettingsStartEmptySettingsWithTheReason) {
 INSTANTIATE_TEST_SUITE_P(Kinds, HostileFiles, ::testing::ValuesIn(kHostileFiles),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Settings files that are JSON but not quite what the game writes: progress
+// that is not text is not the game's to read (the desktop keeps the file
+// aside), and a number too large for JSON costs only itself.
+TEST(HostileSave, ValuesThatDoNotFitAreRefusedAloneOrTheWholeFileIsKeptAside) {
+    testing::TempFolder folder{"slidecoop-hostile-files"};
+    const fs::path file = folder.path / "settings.json";
+    const std::string huge(400, '9');
+    const struct {
+        std::string text, application, problem, notice;
+    } cases[] = {
+        {R"({"application": 5})", "", " holds \"application\" that is not text; starting from empty settings", ""},
+        {R"({"application": {"last-level": "3"}})", "",
+         " holds \"application\" that is not text; starting from empty settings", ""},
+        {R"({"application": ["last-level^3"]})", "",
+         " holds \"application\" that is not text; starting from empty settings", ""},
+        {R"({"application": "last-level^3", "other": )" + huge + "}", "last-level^3", "",
+         ": a number too large to read was left out"},
+        {R"({"other": -)" + huge + R"(e99999, "application": "last-level^3"})", "last-level^3", "",
+         ": a number too large to read was left out"},
+    };
+    for (const auto& c : cases) {
+        Write(file, c.text);
+        FileSettings settings(file);
+        EXPECT_EQ(settings.GetString("application", ""), c.application) << c.text;
+        EXPECT_EQ(settings.problem(), c.problem.empty() ? "" : "settings file " + file.string() + c.problem) << c.text;
+        EXPECT_EQ(settings.notice(), c.notice.empty() ? "" : "settings file " + file.string() + c.notice) << c.text;
+    }
+}
+
 // A link planted where the save writes its temporary file is removed, not
 // written through, and the settings file stays a file of the player's alone.
 TEST(HostileSave, APlantedTemporaryLinkIsNeverWrittenThrough) {

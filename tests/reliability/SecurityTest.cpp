@@ -128,15 +128,19 @@ TEST(Security, EveryAcceptedLanguageCodeNamesAFileInsideTheTranslations) {
     EXPECT_GT(accepted, 0);
 }
 
-TEST(Security, AStoredCharacterOnlyNamesCharacterPictures) {
+// A stored character that names none plays as character 1, and the stored
+// text stays as it was (the player's next choice replaces it).
+TEST(Security, AStoredCharacterOnlyNamesCharacterPicturesAndAnUnknownOneIsCharacterOne) {
     HostileData folder("Level^Level");
-    for (const std::string& hostile : {std::string("../../secret"), std::string("-2147483648"),
-                                       std::string("99999999999"), std::string("1/../..")}) {
+    for (const std::string hostile :
+         {"../../secret", "-2147483648", "2147483647", "99999999999", "1/../..", "0", "-1", "25", "999", ""}) {
         Game game(folder, "current-skin^" + hostile + "@tutorial^True@language^en");
         const std::string front = Manager::Use->DirectionSwipe->playerFront();
-        EXPECT_TRUE(IsSafeResourcePath(front)) << front;
-        EXPECT_EQ(front.rfind("_Skins/Char_", 0), 0u) << front;
-        EXPECT_EQ(front.find(".."), std::string::npos) << front;
+        EXPECT_EQ(front, "_Skins/Char_1_1") << hostile;
+        SaveData::Use->SetSaveData();
+        EXPECT_NE(game.platform.settings.GetString("application", "").find("current-skin^" + hostile + "@"),
+                  std::string::npos)
+            << hostile;
     }
 }
 

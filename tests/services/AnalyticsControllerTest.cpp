@@ -66,6 +66,11 @@ TEST_F(AnalyticsControllerTest, AFailingServiceDoesNotDisturbTheGame) {
     own.Activate();
     EXPECT_NO_THROW(headless::RunFrames(own, 2));
     EXPECT_NO_THROW(controller->LogEvent(Kind::LevelCompleted, 5));
+    // Each failure is said once, in one line.
+    const std::vector<std::string> said(platform.log.lines.end() - 3, platform.log.lines.end());
+    EXPECT_EQ(said, (std::vector<std::string>{"error: analytics cannot be checked: no service",
+                                              "error: analytics cannot be switched on: no service",
+                                              "error: event LevelCompleted5 cannot be logged: no service"}));
 
     services.analytics = nullptr;
     Scene none{services};
