@@ -371,11 +371,14 @@ Decoded DecodeShareCode(std::string_view code) {
     // Last, the record reader's own checks (board size, death points, scale,
     // hint count), on the record as it would be written.
     try {
+        // A record's writer shows bytes that are not UTF-8 as replacement
+        // characters; a code carrying them is damaged or foreign. The strict
+        // form of the text throws on them.
+        (void)ToJson(level).dump();
         return {ReadLevel(WriteLevel(level), "the code", level.name), ""};
     } catch (const LevelFileError& e) {
         return refuse("the code's board is not a sound record: " + (e.field.empty() ? "" : e.field + " ") + e.problem);
     } catch (const nlohmann::json::exception&) {
-        // The only text a record cannot be written with: bytes that are not UTF-8.
         return refuse("the code's board holds text that is not UTF-8");
     }
 }

@@ -1,17 +1,17 @@
 #include "platform/sdl/DisplayLoss.h"
 
+#ifdef SLIDECOOP_X11
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xlib.h>
 #include <unistd.h>
 
 #include <utility>
-
-#ifdef SLIDECOOP_X11
-#include <X11/Xlib.h>
 #endif
 
 namespace slidecoop::platform::sdl {
 
+#ifdef SLIDECOOP_X11
 namespace {
 
 std::function<void()>& LastWords() {
@@ -24,9 +24,7 @@ std::function<void()>& LastWords() {
 void WhenDisplayIsLost(SDL_Window* window, std::function<void()> lastWords) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info)) return;
-#ifdef SLIDECOOP_X11
-    if (info.subsystem != SDL_SYSWM_X11) return;
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
     LastWords() = std::move(lastWords);
     XSetIOErrorHandler([](Display*) -> int {
         if (auto words = std::exchange(LastWords(), nullptr)) words();
@@ -34,9 +32,9 @@ void WhenDisplayIsLost(SDL_Window* window, std::function<void()> lastWords) {
         // the process ends here, without the destructors.
         ::_exit(1);
     });
-#else
-    (void)lastWords;
-#endif
 }
+#else
+void WhenDisplayIsLost(SDL_Window*, std::function<void()>) {}
+#endif
 
 }  // namespace slidecoop::platform::sdl
