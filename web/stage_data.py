@@ -10,7 +10,10 @@ and what is made lighter for a phone's network and speaker:
     written in the game's sources under SOURCES; hinting is left out (labels
     are drawn large and smoothed);
   - sounds (*.ogg) are encoded again at 22.05 kHz, quality 0 (some 25 kbit/s
-    mono), which a phone speaker cannot tell from the original.
+    mono), which a phone speaker cannot tell from the original;
+  - a folder's manifest.txt is left out unless the folder holds sounds: the
+    game reads only the clip lengths of a sound folder's manifest, the
+    others describe the pictures for whoever draws them.
 Files that did not change since the last run are left alone. Needs Debian's
 python3-fonttools (pyftsubset's module) and vorbis-tools (oggdec, oggenc).
 """
@@ -80,7 +83,7 @@ def main() -> int:
     fonts_stale = not recipe.is_file() or recipe.read_text(encoding="utf-8") != text
     wanted = set()
     for source in sorted(data.rglob("*")):
-        if not source.is_file():
+        if not source.is_file() or source.name == "manifest.txt" and not any(source.parent.rglob("*.ogg")):
             continue
         rel = source.relative_to(data)
         target = (sounds if source.suffix == ".ogg" else out) / rel

@@ -13,10 +13,11 @@
 namespace slidecoop::platform::sdl {
 
 namespace {
-// Clips longer than this (the music: some 60 ms of decoding) are decoded in
-// the background so that the frame asking for one is not held up; sound
-// effects are a few kilobytes, decode at once and start on the frame they
-// are asked for.
+// Clips longer than this (the music: some 60 ms of decoding, half a second in
+// a phone's browser, and megabytes of samples) are streamed when they loop,
+// else decoded in the background so that the frame asking for one is not
+// held up; sound effects are a few kilobytes, decode at once and start on
+// the frame they are asked for.
 constexpr std::uintmax_t kBackgroundBytes = 64 * 1024;
 
 #ifdef SLIDECOOP_QUIET_ALSA
@@ -76,7 +77,7 @@ void MixerAudio::Open() {
     for (auto& [id, p] : m_players) {
         p.channel = channel++;
         Apply(p);
-        if (p.playing && p.loop && !p.clip.empty()) {
+        if (p.playing && p.loop && !p.clip.empty() && !Stream(id, p)) {
             p.waiting = true;
             StartDecoding(p.clip);
         }
@@ -93,6 +94,7 @@ MixerAudio::~MixerAudio() {
     }
     if (m_open) {
         Mix_HaltChannel(-1);
+        if (m_music) Mix_FreeMusic(m_music);
         for (auto& [clip, chunk] : m_chunks) Mix_FreeChunk(chunk);
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -146,23 +148,52 @@ void MixerAudio::ClipsArrived() {
 
 bool MixerAudio::Preload(const std::string& clip) {
     if (!m_resources.Resolve(clip)) return false;
-    return !m_open || Chunk(clip) != nullptr;
+    return !m_open || StreamFree(clip) || Chunk(clip) != nullptr;
+}
+
+bool MixerAudio::Long(const std::string& clip) const {
+    auto file = m_resources.Resolve(clip);
+    std::error_code ec;
+    return file && std::filesystem::file_size(*file, ec) > kBackgroundBytes && !ec;
+}
+
+bool MixerAudio::Stream(int id, Player& p) {
+    const bool mine = m_streamPlayer == id;
+    if (!p.loop || !(mine ? m_open && Long(p.clip) : StreamFree(p.clip))) return false;
+    if (m_musicClip != p.clip) {
+        if (m_music) Mix_FreeMusic(m_music);
+        auto file = m_resources.Resolve(p.clip);
+        m_music = file ? Mix_LoadMUS(file->string().c_str()) : nullptr;
+        m_musicClip = m_music ? p.clip : "";
+        if (!m_music) return false;  // a channel tries it then
+    }
+    m_streamPlayer = id;
+    p.streamed = true;
+    Apply(p);
+    Mix_PlayMusic(m_music, -1);
+    return true;
+}
+
+void MixerAudio::EndStream(Player& p) {
+    if (!p.streamed) return;
+    p.streamed = false;
+    m_streamPlayer = 0;
+    Mix_HaltMusic();
 }
 
 MixerAudio::Decoding* MixerAudio::StartDecoding(const std::string& clip) {
     if (!m_open || clip.empty() || m_chunks.count(clip) || m_failed.count(clip)) return nullptr;
     if (auto it = m_decoding.find(clip); it != m_decoding.end()) return it->second.get();
-    auto file = m_resources.Resolve(clip);
-    std::error_code ec;
-    if (!file || std::filesystem::file_size(*file, ec) <= kBackgroundBytes || ec) return nullptr;
+    if (!Long(clip)) return nullptr;
     auto d = std::make_unique<Decoding>();
-    d->file = file->string();
+    d->file = m_resources.Resolve(clip)->string();
     d->thread = SDL_CreateThread(&Decoding::Run, "clip decoding", d.get());
     if (!d->thread) return nullptr;  // decoded at once then
     return m_decoding.emplace(clip, std::move(d)).first->second.get();
 }
 
 bool MixerAudio::PreloadInBackground(const std::string& clip, const std::shared_ptr<AsyncOperation>& operation) {
+    if (StreamFree(clip)) return false;
     Decoding* d = StartDecoding(clip);
     if (!d) return false;
     d->operations.push_back(operation);
@@ -208,6 +239,7 @@ void MixerAudio::StartWaiting() {
     for (auto& [id, p] : m_players) {
         if (!p.waiting || m_decoding.count(p.clip) || Coming(p.clip)) continue;
         p.waiting = false;
+        if (Stream(id, p)) continue;
         Mix_Chunk* chunk = Chunk(p.clip);
         if (!chunk) continue;
         Apply(p);
@@ -235,6 +267,7 @@ int MixerAudio::CreatePlayer() {
 void MixerAudio::DestroyPlayer(int player) {
     auto* p = Find(player);
     if (!p) return;
+    EndStream(*p);
     if (p->channel >= 0) {
         Mix_HaltChannel(p->channel);
         m_freeChannels.push_back(p->channel);
@@ -250,7 +283,10 @@ int MixerAudio::MixerVolume(const Player& p) const {
 }
 
 void MixerAudio::Apply(const Player& p) {
-    if (p.channel >= 0) Mix_Volume(p.channel, MixerVolume(p));
+    if (p.streamed)
+        Mix_VolumeMusic(MixerVolume(p));
+    else if (p.channel >= 0)
+        Mix_Volume(p.channel, MixerVolume(p));
 }
 
 int MixerAudio::ChannelVolume(int player) const {
@@ -291,6 +327,8 @@ void MixerAudio::Play(int player) {
     // opened is not heard at all, while music waits for it.
     p->playing = p->loop;
     p->waiting = p->loop && Coming(p->clip);
+    if (!p->loop) EndStream(*p);
+    if (p->loop && !p->waiting && Stream(player, *p)) return;
     Mix_Chunk* chunk = Chunk(p->clip);
     if (!chunk || p->channel < 0) return;
     Apply(*p);
@@ -302,12 +340,14 @@ void MixerAudio::Stop(int player) {
     if (!p) return;
     p->playing = false;
     p->waiting = false;
+    EndStream(*p);
     if (p->channel >= 0) Mix_HaltChannel(p->channel);
 }
 
 bool MixerAudio::IsPlaying(int player) {
     auto* p = Find(player);
     if (!p) return false;
+    if (p->streamed) return Mix_PlayingMusic() != 0;
     if (p->channel < 0 || p->waiting) return p->playing;
     return Mix_Playing(p->channel) != 0;
 }

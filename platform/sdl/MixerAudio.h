@@ -1,8 +1,10 @@
 #pragma once
-// Sound through SDL_mixer. Every player has a mixer channel of its own, music
-// included, so two music players can play at once while one fades into the
-// other. Clips are decoded once and kept, so playing one never waits for the
-// disk. Without a sound device everything keeps working, silently.
+// Sound through SDL_mixer. A looping long clip (the music) is streamed by the
+// mixer's music stream, decoded a little at a time as it plays; every other
+// player has a mixer channel of its own, so a second music player can play
+// while one fades into the other. The clips of the channels are decoded once
+// and kept, so playing one never waits for the disk. Without a sound device
+// everything keeps working, silently.
 //
 // The device opens on the second frame's Poll, so that opening it does not
 // hold the first frame up. Until then players keep their settings and music
@@ -17,6 +19,7 @@
 #include "platform/FolderResources.h"
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace slidecoop::platform::sdl {
 
@@ -32,12 +35,14 @@ public:
     // Opens the device now rather than on the second frame; for programs
     // that want sound from the start.
     void OpenNow();
-    // Decodes a clip ahead of its first play. False when it cannot be had.
+    // Decodes a clip ahead of its first play (a clip to be streamed is only
+    // looked for). False when it cannot be had.
     bool Preload(const std::string& clip);
     // Starts decoding a long clip (the music) on a thread of its own; `done`
     // is set on the operation by the Poll that finds it finished. False when
     // the clip is to be had at once instead: a short one, one already
-    // decoded, no sound device, or no threads to decode on.
+    // decoded, one the music stream will play, no sound device, or no
+    // threads to decode on.
     bool PreloadInBackground(const std::string& clip, const std::shared_ptr<AsyncOperation>& operation);
     // Opens the device on the second frame, takes in the clips decoded in
     // the background and starts the music that waited for either; once a
@@ -77,14 +82,23 @@ private:
         std::string clip, group;
         bool loop = false, mute = false;
         float volume = 1;
-        bool playing = false;  // what a silent mixer answers
-        bool waiting = false;  // to start once its clip is decoded (or has arrived)
+        bool playing = false;   // what a silent mixer answers
+        bool waiting = false;   // to start once its clip is decoded (or has arrived)
+        bool streamed = false;  // played by the music stream, not a channel
     };
     Player* Find(int player);
     const Player* Find(int player) const;
     int MixerVolume(const Player& p) const;
     void Apply(const Player& p);
     Mix_Chunk* Chunk(const std::string& clip);
+    // A clip long enough to be streamed or decoded in the background.
+    bool Long(const std::string& clip) const;
+    // Whether the music stream is free for a long clip.
+    bool StreamFree(const std::string& clip) const { return m_open && !m_streamPlayer && Long(clip); }
+    // Plays a looping long clip on the music stream; false when it is not
+    // for the stream (or the stream cannot play it).
+    bool Stream(int id, Player& p);
+    void EndStream(Player& p);
     struct Decoding;
     Decoding* StartDecoding(const std::string& clip);
     void Finish(const std::string& clip, Decoding& decoding);
@@ -104,6 +118,9 @@ private:
     std::map<std::string, std::unique_ptr<Decoding>> m_decoding;
     std::set<std::string> m_failed;
     std::map<std::string, float> m_groupVolume;
+    Mix_Music* m_music = nullptr;  // the clip the stream plays (kept for the next play)
+    std::string m_musicClip;
+    int m_streamPlayer = 0;  // the player on the stream, 0: none
 };
 
 }  // namespace slidecoop::platform::sdl

@@ -1,5 +1,6 @@
-// Loading sound clips on the desktop: the long music track decodes in the
-// background and is handed over by the frame's poll, short sound effects are
+// Loading sound clips on the desktop: the looping music is streamed, not
+// decoded ahead; a second long track while it plays decodes in the
+// background and is handed over by the frame's poll; short sound effects are
 // there at once, and playing a clip still being decoded waits for it. In the
 // browser the clips come after the first board: music waits for them.
 #include <SDL.h>
@@ -31,27 +32,41 @@ protected:
         return op.done;
     }
 
+    // A player of the looping music track, playing; the first is streamed.
+    int PlayTheMusic() {
+        const int p = audio.CreatePlayer();
+        audio.SetClip(p, "_Audio/Music/Soundtrack");
+        audio.SetLoop(p, true);
+        audio.Play(p);
+        return p;
+    }
+
     headless::Log log;
     sdl::DesktopResources resources{SLIDECOOP_DATA_DIR};
     sdl::MixerAudio audio{resources, log};
     void TearDown() override { resources.audio = nullptr; }
 };
 
-TEST_F(ClipLoadTest, TheMusicDecodesInTheBackgroundAndArrivesThroughThePoll) {
+TEST_F(ClipLoadTest, TheMusicIsStreamedAndASecondTrackDecodesInTheBackground) {
     resources.audio = &audio;
     auto music = resources.LoadClipAsync("_Audio/Music/Soundtrack");
-    EXPECT_FALSE(music->done) << "the frame that asks is not held up";
+    EXPECT_TRUE(music->done && music->error.empty()) << "nothing to decode ahead: it is streamed";
+    const int first = PlayTheMusic();
+    EXPECT_TRUE(audio.IsPlaying(first));
+
+    // A second track while the stream plays the first (a cross-fade).
+    auto second = resources.LoadClipAsync("_Audio/Music/Soundtrack");
+    EXPECT_FALSE(second->done) << "the frame that asks is not held up";
     auto again = resources.LoadClipAsync("_Audio/Music/Soundtrack");
-    ASSERT_TRUE(PollUntilDone(*music));
-    EXPECT_TRUE(music->error.empty()) << music->error;
+    ASSERT_TRUE(PollUntilDone(*second));
+    EXPECT_TRUE(second->error.empty()) << second->error;
     EXPECT_TRUE(again->done) << "a second request for the same clip is answered with the first";
-    auto cached = resources.LoadClipAsync("_Audio/Music/Soundtrack");
-    EXPECT_TRUE(cached->done) << "a decoded clip is there at once";
-    int p = audio.CreatePlayer();
-    audio.SetClip(p, "_Audio/Music/Soundtrack");
-    audio.SetLoop(p, true);
-    audio.Play(p);
-    EXPECT_TRUE(audio.IsPlaying(p));
+    EXPECT_TRUE(resources.LoadClipAsync("_Audio/Music/Soundtrack")->done) << "a decoded clip is there at once";
+    const int other = PlayTheMusic();
+    EXPECT_TRUE(audio.IsPlaying(other) && audio.IsPlaying(first)) << "both play";
+    audio.Stop(first);
+    EXPECT_FALSE(audio.IsPlaying(first));
+    EXPECT_TRUE(audio.IsPlaying(other));
     EXPECT_TRUE(log.lines.empty());
 }
 
@@ -67,12 +82,10 @@ TEST_F(ClipLoadTest, SoundEffectsAreThereOnTheFrameTheyAreAskedFor) {
 
 TEST_F(ClipLoadTest, PlayingAClipStillBeingDecodedWaitsForIt) {
     resources.audio = &audio;
+    PlayTheMusic();  // on the stream
     auto music = resources.LoadClipAsync("_Audio/Music/Soundtrack");
-    int p = audio.CreatePlayer();
-    audio.SetClip(p, "_Audio/Music/Soundtrack");
-    audio.SetLoop(p, true);
-    audio.Play(p);
-    EXPECT_TRUE(audio.IsPlaying(p));
+    ASSERT_FALSE(music->done);
+    EXPECT_TRUE(audio.IsPlaying(PlayTheMusic()));
     EXPECT_TRUE(music->done) << "the wait hands the decoded clip over";
     EXPECT_TRUE(music->error.empty());
 }
@@ -80,6 +93,7 @@ TEST_F(ClipLoadTest, PlayingAClipStillBeingDecodedWaitsForIt) {
 TEST_F(ClipLoadTest, AnEffectDecodedWhileTheMusicDecodesWaitsForTheMusicFirst) {
     // The mixer's decoders must not run on two threads at once.
     resources.audio = &audio;
+    PlayTheMusic();  // on the stream
     auto music = resources.LoadClipAsync("_Audio/Music/Soundtrack");
     ASSERT_FALSE(music->done);
     auto effect = resources.LoadClipAsync("_Audio/Sfx/Click");

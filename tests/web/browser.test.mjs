@@ -15,6 +15,7 @@ import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import { resolveRequest, startServer } from '../../web/serve.mjs';
+import { solutionOf, swipe } from './play.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
@@ -56,31 +57,6 @@ after(async () => {
   if (browser) await browser.close();
   if (server) await new Promise((resolve) => server.close(resolve));
 });
-
-// The solution of a level as the letters of its key ("RDL2": moves R, D, L).
-function solutionOf(level) {
-  const record = JSON.parse(fs.readFileSync(path.join(dataDir, '_Levels', `Level ${level}.json`), 'utf8'));
-  return (record.LevelKey || '').replace(/[^URDL]/g, '');
-}
-
-// Screen travel of a swipe for each board direction: the board is a diamond,
-// so its directions are the screen's diagonals (Up towards the upper right).
-const TRAVEL = { U: [1, -1], R: [1, 1], D: [-1, 1], L: [-1, -1] };
-
-// One finger on the middle of the board, a quick diagonal stroke, lifted.
-async function swipe(cdp, letter) {
-  const [sx, sy] = TRAVEL[letter];
-  const x = PHONE.width / 2;
-  const y = PHONE.height * 0.45;
-  const point = (k) => [{ x: x + sx * 60 * k, y: y + sy * 60 * k, id: 1 }];
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(0) });
-  for (const k of [0.25, 0.5, 0.75, 1]) {
-    await new Promise((resolve) => setTimeout(resolve, 25));
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(k) });
-  }
-  await new Promise((resolve) => setTimeout(resolve, 25));
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-}
 
 async function openGame(context, log) {
   const page = await context.newPage();
@@ -175,7 +151,7 @@ for (const [name, leave] of [
   ['reloaded', async () => {}],
 ]) {
   test(`level 1 played by swipes, level 2 kept when the page is ${name}`, async () => {
-    const moves = solutionOf(1);
+    const moves = solutionOf(dataDir, 1);
     assert.match(moves, /^[URDL]+$/, 'level 1 has a solution key');
 
     const context = await browser.newContext({
@@ -208,7 +184,7 @@ for (const [name, leave] of [
       // The tutorial shows its first stage a moment after the board is built.
       await page.waitForTimeout(1000);
       for (const letter of moves) {
-        await swipe(cdp, letter);
+        await swipe(cdp, letter, PHONE);
         // Each move comes to rest (and the tutorial turns to its next stage).
         await page.waitForTimeout(1000);
       }

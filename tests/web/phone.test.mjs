@@ -18,10 +18,12 @@ import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import { pickEncoding, startServer } from '../../web/serve.mjs';
+import { solutionOf, swipe } from './play.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
 const webDir = process.env.SLIDECOOP_WEB_DIR || path.join(root, 'build-web');
+const dataDir = process.env.SLIDECOOP_WEB_DATA || path.join(root, 'data');
 const require = createRequire(import.meta.url);
 const { chromium } = require(process.env.SLIDECOOP_PLAYWRIGHT || 'playwright-core');
 
@@ -44,6 +46,7 @@ const BUDGET = {
   longestTaskMs: 400,
 };
 const LIMIT = 60_000;
+const SWIPES = 20;
 
 let server;
 let context;
@@ -79,10 +82,15 @@ before(async () => {
   // Seen from the page's first moment: the long tasks, the loading bar's
   // widths and any refusal by the page's security policy.
   await context.addInitScript(() => {
-    window.__seen = { longTasks: [], bar: [], refused: [] };
+    window.__seen = { longTasks: [], bar: [], refused: [], swipeEnds: [] };
     new PerformanceObserver((list) => {
       for (const e of list.getEntries()) window.__seen.longTasks.push({ start: e.startTime, duration: e.duration });
     }).observe({ type: 'longtask', buffered: true });
+    // From a finger lifted to the next frame the browser painted, as the
+    // browser times it (events under 16 ms are not reported).
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) if (e.name === 'touchend') window.__seen.swipeEnds.push(e.duration);
+    }).observe({ type: 'event', durationThreshold: 16, buffered: true });
     document.addEventListener('securitypolicyviolation', (e) => {
       window.__seen.refused.push(e.violatedDirective + ' ' + (e.blockedURI || ''));
     });
@@ -242,6 +250,31 @@ test('a first visit fits the budgets, a second comes from the store, and it star
     return { ran: window.__injected === true, directive: await refused };
   });
   assert.deepEqual(injected, { ran: false, directive: 'script-src-elem' });
+
+  // Twenty swipes, level after level: no long task from the board on, and
+  // each swipe's end soon on the screen.
+  await page.waitForTimeout(1000);  // the tutorial shows its first stage
+  const playFrom = await page.evaluate(() => performance.now());
+  let swipes = 0;
+  for (let level = 1; swipes < SWIPES; ++level) {
+    for (const letter of solutionOf(dataDir, level)) {
+      if (swipes++ >= SWIPES) break;
+      await swipe(cdp, letter, PHONE);
+      await page.waitForTimeout(700);
+    }
+    await page.waitForTimeout(800);  // the next board is built
+  }
+  const played = await page.evaluate(() => window.__seen);
+  const afterBoard = played.longTasks.filter((t) => t.start > first.started).map((t) => t.duration);
+  // A swipe not reported took under 16 ms.
+  const latencies = [...played.swipeEnds, ...Array(Math.max(0, SWIPES - played.swipeEnds.length)).fill(16)];
+  latencies.sort((a, b) => a - b);
+  figures.play = {
+    swipes: SWIPES, swipeToPaintMedianMs: latencies[Math.floor(latencies.length / 2)],
+    swipeToPaintWorstMs: latencies[latencies.length - 1], reported: played.swipeEnds.map(Math.round),
+    longestTaskAfterBoardMs: Math.round(Math.max(0, ...afterBoard)),
+    longTasksWhilePlaying: played.longTasks.filter((t) => t.start > playFrom).map((t) => Math.round(t.duration)),
+  };
 
   // Another day: the page and the game come from the service worker's store.
   traffic.length = 0;
