@@ -72,13 +72,16 @@ int Wait(pid_t child, int seconds) {
 class EndedBy : public ::testing::TestWithParam<int> {};
 
 // A window run (on SDL's offscreen driver, named) writes its first settings
-// at the end; the signal that ends it must let it.
+// at the end; the signal that ends it must let it. It draws with the software
+// renderer: the offscreen driver's OpenGL comes from the system's EGL, whose
+// own allocations the leak checker of a sanitized build would report at exit.
 TEST_P(EndedBy, TheSignalSavesTheSettings) {
     TempFolder save{"slidecoop-ending"};
-    const pid_t game = Start({{"--save-dir", save.path.string()},
-                              {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}},
-                              {},
-                              false});
+    const pid_t game =
+        Start({{"--save-dir", save.path.string()},
+               {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}, {"SLIDECOOP_RENDERER", "software"}},
+               {},
+               false});
     // The first event is logged once the game plays.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!fs::exists(save.path / "events.jsonl") && std::chrono::steady_clock::now() < giveUp)
