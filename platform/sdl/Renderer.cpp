@@ -167,8 +167,8 @@ bool Renderer::Collect(Scene& scene, int pixelWidth, int pixelHeight) {
     m_viewport = Viewport::Fit(pixelWidth, pixelHeight);
     m_items.clear();
     CollectObject(scene, scene.root(), 1);
-    MakeSprites();
-    MakeLabels();
+    MakeSprites(m_jobs, rasterBudget);
+    MakeLabels(m_textJobs);
     ResolveItems();
     // Labels that did not render are not kept: they are tried again when next
     // drawn. Only now, when no item of this frame points at them any more.
@@ -204,6 +204,64 @@ bool Renderer::Collect(Scene& scene, int pixelWidth, int pixelHeight) {
     return pixelWidth != m_paintedWidth || pixelHeight != m_paintedHeight ||
            !std::equal(m_items.begin(), m_items.end(), m_painted.begin(), m_painted.end(),
                        [](const Item& a, const Item& b) { return a.SameLook(b); });
+}
+
+bool Renderer::Prepare(Scene& scene, int pixelWidth, int pixelHeight, double seconds) {
+    m_viewport = Viewport::Fit(pixelWidth, pixelHeight);
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double tick = 1.0 / double(SDL_GetPerformanceFrequency());
+    bool made = false, left = false;
+    // Whether there is time for one more picture (there is for the first);
+    // once there is none, what is still missing is left for the next call.
+    auto time = [&] {
+        left = left || (made && double(SDL_GetPerformanceCounter() - start) * tick > seconds);
+        made = true;
+        return !left;
+    };
+    PrepareObject(scene.root(), time);
+    return !left;
+}
+
+void Renderer::PrepareObject(GameObject& object, const std::function<bool()>& time) {
+    if (object.isDestroyed()) return;
+    auto img = object.GetComponent<Image>();
+    const auto [w, h] = img ? DrawnSize(object, *img) : std::pair{0.f, 0.f};
+    SpriteSource* src =
+        img && img->enabled() && !img->sprite.empty() && w >= 0.5f && h >= 0.5f ? Source(img->sprite) : nullptr;
+    if (src) {
+        // Made at the drawn size, the size a shown sprite holds first.
+        const std::pair<int, int> key = src->svg ? std::pair{std::max(1, static_cast<int>(std::lround(w))),
+                                                             std::max(1, static_cast<int>(std::lround(h)))}
+                                                 : std::pair{0, 0};
+        if (auto it = src->sizes.find(key); it != src->sizes.end()) {
+            if (!it->second.pending) it->second.lastUsed = m_frame;
+        } else if (src->flat || time()) {
+            Cached c;
+            c.created = m_frame;
+            c.lastUsed = m_frame;
+            c.width = key.first;
+            c.height = key.second;
+            c.flat = src->flat.has_value();
+            c.flatColor = src->flat.value_or(Color{});
+            c.pending = !c.flat;
+            Cached& made = src->sizes.emplace(key, c).first->second;
+            std::vector<Job> one;
+            if (made.pending) one.push_back(Job{img->sprite, src, key, true, &made});
+            MakeSprites(one, 0);
+        }
+    }
+    if (auto txt = object.GetComponent<Text>(); txt && txt->enabled() && !txt->text.empty()) {
+        const LabelLayout layout = Layout(object, *txt);
+        if (auto it = layout.drawn ? m_texts.find(layout.key) : m_texts.end(); it != m_texts.end()) {
+            it->second.lastUsed = m_frame;
+        } else if (layout.drawn && time()) {
+            std::vector<TextJob> label;
+            LabelSlot(layout.key, txt->bold, label);
+            MakeLabels(label);
+        }
+    }
+    for (int i = 0; i < object.childCount(); ++i)
+        if (auto* child = object.GetChild(i).get()) PrepareObject(*child, time);
 }
 
 void Renderer::Paint() {
@@ -356,8 +414,7 @@ void Renderer::CollectImage(GameObject& object, const Image& image, float alpha)
     Vec3 p = object.worldPosition();
     Vec3 s = object.worldScale();
     Vec2 c = m_viewport.ToScreen(p.x, p.y);
-    float w = image.size.x * std::fabs(s.x) * m_viewport.scale;
-    float h = image.size.y * std::fabs(s.y) * m_viewport.scale;
+    const auto [w, h] = DrawnSize(object, image);
     Color color = image.color;
     color.a *= alpha;
     if (color.a <= 0 || w < 0.5f || h < 0.5f) return;
@@ -386,6 +443,7 @@ void Renderer::CollectSprite(const std::string& sprite, float cx, float cy, floa
 }
 
 void Renderer::ResolveItems() {
+    m_whole = std::none_of(m_items.begin(), m_items.end(), [](const Item& i) { return i.sprite && i.sprite->pending; });
     std::erase_if(m_items, [](const Item& i) {
         return i.sprite && (i.sprite->pending || (!i.sprite->texture && !i.sprite->flat));
     });
@@ -436,7 +494,12 @@ void Renderer::ResolveItems() {
     }
 }
 
-Renderer::Cached* Renderer::SpriteTexture(const std::string& sprite, float w, float h) {
+std::pair<float, float> Renderer::DrawnSize(const GameObject& object, const Image& image) const {
+    const Vec3 s = object.worldScale();
+    return {image.size.x * std::fabs(s.x) * m_viewport.scale, image.size.y * std::fabs(s.y) * m_viewport.scale};
+}
+
+Renderer::SpriteSource* Renderer::Source(const std::string& sprite) {
     auto& src = m_sprites[sprite];
     if (src.missing) return nullptr;
     if (src.file.empty()) {
@@ -449,6 +512,13 @@ Renderer::Cached* Renderer::SpriteTexture(const std::string& sprite, float w, fl
         src.file = file->string();
         src.svg = file->extension() == ".svg";
     }
+    return &src;
+}
+
+Renderer::Cached* Renderer::SpriteTexture(const std::string& sprite, float w, float h) {
+    SpriteSource* found = Source(sprite);
+    if (!found) return nullptr;
+    SpriteSource& src = *found;
     // Bitmaps are used at their own size. Vector sprites are rasterised so
     // they stay sharp: at the drawn size the first time they are seen and once
     // a size holds from one frame to the next, because the software renderer
@@ -575,31 +645,31 @@ void SideBySide(std::size_t n, const std::function<void(std::size_t)>& f) {
 
 }  // namespace
 
-void Renderer::MakeSprites() {
+void Renderer::MakeSprites(std::vector<Job>& jobs, double budget) {
     // A first frame or a new screen asks for dozens of pictures at once,
     // some milliseconds each. Without a budget they are rasterised side by
     // side; within one (the browser, with no threads to share them) one
     // after the other until it is spent, at least one a frame so that every
     // sprite comes.
     std::vector<Made> made;
-    if (rasterBudget > 0) {
+    if (budget > 0) {
         const Uint64 start = SDL_GetPerformanceCounter();
         const double tick = 1.0 / double(SDL_GetPerformanceFrequency());
-        while (made.size() < m_jobs.size() &&
-               (made.empty() || double(SDL_GetPerformanceCounter() - start) * tick <= rasterBudget)) {
-            const Job& job = m_jobs[made.size()];
+        while (made.size() < jobs.size() &&
+               (made.empty() || double(SDL_GetPerformanceCounter() - start) * tick <= budget)) {
+            const Job& job = jobs[made.size()];
             made.push_back(Rasterise(job.src->file, job.src->svg, job.key, job.ownSize));
         }
     } else {
-        made.resize(m_jobs.size());
-        SideBySide(m_jobs.size(), [&](std::size_t i) {
-            const Job& job = m_jobs[i];
+        made.resize(jobs.size());
+        SideBySide(jobs.size(), [&](std::size_t i) {
+            const Job& job = jobs[i];
             made[i] = Rasterise(job.src->file, job.src->svg, job.key, job.ownSize);
         });
     }
     // Textures belong to the renderer's thread.
     for (std::size_t i = 0; i < made.size(); ++i) {
-        Job& job = m_jobs[i];
+        Job& job = jobs[i];
         Made& m = made[i];
         Cached& c = *job.into;
         c.pending = false;
@@ -627,16 +697,16 @@ void Renderer::MakeSprites() {
         }
         SDL_FreeSurface(m.surface);
     }
-    m_jobs.erase(m_jobs.begin(), m_jobs.begin() + static_cast<std::ptrdiff_t>(made.size()));
+    jobs.erase(jobs.begin(), jobs.begin() + static_cast<std::ptrdiff_t>(made.size()));
 }
 
-void Renderer::MakeLabels() {
-    if (m_textJobs.empty()) return;
+void Renderer::MakeLabels(std::vector<TextJob>& jobs) {
+    if (jobs.empty()) return;
     if (m_ttf == Fonts::Untried) {
         m_ttf = TTF_Init() == 0 ? Fonts::Ready : Fonts::Failed;
         if (m_ttf == Fonts::Failed) m_log.Error(std::string("labels cannot be drawn: ") + TTF_GetError());
     }
-    for (TextJob& job : m_textJobs) {
+    for (TextJob& job : jobs) {
         Cached& c = *job.into;
         c.pending = false;
         const auto& [text, bold, px, wrap, align] = job.key;
@@ -662,7 +732,7 @@ void Renderer::MakeLabels() {
             m_log.Error(problem);
         }
     }
-    m_textJobs.clear();
+    jobs.clear();
 }
 
 TTF_Font* Renderer::Font(bool bold, int px) {
@@ -686,38 +756,54 @@ TTF_Font* Renderer::Font(bool bold, int px) {
     return font;
 }
 
-void Renderer::CollectText(GameObject& object, const Text& text, float alpha) {
-    if (text.text.empty()) return;
-    Vec3 p = object.worldPosition();
-    Vec3 s = object.worldScale();
-    Color color = text.color;
-    color.a *= alpha;
-    float exactPx = text.fontSize * std::fabs(s.y) * m_viewport.scale;
-    if (color.a <= 0 || exactPx < 1) return;
+Renderer::LabelLayout Renderer::Layout(const GameObject& object, const Text& text) {
+    const Vec3 s = object.worldScale();
+    LabelLayout out;
+    const float exactPx = text.fontSize * std::fabs(s.y) * m_viewport.scale;
+    if (exactPx < 1) return out;
     // Glyphs are rendered at a size step and scaled the last bit, so a label
     // that pops does not render a new texture every frame.
-    int px = SizeStep(exactPx);
-    float k = exactPx / px;
+    const int px = SizeStep(exactPx);
+    out.k = exactPx / px;
     // The lines keep clear of the box's sides: they wrap and align that far in.
-    const float inset = kLabelInset * std::fabs(s.x) * m_viewport.scale;
-    float boxW = text.size.x * std::fabs(s.x) * m_viewport.scale;
-    int wrap = std::max(1, static_cast<int>((boxW - 2 * inset) / k));
+    out.inset = kLabelInset * std::fabs(s.x) * m_viewport.scale;
+    out.boxW = text.size.x * std::fabs(s.x) * m_viewport.scale;
+    const int wrap = std::max(1, static_cast<int>((out.boxW - 2 * out.inset) / out.k));
     // An overlong text is laid out cut, said once per label.
     auto cut = CutLabel(text.text);
     if (cut && m_reported.insert("label cut: " + object.name).second)
         m_log.Error("label " + object.name + " is " + std::to_string(text.text.size()) + " bytes long; drawn cut to " +
                     std::to_string(kMaxLabelLength) + " characters");
-    TextKey key{cut ? std::move(*cut) : text.text, text.bold, px, wrap, static_cast<int>(text.align)};
+    out.key = TextKey{cut ? std::move(*cut) : text.text, text.bold, px, wrap, static_cast<int>(text.align)};
+    out.drawn = true;
+    return out;
+}
+
+Renderer::Cached* Renderer::LabelSlot(const TextKey& key, bool bold, std::vector<TextJob>& jobs) {
     auto it = m_texts.find(key);
     if (it == m_texts.end()) {
-        if (m_fontMissing[text.bold ? 1 : 0] || m_ttf == Fonts::Failed) return;
+        if (m_fontMissing[bold ? 1 : 0] || m_ttf == Fonts::Failed) return nullptr;
         Cached c;
         c.pending = true;
         it = m_texts.emplace(key, c).first;
-        m_textJobs.push_back(TextJob{key, &it->second});
+        jobs.push_back(TextJob{key, &it->second});
     }
-    Cached& c = it->second;
-    c.lastUsed = m_frame;
+    it->second.lastUsed = m_frame;
+    return &it->second;
+}
+
+void Renderer::CollectText(GameObject& object, const Text& text, float alpha) {
+    if (text.text.empty()) return;
+    Vec3 p = object.worldPosition();
+    Color color = text.color;
+    color.a *= alpha;
+    if (color.a <= 0) return;
+    const LabelLayout layout = Layout(object, text);
+    if (!layout.drawn) return;
+    const float k = layout.k, inset = layout.inset, boxW = layout.boxW;
+    Cached* slot = LabelSlot(layout.key, text.bold, m_textJobs);
+    if (!slot) return;
+    Cached& c = *slot;
     Vec2 centre = m_viewport.ToScreen(p.x, p.y);
     // Labels are centred vertically in their box and may overflow it.
     Item item;

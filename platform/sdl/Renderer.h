@@ -10,6 +10,7 @@
 #include <SDL_rect.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -60,8 +61,15 @@ public:
     // The sprites left over are made first in the next frames; until then
     // the frames go without them (see complete()).
     double rasterBudget = 0;
-    // The last Collect had every sprite it shows made.
-    bool complete() const { return m_jobs.empty(); }
+    // The last Collect had every sprite it shows made (sprites asked for by
+    // earlier frames and no longer shown may still be waiting).
+    bool complete() const { return m_whole; }
+    // Makes, within about `seconds`, the sprites and labels of everything
+    // under the scene's root as they would be drawn on an output of this
+    // size, hidden screens included, that are not made yet, so that a screen
+    // shown later is whole on its first frame; what it makes is kept as long
+    // as it keeps being prepared. True when nothing is left to make.
+    bool Prepare(Scene& scene, int pixelWidth, int pixelHeight, double seconds);
     // Also find where each label's glyphs are drawn (for Shown), at the
     // cost of reading every new label's pixels once.
     bool measureInk = false;
@@ -145,10 +153,25 @@ private:
     void CollectSprite(const std::string& sprite, float cx, float cy, float w, float h, bool flipX, bool flipY,
                        Color color);
     void CollectFill(SDL_FRect rect, Color color);
+    // An image's size on the output.
+    std::pair<float, float> DrawnSize(const GameObject& object, const Image& image) const;
+    // A sprite's source file, or null (said once) when there is none.
+    SpriteSource* Source(const std::string& sprite);
     Cached* SpriteTexture(const std::string& sprite, float w, float h);
-    // Makes the textures this frame's sprites and labels wait for.
-    void MakeSprites();
-    void MakeLabels();
+    // How a label is laid out at its drawn size (drawn: large enough to draw).
+    struct LabelLayout {
+        bool drawn = false;
+        TextKey key;
+        float k = 1, inset = 0, boxW = 0;
+    };
+    LabelLayout Layout(const GameObject& object, const Text& text);
+    // The label's texture, marked used; asked for in `jobs` if it is not made
+    // yet. Null without fonts.
+    Cached* LabelSlot(const TextKey& key, bool bold, std::vector<TextJob>& jobs);
+    void PrepareObject(GameObject& object, const std::function<bool()>& time);
+    // Makes the textures of the jobs (within `budget` seconds when it is not 0).
+    void MakeSprites(std::vector<Job>& jobs, double budget);
+    void MakeLabels(std::vector<TextJob>& jobs);
     // Fills in the items whose texture was waiting; drops those that failed.
     void ResolveItems();
     void Forget();
@@ -170,6 +193,7 @@ private:
     bool m_keepsPixels = false;                   // the output holds the last paint (the software renderer)
     SDL_Rect m_paintedBox{0, 0, 0, 0};
     std::vector<Job> m_jobs;  // sprites to make, the ones left over from the last frame first
+    bool m_whole = true;      // the last Collect's list had no sprite waiting
     std::vector<TextJob> m_textJobs;
     std::map<std::string, SpriteSource> m_sprites;
     std::map<TextKey, Cached> m_texts;

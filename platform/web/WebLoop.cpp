@@ -15,7 +15,15 @@ namespace {
 // A tab that comes back after a while must not turn into one huge step.
 constexpr double kMaxFrame = 0.1;
 // Seconds of sprite rasterising in one frame.
-constexpr double kRasterBudget = 0.04;
+constexpr double kRasterBudget = 0.025;
+// Seconds of a frame given to the pictures of the screens not shown yet, and
+// how many frames later they are looked over again (the prepared ones are
+// kept while they are; labels for 120 frames).
+constexpr double kPrepareBudget = 0.008;
+constexpr int kPrepareAgainFrames = 60;
+// The most frames a picture waits for its sprites before it is painted
+// without the missing ones.
+constexpr int kMostHeldFrames = 30;
 
 SDL_Event AppEvent(Uint32 type) {
     SDL_Event e{};
@@ -95,8 +103,10 @@ void WebLoop::Frame() {
     // calls in every animation frame; this check is all it costs.
     const unsigned long long now = SDL_GetPerformanceCounter();
     if (m_resting && now < m_wake && !m_desktop.input.Active() &&
-        SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0)
+        SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) {
+        PrepareSome();
         return;
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         // SDL says "terminating" when the page is being left; the page may
@@ -126,7 +136,11 @@ void WebLoop::Frame() {
     if (!scene.drawHook)
         scene.drawHook = [this](Scene& drawn) {
             const bool changed = m_drawer->Collect(drawn, m_pixelWidth, m_pixelHeight);
-            if (!changed || !(m_shown || m_drawer->complete())) return;
+            if (!changed) return;
+            // Until the first picture is whole nothing is painted; after it, a
+            // picture waits for its sprites a few frames at most.
+            if (!m_drawer->complete() && (!m_shown || m_held++ < kMostHeldFrames)) return;
+            m_held = 0;
             m_drawer->Paint();
             m_painted = true;
         };
@@ -135,6 +149,8 @@ void WebLoop::Frame() {
     m_host.Step(float(m_resting ? dt : std::clamp(dt, 0.0, kMaxFrame)));
     if (m_painted) SDL_RenderPresent(m_renderer);
     ++m_frames;
+    if (++m_sincePrepared >= kPrepareAgainFrames) m_prepared = false;
+    PrepareSome();
     // Sprites still to be made keep the frames coming, as anything due does.
     Scene& next = m_host.scene();
     m_resting = m_drawer->complete() && !next.Animating();
@@ -149,6 +165,12 @@ void WebLoop::Frame() {
             if (Module.gameStarted) Module.gameStarted();
         });
     }
+}
+
+void WebLoop::PrepareSome() {
+    if (!m_shown || m_prepared || m_pixelWidth <= 0) return;
+    m_prepared = m_drawer->Prepare(m_host.scene(), m_pixelWidth, m_pixelHeight, kPrepareBudget);
+    if (m_prepared) m_sincePrepared = 0;
 }
 
 void WebLoop::Hidden(bool hidden) {

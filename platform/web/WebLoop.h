@@ -70,6 +70,14 @@ private:
     // (a performance counter value) unless input comes.
     bool m_resting = false;
     unsigned long long m_wake = 0;
+    // A frame waiting for its sprites is not painted, up to a number of
+    // frames: a screen appears whole rather than piece by piece.
+    int m_held = 0;
+    // The pictures of the hidden screens are made in the frames' spare time
+    // (Renderer::Prepare) and looked over again now and then.
+    bool m_prepared = false;
+    int m_sincePrepared = 0;
+    void PrepareSome();
 };
 
 }  // namespace slidecoop::platform::web

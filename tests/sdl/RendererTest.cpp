@@ -128,6 +128,57 @@ TEST_F(RendererTest, ABudgetSpreadsNewSpritesOverFramesUntilThePictureIsWhole) {
     EXPECT_TRUE(drawer->complete()) << "nothing new: nothing waits";
 }
 
+// In the browser a screen's sprites are made ahead, while the player plays:
+// a hidden screen that was prepared is whole on the frame it is shown, one
+// that was not waits for its pictures.
+TEST_F(RendererTest, AScreenPreparedWhileHiddenIsWholeOnTheFrameItIsShown) {
+    drawer->rasterBudget = 1e-9;  // one sprite a frame, as in the browser
+    auto board = Panel("board", {0, -600, 0}, {200, 200}, {1, 1, 1, 1});
+    board->GetComponent<Image>()->sprite = "_Test/Halves";
+    auto screen = [&](const std::string& name, float y) {
+        auto s = scene.CreateObject(name);
+        for (float x : {-300.f, 0.f, 300.f})
+            Panel(name + " picture", {x, y, 0}, {150 + x / 10, 150}, {1, 1, 1, 1}, s)->GetComponent<Image>()->sprite =
+                "_Test/Halves";
+        auto title = scene.CreateObject(name + " title", s);
+        title->localPosition = {0, y + 200, 0};
+        title->AddComponent<Text>()->text = "Settings of " + name;
+        s->SetActive(false);
+        return s;
+    };
+    auto prepared = screen("prepared", 0);
+    auto other = screen("other", 500);
+    for (int frame = 0; frame < 3 && !drawer->complete(); ++frame) Draw();
+    ASSERT_TRUE(drawer->complete());
+    other->SetActive(true);
+    Draw();
+    EXPECT_FALSE(drawer->complete()) << "a screen not prepared waits for its pictures";
+    other->SetActive(false);
+
+    EXPECT_FALSE(drawer->Prepare(scene, kW, kH, 1e-9)) << "one picture in a call that has no time";
+    while (!drawer->Prepare(scene, kW, kH, 1e-9)) {
+    }
+    EXPECT_TRUE(drawer->Prepare(scene, kW, kH, 1e-9)) << "nothing left to make";
+    prepared->SetActive(true);
+    Draw();
+    EXPECT_TRUE(drawer->complete());
+    std::size_t shown = 0;
+    for (const auto& item : drawer->shown()) shown += item.object->parent() == prepared.get();
+    EXPECT_EQ(shown, 4u) << "three pictures and the title on the first frame";
+
+    // Prepared pictures are kept while they are prepared: a hidden screen
+    // stays ready through the frames of play.
+    prepared->SetActive(false);
+    for (int frame = 0; frame < 700; ++frame) {
+        board->localPosition.x = float(frame % 2);
+        Draw();
+        if (frame % 60 == 0) drawer->Prepare(scene, kW, kH, 1);
+    }
+    prepared->SetActive(true);
+    Draw();
+    EXPECT_TRUE(drawer->complete());
+}
+
 TEST_F(RendererTest, MissingSpriteDrawsNothingAndIsLoggedOnce) {
     auto ghost = Panel("ghost", {0, 0, 0}, {200, 200}, {1, 0, 0, 1});
     ghost->GetComponent<Image>()->sprite = "_Test/Nowhere";
