@@ -83,6 +83,8 @@ private:
 
 FileSettings::FileSettings(std::filesystem::path file) : m_file(std::move(file)) {
     if (m_file.empty()) return;
+    // A folder that cannot hold the file fails every save: known from the start.
+    m_saving = FolderProblem(m_file.parent_path()).empty();
     std::string problem;
     if (auto read = ReadFile(&problem, &m_notice))
         values = std::move(*read);
@@ -162,7 +164,8 @@ void FileSettings::Save() {
     if (m_file.empty()) return;
     const auto folder = m_file.parent_path();
     m_problem = MakePrivateFolder(folder);
-    if (!m_problem.empty()) return;
+    m_saving = m_problem.empty();
+    if (!m_saving) return;
     FolderLock lock(folder);
     nlohmann::json j = nlohmann::json::object();
     for (auto& [k, v] : Merged()) j[k] = v;
@@ -180,7 +183,8 @@ void FileSettings::Save() {
         for (auto& file : left) std::filesystem::remove(file, ec);
     }
     m_problem = WriteFileAtomically(m_file, JsonText(j, 1), 0600);
-    if (!m_problem.empty()) return;
+    m_saving = m_problem.empty();
+    if (!m_saving) return;
     m_base = values;
     if (saved) saved();
 }

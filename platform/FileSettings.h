@@ -45,6 +45,12 @@ public:
     // Called after every save that reached the file (the browser copies the
     // save folder into its own storage then).
     std::function<void()> saved;
+    // Why what copies the file onward (the browser's storage) could not keep
+    // it, or "".
+    std::string storeProblem;
+    // There is a file, its folder can hold it, the last save reached it and
+    // nothing onward refused it.
+    bool Durable() override { return !m_file.empty() && m_saving && storeProblem.empty(); }
     // The value to store for `key` when this copy and another changed it
     // since `base`, this copy's value as it last loaded or saved it.
     std::function<std::string(const std::string& key, const std::string& base, const std::string& stored,
@@ -60,6 +66,7 @@ private:
     std::string m_problem;
     std::string m_notice;
     std::map<std::string, std::string> m_base;  // the values as this copy last loaded or saved them
+    bool m_saving = true;                       // the last save reached the file (or none failed yet)
 };
 
 // Makes the folder and any missing parents, each readable by the player

@@ -92,8 +92,12 @@ std::string OutputProblem(const std::filesystem::path& file) {
     }
     // ENOTDIR: a file stands where a folder of the path should be.
     if (errno != ENOENT && errno != ENOTDIR) return file.string() + " cannot be written: " + std::strerror(errno);
-    // A free name: the nearest folder above that exists must be a folder.
-    for (auto folder = file.parent_path(); !folder.empty(); folder = folder.parent_path()) {
+    return FolderProblem(file.parent_path());
+}
+
+std::string FolderProblem(const std::filesystem::path& path) {
+    struct stat info {};
+    for (auto folder = path; !folder.empty(); folder = folder.parent_path()) {
         if (::stat(folder.c_str(), &info) == 0)
             return S_ISDIR(info.st_mode) ? "" : folder.string() + " is not a folder";
         if (errno != ENOENT && errno != ENOTDIR) return folder.string() + " cannot be used: " + std::strerror(errno);

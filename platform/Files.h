@@ -43,6 +43,10 @@ std::string TemporaryPrefix(const std::filesystem::path& file);
 // "<file> is not a regular file", "<folder> is not a folder".
 std::string OutputProblem(const std::filesystem::path& file);
 
+// "" when `folder` is one or can be made: the nearest of it and its parents
+// that exists is a folder. Otherwise why not: "<that one> is not a folder".
+std::string FolderProblem(const std::filesystem::path& folder);
+
 // Flushes the standard output; false when anything written to it was lost
 // (a full disk, a closed pipe).
 bool StandardOutputWritten();

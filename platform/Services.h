@@ -73,6 +73,10 @@ public:
     virtual void DeleteKey(const std::string& key) = 0;
     // Writes pending changes to durable storage.
     virtual void Save() = 0;
+    // Whether progress reaches lasting storage; false while it cannot be kept
+    // (no folder to save in, the last save failed, the browser's storage
+    // refused it), so the game can say so.
+    virtual bool Durable() { return true; }
 };
 
 // Sound output. Players are numbered; groups are mixer groups by name.

@@ -152,6 +152,12 @@ void HintCostNote::OnEnable() {
     if (note) note->SetActive(Applies());
 }
 
+void SaveWarning::LateUpdate() {
+    auto* settings = scene().services().settings;
+    const bool show = settings && !settings->Durable();
+    if (note && show != note->activeSelf()) note->SetActive(show);
+}
+
 void ArriveLate::OnEnable() {
     m_time = 0;
     Place();

@@ -117,6 +117,18 @@ public:
     void OnEnable() override;
 };
 
+// Shows its note while the settings say progress cannot be kept (no folder
+// to save in, a failed save, the browser's storage refusing it).
+class SaveWarning : public platform::ComponentOf<SaveWarning> {
+public:
+    platform::Ref<platform::GameObject> note;
+
+    void Awake() override { LateUpdate(); }
+    // Looked at in each frame the game draws: a failed save is followed by
+    // frames (the pause that made it ends; the page wakes the game).
+    void LateUpdate() override;
+};
+
 // Brings a window in late: it waits below the screen, then rises into place,
 // so the board stays in sight through the backdrop for a moment first.
 class ArriveLate : public platform::ComponentOf<ArriveLate> {

@@ -176,12 +176,15 @@ CanvasBox GameLayout::BoardArea(const Canvas& canvas) const {
     CanvasBox area;
     area.left = canvas.left() + kSideMargin;
     area.right = canvas.right() - kSideMargin;
-    area.top = hint ? canvas.top() - kHintDrop - kHintHeaderSize.y / 2 - kGap
-                    : canvas.top() - kTitleDrop - kTitleHalfHeight - kGap;
+    area.top = (hint ? canvas.top() - kHintDrop - kHintHeaderSize.y / 2 - kGap
+                     : canvas.top() - kTitleDrop - kTitleHalfHeight - kGap) -
+               NotSavedRoom();
     area.bottom = tutorial ? canvas.bottom() + kTutorialRise + HalfHeight(screens.tutorialHeader) + kGap
                            : canvas.bottom() + kControlsRise + kButtonHalfHeight + kGap;
     return area;
 }
+
+float GameLayout::NotSavedRoom() const { return Shown(screens.notSavedPill) ? kNotSavedPill.y + kGap : 0; }
 
 void GameLayout::Arrange() {
     const Canvas& canvas = scene().canvas();
@@ -191,6 +194,8 @@ void GameLayout::Arrange() {
         ArrangeWindows(canvas);
         m_arranged = canvas;
         m_hasArranged = true;
+    } else if (NotSavedRoom() != m_notSavedRoom) {
+        ArrangeHud(canvas);
     }
     FitBoard(canvas);
 }
@@ -240,14 +245,21 @@ void GameLayout::ArrangeHud(const Canvas& canvas) {
     float centre = 0, pitch = kButtonPitch;
     Vec2 hint = kHintHeaderSize, tutorial = kTutorialHeaderSize;
     float hintY = top - kHintDrop, tutorialY = bottom + kTutorialRise;
+    // The note that progress cannot be kept: under the title (under the
+    // tally in a landscape column); the hint header makes room for it.
+    float notSavedTop = top - kTitleDrop - kTitleHalfHeight - kGap;
     if (canvas.landscape()) {
         centre = canvas.right() - kColumnWidth / 2;
         pitch = kColumnPitch;
         hint = kColumnHintSize;
         tutorial = kColumnTutorialSize;
-        hintY = top - kTitleDrop - kTitleHalfHeight - kGap - kTallyPill.y - kGap - hint.y / 2;
+        notSavedTop -= kTallyPill.y + kGap;
+        hintY = notSavedTop - hint.y / 2;
         tutorialY = bottom + kControlsRise + kButtonHalfHeight + kGap + tutorial.y / 2;
     }
+    m_notSavedRoom = NotSavedRoom();
+    Place(s.notSavedPill, centre, notSavedTop - kNotSavedPill.y / 2);
+    hintY -= m_notSavedRoom;
     if (s.title) Place(s.title->gameObject().parentRef(), centre, top - kTitleDrop);
     if (canvas.landscape()) {
         const float y = top - kTitleDrop - kTitleHalfHeight - kGap - kTallyPill.y / 2;

@@ -65,6 +65,8 @@ private:
     void ArrangeHud(const platform::Canvas& canvas);
     void ArrangeWindows(const platform::Canvas& canvas);
     void FitBoard(const platform::Canvas& canvas);
+    // The height the note that progress cannot be kept takes while it is shown.
+    float NotSavedRoom() const;
 
     // What the big windows and the hints window were built with (the portrait arrangement), to
     // go back to from the landscape one.
@@ -86,6 +88,7 @@ private:
 
     platform::Canvas m_arranged;
     bool m_hasArranged = false;
+    float m_notSavedRoom = 0;  // what ArrangeHud made room for
     float m_boardScale = 1;
 };
 

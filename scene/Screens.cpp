@@ -301,6 +301,11 @@ void BuildHud(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
     out.moves = pill("Moves", "Moves", out.movesPill);
     out.par = pill("Par", "Par", out.parPill);
 
+    out.notSavedPill = Picture(scene, "NotSavedPill", out.hud, {}, "CardLabel", kNotSavedPill);
+    Label(scene, "NotSaved", out.notSavedPill, {0, 2, 0}, "Not-Saved",
+          {28, {kNotSavedPill.x - 40, kNotSavedPill.y - 12}, kWhite, true});
+    out.hud->AddComponent<SaveWarning>()->note = out.notSavedPill;
+
     auto controls = Obj(scene, "Controls", out.hud);
     out.undo = RoundButton(scene, "Undo", controls, {}, "Blue", "IconUndo", [] {
         if (Manager::Use && Manager::Use->LevelGenerator) Manager::Use->LevelGenerator->OnUndoButtonClick();

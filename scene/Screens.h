@@ -34,6 +34,8 @@ struct ScreensOptions {
 
 // The pills of the move counter and the par beside the title.
 constexpr platform::Vec2 kTallyPill{250, 96};
+// The pill that says progress cannot be kept, under the title.
+constexpr platform::Vec2 kNotSavedPill{640, 100};
 
 struct ScreenObjects {
     template <class T>
@@ -51,6 +53,8 @@ struct ScreenObjects {
     // The moves of this attempt and the board's par, beside the title.
     ObjectRef movesPill, parPill;
     Ref<Translate> moves, par;
+    // Shown while progress cannot be kept (SaveWarning).
+    ObjectRef notSavedPill;
     Ref<platform::Button> undo, replay, hints, levels, characters, settings;
 
     // The tutorial's pieces (its component takes them in WireScreens).

@@ -30,6 +30,7 @@ BUTTON_LIMIT = 14
 # Keys the game's code asks for, with the placeholders it fills in.
 CODE_KEYS = {
     "Version": ["{0}"],
+    "Not-Saved": [],
     "Language-Name": [],
     "Feedback": ["{0}", "{1}"],
     "Level": [],  # the code appends " {0}" itself

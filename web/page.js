@@ -83,6 +83,40 @@
   // state always lands.
   let storing = false;
   let storeAgain = false;
+  const STORE_PATIENCE_MS = 4000;
+  // Another tab of the game stored its progress: this tab's copy of the save
+  // folder is brought in from the storage, so that its next save merges
+  // with what the other stored (the game merges key by key) instead of
+  // writing over it.
+  const tabs = typeof BroadcastChannel === 'function' ? new BroadcastChannel('slidecoop-save') : null;
+  let bringIn = false;
+  function bringInOthersProgress() {
+    if (storing) {
+      bringIn = true;
+      return;
+    }
+    storing = true;
+    Module.FS.syncfs(true, function (err) {
+      storing = false;
+      if (err) console.error('Stored progress could not be read: ' + err);
+      afterStoring();
+    });
+  }
+  if (tabs) tabs.onmessage = bringInOthersProgress;
+  function afterStoring() {
+    if (storeAgain) {
+      storeAgain = false;
+      storeSaveFolder();
+    } else if (bringIn) {
+      bringIn = false;
+      bringInOthersProgress();
+    }
+  }
+  // Whether the storage took the progress: the board says so while it does not.
+  function stored(err) {
+    if (err) console.error('Progress could not be stored: ' + err);
+    if (Module._slidecoop_storage_refused) Module._slidecoop_storage_refused(err ? 1 : 0);
+  }
   function storeSaveFolder(leaving) {
     if (leaving && storeAtOnce()) return;
     if (storing) {
@@ -90,17 +124,18 @@
       return;
     }
     storing = true;
+    // Storage that has run out of room may never answer: that is a refusal too.
+    const silence = setTimeout(function () { stored('the storage does not answer'); }, STORE_PATIENCE_MS);
     Module.FS.syncfs(false, function (err) {
+      clearTimeout(silence);
       storing = false;
-      if (err) console.error('Progress could not be stored: ' + err);
-      else {
+      stored(err);
+      if (!err) {
         Module.storedCount = (Module.storedCount || 0) + 1;
         console.log('Progress stored');
+        if (tabs) tabs.postMessage('stored');
       }
-      if (storeAgain) {
-        storeAgain = false;
-        storeSaveFolder();
-      }
+      afterStoring();
     });
   }
 
@@ -117,6 +152,11 @@
       idbfs.getLocalSet(mount, function (err, local) {
         if (err) throw err;
         const transaction = db.transaction([idbfs.DB_STORE_NAME], 'readwrite');
+        transaction.onerror = function () { stored(transaction.error || 'the write was refused'); };
+        transaction.oncomplete = function () {
+          stored(null);
+          if (tabs) tabs.postMessage('stored');
+        };
         const store = transaction.objectStore(idbfs.DB_STORE_NAME);
         Object.keys(local.entries).forEach(function (file) {
           idbfs.loadLocalEntry(file, function (e, entry) {
@@ -144,6 +184,12 @@
       if (err) console.error('Stored progress could not be read: ' + err);
       Module.removeRunDependency('save-folder');
     });
+    // Storage the browser may clear when it runs short is asked to be kept.
+    if (navigator.storage && navigator.storage.persist) {
+      navigator.storage.persist().then(function (kept) {
+        console.log(kept ? 'Progress is kept for good' : 'The browser may clear the progress when it runs short of room');
+      }, function (err) { console.log('Persistent storage could not be asked for: ' + err); });
+    }
   }
 
   // Browsers let sound start only from a tap or a key. SDL opens its audio

@@ -31,7 +31,20 @@ SDL_Event AppEvent(Uint32 type) {
     return e;
 }
 
+// The loop the page's storage reports to.
+WebLoop* g_running = nullptr;
+
 }  // namespace
+
+}  // namespace slidecoop::platform::web
+
+// Called by the page when its storage took the save folder (0) or refused it (1).
+extern "C" EMSCRIPTEN_KEEPALIVE void slidecoop_storage_refused(int refused) {
+    using slidecoop::platform::web::g_running;
+    if (g_running) g_running->Stored(refused ? "the browser's storage refused the progress" : "");
+}
+
+namespace slidecoop::platform::web {
 
 void BrowserHaptics::Pop() {
     EM_ASM({
@@ -48,6 +61,7 @@ void BrowserHaptics::Peek() {
 WebLoop::WebLoop(sdl::Desktop& desktop, sdl::SceneHost& host) : m_desktop(desktop), m_host(host) {}
 
 WebLoop::~WebLoop() {
+    if (g_running == this) g_running = nullptr;
     m_drawer.reset();
     if (m_renderer) SDL_DestroyRenderer(m_renderer);
     if (m_window) SDL_DestroyWindow(m_window);
@@ -84,6 +98,10 @@ void WebLoop::Start() {
     // Every save of the settings file (a pause, a win, the end) goes on into
     // the browser's storage.
     m_desktop.settings->saved = [this] { Store(!m_hiding); };
+    g_running = this;
+    // A stored save that could not be read was kept aside beside the new
+    // one: into the browser's storage with it at once, as on the desktop.
+    if (!m_desktop.settings->problem().empty()) Store(false);
     emscripten_set_visibilitychange_callback(this, false,
                                              [](int, const EmscriptenVisibilityChangeEvent* event, void* self) {
                                                  static_cast<WebLoop*>(self)->Hidden(event->hidden);
@@ -214,6 +232,14 @@ void WebLoop::Store(bool atOnce) {
         },
         atOnce);
     if (!asked) m_desktop.log.Error("the page keeps no save folder: progress is lost when the page is left");
+}
+
+void WebLoop::Stored(const std::string& refusal) {
+    if (refusal == m_desktop.settings->storeProblem) return;
+    if (!refusal.empty()) m_desktop.log.Error(refusal + ": progress will be lost when the page is left");
+    m_desktop.settings->storeProblem = refusal;
+    // The board shows it (or stops showing it) in the next frame.
+    m_resting = false;
 }
 
 // The game asked to quit: a page cannot close itself, so the game ends the

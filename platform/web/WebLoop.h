@@ -47,6 +47,10 @@ public:
     // progress is stored at once.
     void Leaving();
 
+    // The page's storage took the save folder (an empty reason) or refused
+    // it: the board says so while it refuses.
+    void Stored(const std::string& refusal);
+
     int frames() const { return m_frames; }
 
 private:

@@ -163,11 +163,14 @@ TEST_F(Layout, EveryLabelFitsItsBoxInEveryLanguage) {
 TEST_F(Layout, NothingOverlapsOnTheSameScreenAndTheBoardAreaStaysClear) {
     const Rect canvas{-540, -960, 540, 960};
     // The space the layout keeps free for the board on this canvas when
-    // both the hint and the tutorial header are shown.
+    // the hint and the tutorial header are shown, and the note that progress
+    // cannot be kept.
     auto layout = scene().root().Find("Canvas")->GetComponent<scene::GameLayout>();
     ASSERT_TRUE(layout);
     Screens().hintHeader->SetActive(true);
     Screens().tutorialHeader->SetActive(true);
+    Screens().notSavedPill->SetActive(true);
+    layout->Arrange();
     const scene::CanvasBox area = layout->BoardArea(scene().canvas());
     const Rect board{area.left, area.bottom, area.right, area.top};
     auto groups = Groups();

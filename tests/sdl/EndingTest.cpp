@@ -114,14 +114,20 @@ TEST_P(WithoutAHome, TheGamePlaysSaysItIsNotSavedAndWritesNothing) {
     auto env = GetParam().env;
     for (auto& [name, value] : env)
         if (value && *value == "FILE") value = file.string();
-    const pid_t game =
-        Start({{"--screenshot", shot.string()}, env, folder, GetParam().deleteFolder, outside.path / "errors.txt"});
+    const fs::path layout = outside.path / "layout.json";
+    const pid_t game = Start({{"--screenshot", shot.string(), "--layout", layout.string()},
+                              env,
+                              folder,
+                              GetParam().deleteFolder,
+                              outside.path / "errors.txt"});
     EXPECT_EQ(Wait(game, 60), 0);
     const std::string said = FileBytes(outside.path / "errors.txt");
     EXPECT_NE(said.find("there is no folder to keep progress in ("), std::string::npos) << said;
     EXPECT_NE(said.find("): this game is not saved; --save-dir DIR keeps it in DIR\n"), std::string::npos) << said;
     EXPECT_TRUE(fs::exists(shot));
     EXPECT_FALSE(fs::exists(folder / "save"));
+    // And the board says so, under its title.
+    EXPECT_NE(FileBytes(layout).find("\"text\": \"Progress cannot be saved here\""), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -134,10 +140,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(EventLog, AFifoInItsPlaceIsNotWaitedOn) {
     TempFolder save{"slidecoop-ending"};
     ASSERT_EQ(mkfifo((save.path / "events.jsonl").c_str(), 0600), 0);
-    const pid_t game =
-        Start({{"--screenshot", (save.path / "shot.png").string(), "--save-dir", save.path.string()}, {}, {}, false});
+    const fs::path layout = save.path / "layout.json";
+    const pid_t game = Start({{"--screenshot", (save.path / "shot.png").string(), "--layout", layout.string(),
+                               "--save-dir", save.path.string()},
+                              {},
+                              {},
+                              false});
     EXPECT_EQ(Wait(game, 60), 0);
     EXPECT_TRUE(fs::exists(save.path / "settings.json"));
+    EXPECT_EQ(FileBytes(layout).find("NotSaved"), std::string::npos) << "progress is saved: nothing to say";
 }
 
 }  // namespace

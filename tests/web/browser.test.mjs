@@ -63,11 +63,15 @@ async function openGame(context, log) {
   page.on('console', (message) => log.push(message.text()));
   page.on('pageerror', (error) => log.push('page error: ' + error.message));
   await page.goto(base);
-  await page.waitForFunction(() => document.getElementById('loading').classList.contains('done'), null, {
-    timeout: STEP_LIMIT,
-  });
+  await loaded(page);
   return page;
 }
+
+// The game's first picture is on the page.
+const loaded = (page) =>
+  page.waitForFunction(() => document.getElementById('loading').classList.contains('done'), null, {
+    timeout: STEP_LIMIT,
+  });
 
 const titleIs = (page, text) =>
   page.waitForFunction((expected) => document.title === expected, text, { timeout: STEP_LIMIT });
@@ -77,12 +81,16 @@ const titleIs = (page, text) =>
 // never hidden by themselves, so the page is told it is.
 async function hide(page) {
   const before = await page.evaluate(() => Module.storedCount || 0);
-  await page.evaluate(() => {
-    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
-    document.dispatchEvent(new Event('visibilitychange'));
-  });
+  await setHidden(page, true);
   await page.waitForFunction((n) => (Module.storedCount || 0) > n, before, { timeout: STEP_LIMIT });
+}
+
+function setHidden(page, hidden) {
+  return page.evaluate((hide) => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hide ? 'hidden' : 'visible') });
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => hide });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
 }
 
 test('the server gives out only the files of the page folder itself', () => {
@@ -196,9 +204,7 @@ for (const [name, leave] of [
       await leave(page);
       // Back on the page another day: the stored progress is read before the game starts.
       await page.reload();
-      await page.waitForFunction(() => document.getElementById('loading').classList.contains('done'), null, {
-        timeout: STEP_LIMIT,
-      });
+      await loaded(page);
       await titleIs(page, 'Slide Coop - Level 2');
       await page.waitForTimeout(500);
       await page.screenshot({ path: path.join(webDir, 'screenshot.png') });
@@ -215,3 +221,108 @@ for (const [name, leave] of [
     }
   });
 }
+
+const phoneContext = () =>
+  browser.newContext({
+    viewport: { width: PHONE.width, height: PHONE.height },
+    deviceScaleFactor: PHONE.scale,
+    isMobile: true,
+    hasTouch: true,
+  });
+
+// Two tabs on one stored save: the one that saves last keeps the other's win.
+test('two tabs of the game keep each other\'s progress', async () => {
+  const context = await phoneContext();
+  const log = [];
+  try {
+    const first = await openGame(context, log);
+    await hide(first);
+    await setHidden(first, false);
+    const second = await openGame(context, log);
+    await titleIs(second, 'Slide Coop - Level 1');
+
+    // Each tab plays only while it is the one in front.
+    await first.bringToFront();
+    const cdp = await context.newCDPSession(first);
+    await first.waitForTimeout(1000);
+    for (const letter of solutionOf(dataDir, 1)) {
+      await swipe(cdp, letter, PHONE);
+      await first.waitForTimeout(1000);
+    }
+    await titleIs(first, 'Slide Coop - Level 2');
+    await hide(first);
+    // The second tab hears of it, then saves what it has (a pause).
+    await second.bringToFront();
+    await second.waitForTimeout(500);
+    await hide(second);
+    await second.reload();
+    await titleIs(second, 'Slide Coop - Level 2');
+    const save = await second.evaluate(() => new TextDecoder().decode(Module.FS.readFile('/save/settings.json')));
+    assert.match(save, /level-completed-1\^True/);
+  } catch (error) {
+    console.error('page log:\n  ' + log.slice(-40).join('\n  '));
+    throw error;
+  } finally {
+    await context.close();
+  }
+});
+
+// Storage that takes nothing (its quota used up): the board says the
+// progress cannot be kept, and the page asked for storage that lasts.
+test('a page whose storage is full says so on the board', async () => {
+  const context = await phoneContext();
+  const log = [];
+  try {
+    const page = await context.newPage();
+    page.on('console', (message) => log.push(message.text()));
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Storage.overrideQuotaForOrigin', { origin: base.replace(/\/$/, ''), quotaSize: 1 });
+    await page.goto(base);
+    await loaded(page);
+    await setHidden(page, true);
+    const refused = () => log.some((line) => line.includes("the browser's storage refused the progress"));
+    for (let i = 0; i < 100 && !refused(); ++i) await page.waitForTimeout(100);
+    assert.ok(refused(), 'the game heard the refusal');
+    await setHidden(page, false);
+    await page.waitForTimeout(500);
+    await page.screenshot({ path: path.join(webDir, 'storage-full.png') });
+    assert.ok(log.some((line) => /Progress is kept for good|may clear the progress/.test(line)), 'persistence was asked for');
+  } catch (error) {
+    console.error('page log:\n  ' + log.slice(-40).join('\n  '));
+    throw error;
+  } finally {
+    await context.close();
+  }
+});
+
+// A stored save the game cannot read is kept aside in the storage, as on the
+// desktop, not only in the page's memory.
+test('a damaged stored save is kept aside in the storage', async () => {
+  const context = await phoneContext();
+  const log = [];
+  try {
+    const page = await openGame(context, log);
+    await page.evaluate(
+      () =>
+        new Promise((resolve, reject) => {
+          // This visit stores nothing more (leaving the page would store its own save).
+          Module.storeSaveFolder = () => {};
+          Module.FS.writeFile('/save/settings.json', '{"application": 5}');
+          Module.FS.syncfs(false, (err) => (err ? reject(err) : resolve()));
+        }),
+    );
+    await page.reload();
+    await loaded(page);
+    await page.waitForFunction(() => (Module.storedCount || 0) > 0, null, { timeout: STEP_LIMIT });
+    await page.reload();
+    await loaded(page);
+    const kept = await page.evaluate(() => new TextDecoder().decode(Module.FS.readFile('/save/settings.json.unreadable')));
+    assert.equal(kept, '{"application": 5}');
+    assert.ok(log.some((line) => line.includes('the unreadable settings file is kept as /save/settings.json.unreadable')));
+  } catch (error) {
+    console.error('page log:\n  ' + log.slice(-40).join('\n  '));
+    throw error;
+  } finally {
+    await context.close();
+  }
+});
