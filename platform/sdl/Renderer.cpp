@@ -9,6 +9,9 @@
 #include <cmath>
 #include <functional>
 #include <future>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <string_view>
 #include <system_error>
 
@@ -24,6 +27,7 @@ constexpr float kLabelInset = 10;
 // Textures nobody drew for this many frames are let go.
 constexpr long long kSpriteKeepFrames = 600;
 constexpr long long kTextKeepFrames = 120;
+constexpr long long kLeftSizeKeepFrames = 120;
 // How far a rasterisation is stretched once to the drawn size, at the most.
 constexpr float kMostStretch = 2;
 // New pictures each thread besides the renderer's is worth starting for, and
@@ -175,8 +179,13 @@ bool Renderer::Collect(Scene& scene, int pixelWidth, int pixelHeight) {
     std::erase_if(m_texts, [](const auto& entry) { return !entry.second.texture; });
 
     for (auto& [name, src] : m_sprites) {
+        // A sprite drawn at a new size (the next board's scale) lets go of
+        // the sizes it has left behind sooner.
+        const bool drawnNow = std::any_of(src.sizes.begin(), src.sizes.end(),
+                                          [&](const auto& size) { return size.second.lastUsed == m_frame; });
         for (auto it = src.sizes.begin(); it != src.sizes.end();) {
-            if (m_frame - it->second.lastUsed > kSpriteKeepFrames) {
+            const long long unused = m_frame - it->second.lastUsed;
+            if (unused > kSpriteKeepFrames || (drawnNow && unused > kLeftSizeKeepFrames)) {
                 if (it->second.texture) SDL_DestroyTexture(it->second.texture);
                 it = src.sizes.erase(it);
             } else {
@@ -641,6 +650,11 @@ void SideBySide(std::size_t n, const std::function<void(std::size_t)>& f) {
     }
     work();
     for (auto& r : running) r.get();
+#ifdef __GLIBC__
+    // What the helpers' rasterising freed stays with their threads' heaps
+    // unless it is handed back: a few boards' worth of megabytes otherwise.
+    if (helpers > 0) malloc_trim(0);
+#endif
 }
 
 }  // namespace

@@ -179,6 +179,21 @@ TEST_F(RendererTest, AScreenPreparedWhileHiddenIsWholeOnTheFrameItIsShown) {
     EXPECT_TRUE(drawer->complete());
 }
 
+// The next board draws the same pictures at its own scale: the sizes of the
+// board left behind go after two seconds of frames, not ten.
+TEST_F(RendererTest, ASpriteDrawnAtANewSizeLetsGoOfTheOldOne) {
+    auto tile = Panel("tile", {0, 0, 0}, {200, 200}, {1, 1, 1, 1});
+    tile->GetComponent<Image>()->sprite = "_Test/Halves";
+    auto still = Panel("still", {0, 400, 0}, {100, 100}, {1, 1, 1, 1});
+    still->GetComponent<Image>()->sprite = "_Test/Dot";
+    for (int frame = 0; frame < 3; ++frame) Draw();
+    tile->localScale = {0.8f, 0.8f, 1};
+    for (int frame = 0; frame < 3; ++frame) Draw();
+    ASSERT_EQ(drawer->cachedSpriteTextures(), 3) << "two sizes of the tile, one of the dot";
+    for (int frame = 0; frame < 130; ++frame) Draw();
+    EXPECT_EQ(drawer->cachedSpriteTextures(), 2);
+}
+
 TEST_F(RendererTest, MissingSpriteDrawsNothingAndIsLoggedOnce) {
     auto ghost = Panel("ghost", {0, 0, 0}, {200, 200}, {1, 0, 0, 1});
     ghost->GetComponent<Image>()->sprite = "_Test/Nowhere";
