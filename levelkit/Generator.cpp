@@ -355,68 +355,11 @@ bool UsedBy(const Usage& u, Mechanic m) {
     }
 }
 
-int AliveZombies(const Sim& sim, const Layout& layout) {
-    int n = 0;
-    for (int i = 0; i < layout.size(); ++i) n += layout.fixed(i).zombieCell && (sim.cell(i).f & isEnemy);
-    return n;
-}
-
-// The obvious play: win when you can, else run into a zombie, else go
-// somewhere new, trying the directions in a fixed order.
-bool GreedyWins(const Layout& layout, int limit) {
-    Sim sim(layout);
-    std::vector<State> seen{sim.Encode()};
-    for (int step = 0; step < limit; ++step) {
-        int choice = -1, choiceScore = -1;
-        for (int d = 0; d < 4; ++d) {
-            Sim trial = sim;
-            const Outcome out = trial.Move(static_cast<Direction>(d));
-            if (out == Outcome::Completed) return true;
-            if (out == Outcome::Died) continue;
-            const State s = trial.Encode();
-            if (std::find(seen.begin(), seen.end(), s) != seen.end()) continue;
-            const int score = AliveZombies(trial, layout) < AliveZombies(sim, layout) ? 2 : 1;
-            if (score > choiceScore) {
-                choice = d;
-                choiceScore = score;
-            }
-        }
-        if (choice < 0) return false;
-        sim.Move(static_cast<Direction>(choice));
-        seen.push_back(sim.Encode());
-    }
-    return false;
-}
-
-// Share of players choosing among the moves that change the board (and
-// avoiding plain suicide) at random who win within `limit` moves.
-double RandomWins(const Layout& layout, int limit, std::uint64_t seed, int players) {
-    Random rng(seed);
-    int wins = 0;
-    for (int k = 0; k < players; ++k) {
-        Sim sim(layout);
-        for (int step = 0; step < limit; ++step) {
-            const State here = sim.Encode();
-            Sim options[4] = {sim, sim, sim, sim};
-            int choices[4], n = 0;
-            bool won = false;
-            for (int d = 0; d < 4; ++d) {
-                const Outcome out = options[d].Move(static_cast<Direction>(d));
-                if (out == Outcome::Died) continue;
-                if (out == Outcome::Playing && options[d].Encode() == here) continue;
-                choices[n++] = d;
-            }
-            if (n == 0) break;
-            const int d = choices[rng.Below(n)];
-            if (options[d].outcome() == Outcome::Completed) won = true;
-            sim = options[d];
-            if (won) {
-                ++wins;
-                break;
-            }
-        }
-    }
-    return players > 0 ? static_cast<double>(wins) / players : 0;
+// A push along the key ends against one of the pieces.
+bool BlockHeld(const KeyStops& stops, unsigned pieces) {
+    auto by = [&](Stopper s) { return stops.block[static_cast<int>(s)] > 0; };
+    return ((pieces & kFences) && by(Stopper::Fence)) || ((pieces & kLogs) && by(Stopper::Log)) ||
+           ((pieces & kPumpkins) && by(Stopper::Pumpkin)) || ((pieces & kSpikes) && by(Stopper::Spikes));
 }
 
 // Cells the character stops on along a solution, and whether the solution
@@ -495,6 +438,16 @@ double Score(const Level& board, const SolveResult& r, const GenerateOptions& o)
     const Route route = FollowRoute(layout, r.moves);
     s += 2.0 * std::min(route.stops, o.minStops);
     if (route.timing) s -= 15;
+    if (o.minPieceStops > 0 || o.blockStoppedBy) {
+        const KeyStops stops = CountStops(layout, r.moves);
+        const double share = stops.characterStops() ? stops.pieceStops() / double(stops.characterStops()) : 0;
+        if (o.minPieceStops > 0) s -= 15 * std::max(0.0, o.minPieceStops - share) / o.minPieceStops;
+        if (o.blockStoppedBy && !BlockHeld(stops, o.blockStoppedBy)) s -= 10;
+    }
+    if (o.maxCircling < 1) {
+        const Circling c = CountCircling(r.moves);
+        if (c.runs > 0) s -= 20 * std::max(0.0, c.circling / double(c.runs) - o.maxCircling);
+    }
     return s;
 }
 
@@ -830,27 +783,60 @@ Judgement JudgeBoard(const Level& puzzle, const GenerateOptions& o, bool design,
         }
     }
 
-    j.greedyWins = GreedyWins(layout, 3 * len);
-    if (j.greedyWins && !o.allowGreedyWin) {
-        j.why = "the obvious play wins";
+    j.keyStops = CountStops(layout, j.solve.moves);
+    if (j.keyStops.pieceStops() < o.minPieceStops * j.keyStops.characterStops()) {
+        j.why = "solution stops too seldom against fences, logs, pumpkins or the block";
         return j;
     }
-    j.randomWins = RandomWins(layout, 2 * len, o.seed ^ 0x5eed, 200);
-    if (j.randomWins > o.maxRandomWins) {
-        j.why = "random play wins too often";
+    if (const Circling c = CountCircling(j.solve.moves); c.circling > o.maxCircling * c.runs) {
+        j.why = "solution goes round in circles too often";
+        return j;
+    }
+    if (o.blockStoppedBy && !BlockHeld(j.keyStops, o.blockStoppedBy)) {
+        j.why = "no push of the block ends against " + MechanicsName(o.blockStoppedBy);
+        return j;
+    }
+    if (o.requiredBeforeLast) {
+        const Usage early = CountUsage(layout, std::vector<Direction>(j.solve.moves.begin(), j.solve.moves.end() - 1));
+        for (const auto& m : kMechanicNames)
+            if ((o.required & m.bit) && !UsedBy(early, m.bit)) {
+                j.why = std::string("solution shows no ") + m.name + " at work before its last move";
+                return j;
+            }
+    }
+
+    // How it plays, on the whole graph: judged on the designed board only
+    // (pruning changes the graph).
+    if (!design) {
+        j.ok = true;
         return j;
     }
     Analyzer analyzer;
-    if (o.minDeadEnds > 0) {
-        AnalyzeOptions ao;
-        ao.maxStates = o.maxSearchStates;
-        ao.exactWithout = false;
-        const Analysis a = analyzer.Analyze(puzzle, ao);
-        j.deadEnds = a.gaveUp ? -1 : a.deadEndShare;
-        if (j.deadEnds < o.minDeadEnds) {
-            j.why = "too few dead ends";
-            return j;
-        }
+    AnalyzeOptions ao;
+    ao.maxStates = o.maxSearchStates;
+    ao.exactWithout = false;
+    ao.pieces = false;
+    const Analysis a = analyzer.Analyze(puzzle, ao);
+    if (a.gaveUp || !a.play.measured) {
+        j.why = "search gave up";
+        return j;
+    }
+    j.play = a.play;
+    j.deadEnds = a.deadEndShare;
+    const char* miss = !o.allowGreedyWin && j.play.fixedGreedyWins ? "the obvious play wins"
+                       : j.play.greedy > o.maxGreedyWins           ? "greedy play wins too often"
+                       : j.play.random > o.maxRandomWins           ? "random play wins too often"
+                       : j.play.planner < o.minPlannerWins         ? "two-move planning wins too seldom"
+                       : j.play.planner > o.maxPlannerWins         ? "two-move planning wins too often"
+                       : o.minDifficulty > 0 && j.play.difficulty < o.minDifficulty ? "too easy by the difficulty score"
+                       : o.maxDifficulty > 0 && j.play.difficulty > o.maxDifficulty ? "too hard by the difficulty score"
+                       : j.deadEnds < o.minDeadEnds                                 ? "too few dead ends"
+                       : j.deadEnds > o.maxDeadEnds                                 ? "too many dead ends"
+                       : j.play.losingMoveShare > o.maxLosingMoves                  ? "too many losing moves"
+                                                                                    : nullptr;
+    if (miss) {
+        j.why = miss;
+        return j;
     }
     // No kind of piece can go without changing the shortest solutions.
     const Shortest figures{true, len, j.solve.shortestSolutions};
@@ -876,7 +862,7 @@ Level RandomPuzzle(const GenerateOptions& o) {
 double Quality(const Judgement& j) {
     return j.stops + std::log2(static_cast<double>(j.solve.distinct) + 1) -
            3 * std::log2(static_cast<double>(std::max<std::uint64_t>(j.solve.shortestSolutions, 1))) -
-           20 * j.randomWins + 10 * std::max(j.deadEnds, 0.0) - 0.25 * j.pieces;
+           20 * j.play.random + 10 * std::max(j.deadEnds, 0.0) - 0.25 * j.pieces;
 }
 
 std::optional<Generated> Generate(const GenerateOptions& o, std::string* lastReason) {

@@ -4,9 +4,11 @@
 // A board is drawn at random from the allowed pieces and then improved one
 // change at a time (move, add or take away a piece) towards the target. It is
 // kept only when its shortest solution and its search tree meet the target:
-// long enough, few shortest solutions, many dead ends, not won by the
-// obvious greedy play, not won by most random players, a solution that stops
-// on several cells, and every required piece doing real work in it. Then
+// long enough, few shortest solutions, many dead ends, a solution that stops
+// on several cells and against the pieces rather than the edge, every
+// required piece doing real work in it, and how it plays (Play.h): the
+// greedy player's fixed-order game lost, the simulated players' win rates
+// and the difficulty score within their bands. Then
 // every piece that does not matter is taken away (Prune), so that what is
 // left is the reason the level is hard; every block is pushed, every
 // shortest solution fills a hole when there are holes, and no kind of piece
@@ -20,6 +22,7 @@
 
 #include "board/Level.h"
 #include "levelkit/CompactBoard.h"
+#include "levelkit/Play.h"
 #include "levelkit/Solver.h"
 
 namespace slidecoop::levelkit {
@@ -49,11 +52,28 @@ struct GenerateOptions {
     int minMoves = 3, maxMoves = 6;  // shortest solution length
     std::size_t minStates = 0;       // boards seen by the search before its first win
     int minStops = 2;                // distinct cells the solution stops on
-    double maxRandomWins = 1.0;      // share of random players that win
-    bool allowGreedyWin = true;      // may the obvious greedy play win it?
-    int attempts = 60;               // fresh boards to start from
-    int candidates = 1;              // boards to find before keeping the best of them
-    int improveSteps = 250;          // changes tried on each
+    // How it plays (PlayFigures, on the whole graph; budgets 3 x the shortest length).
+    double maxRandomWins = 1.0;  // the random player's win rate at most
+    double maxGreedyWins = 1.0;  // the greedy player's (ties at random) at most
+    double minPlannerWins = 0, maxPlannerWins = 1.0;
+    bool allowGreedyWin = true;                   // may the greedy player that breaks ties in a fixed order win it?
+    double minDifficulty = 0, maxDifficulty = 0;  // the difficulty score's band; 0: no bound
+    double maxDeadEnds = 1.0;                     // share of dead-end boards at most
+    double maxLosingMoves = 1.0;                  // share of losing moves from winnable boards at most
+    // Along the solution: the share of the character's stops against a
+    // fence, a log, a pumpkin or the block at least; the share of its runs
+    // of four moves that circle at most.
+    double minPieceStops = 0;
+    double maxCircling = 1.0;
+    // Pieces (fences, logs, pumpkins, spikes) one of which must stop a pushed
+    // block along the solution; 0: any.
+    unsigned blockStoppedBy = 0;
+    // Every required piece does its work (a stop, a close, a push, a fill, a
+    // beaten snake) before the last move, where the player sees it.
+    bool requiredBeforeLast = false;
+    int attempts = 60;       // fresh boards to start from
+    int candidates = 1;      // boards to find before keeping the best of them
+    int improveSteps = 250;  // changes tried on each
     std::size_t maxSearchStates = 2'000'000;
     // Take away, once a board meets the target, every piece that does not
     // matter (and any whole kind of piece the board can do without), until
@@ -70,8 +90,8 @@ struct Judgement {
     std::string why;  // the first target it misses
     SolveResult solve;
     int stops = 0;
-    double randomWins = 0;
-    bool greedyWins = false;
+    PlayFigures play;      // measured once the solution meets the target
+    KeyStops keyStops;     // along the solution
     double deadEnds = -1;  // share of dead-end boards; -1 when not measured
     int pieces = 0;        // pieces on the board (fences one by one, a snake with its death point once)
 };

@@ -19,7 +19,7 @@ namespace {
 
 struct GenerateArgs {
     GenerateOptions options;
-    std::string allow = "none", require = "none";
+    std::string allow = "none", require = "none", blockStop = "none";
     std::string key;  // the one shortest solution wanted, if any
     std::string out;
     std::string ground = "Green", finish = "Finish", hint;
@@ -31,8 +31,10 @@ std::string Figures(const Generated& g) {
     std::ostringstream s;
     const Judgement& j = g.judgement;
     s << j.solve.moves.size() << " moves, " << j.solve.distinct << " boards searched, " << j.solve.shortestSolutions
-      << " shortest solution(s), " << j.stops << " stops, random wins " << std::fixed << std::setprecision(2)
-      << j.randomWins;
+      << " shortest solution(s), " << j.stops << " stops, " << j.keyStops.pieceStops() << " of "
+      << j.keyStops.characterStops() << " against pieces, players win random " << std::fixed << std::setprecision(3)
+      << j.play.random << ", greedy " << j.play.greedy << ", planner " << j.play.planner << ", difficulty "
+      << std::setprecision(0) << j.play.difficulty;
     if (j.deadEnds >= 0) s << ", dead ends " << std::setprecision(2) << j.deadEnds;
     s << ", " << j.pieces << " pieces (" << g.pruned << " taken away), " << g.triedBoards << " boards tried";
     return s.str();
@@ -44,6 +46,10 @@ void RunGenerate(GenerateArgs& args) {
     const auto required = ParseMechanics(args.require);
     if (!allowed) Fail(kBadInput, "--allow: unknown piece in '" + args.allow + "'");
     if (!required) Fail(kBadInput, "--require: unknown piece in '" + args.require + "'");
+    const auto blockStop = ParseMechanics(args.blockStop);
+    if (!blockStop || (*blockStop & ~(kFences | kLogs | kPumpkins | kSpikes)))
+        Fail(kBadInput, "--block-stop takes fences, logs, pumpkins and spikes");
+    o.blockStoppedBy = *blockStop;
     o.allowed = *allowed | *required;
     o.required = *required;
     if (o.rows < 1 || o.rows > 10 || o.cols < 1 || o.cols > 10) Fail(kBadInput, "--rows and --cols must be 1..10");
@@ -120,9 +126,38 @@ void AddGenerateCommand(CLI::App& app) {
     cmd->add_option("--min-states", o.minStates, "boards the search sees before its first win, at least")
         ->capture_default_str();
     cmd->add_option("--min-stops", o.minStops, "distinct cells the solution stops on, at least")->capture_default_str();
-    cmd->add_option("--max-random-wins", o.maxRandomWins, "share of random players that may win, 0..1")
+    cmd->add_option("--max-random-wins", o.maxRandomWins,
+                    "the random player's win rate at most, 0..1 (levelkit analyze's players, budget 3 x the "
+                    "shortest length)")
         ->capture_default_str();
-    cmd->add_flag("!--no-greedy", o.allowGreedyWin, "refuse boards the obvious greedy play wins");
+    cmd->add_option("--max-greedy-wins", o.maxGreedyWins, "the greedy player's win rate at most, 0..1")
+        ->capture_default_str();
+    cmd->add_option("--min-planner-wins", o.minPlannerWins, "the two-move planner's win rate at least, 0..1")
+        ->capture_default_str();
+    cmd->add_option("--max-planner-wins", o.maxPlannerWins, "the two-move planner's win rate at most, 0..1")
+        ->capture_default_str();
+    cmd->add_flag("!--no-greedy", o.allowGreedyWin,
+                  "refuse boards the greedy player wins breaking ties in a fixed order");
+    cmd->add_option("--min-difficulty", o.minDifficulty,
+                    "difficulty score (a random player's moves to a win) at least; 0: no bound")
+        ->capture_default_str();
+    cmd->add_option("--max-difficulty", o.maxDifficulty, "difficulty score at most; 0: no bound")
+        ->capture_default_str();
+    cmd->add_option("--max-dead-ends", o.maxDeadEnds, "share of dead-end boards at most, 0..1")->capture_default_str();
+    cmd->add_option("--max-losing-moves", o.maxLosingMoves,
+                    "share of the moves from winnable boards that lose, at most, 0..1")
+        ->capture_default_str();
+    cmd->add_option("--min-piece-stops", o.minPieceStops,
+                    "share of the solution's stops against a fence, log, pumpkin or the block, at least, 0..1")
+        ->capture_default_str();
+    cmd->add_option("--max-circling", o.maxCircling,
+                    "share of the solution's runs of four moves that circle (three turns one way), at most, 0..1")
+        ->capture_default_str();
+    cmd->add_option("--block-stop", args->blockStop,
+                    "a push of the block along the solution must end against one of these: fences,logs,pumpkins,spikes")
+        ->capture_default_str();
+    cmd->add_flag("--show-before-last", o.requiredBeforeLast,
+                  "every required piece is at work before the solution's last move");
     cmd->add_option("--max-solutions", o.maxSolutions, "distinct shortest solutions at most (a forced order); 0: any")
         ->capture_default_str();
     cmd->add_option("--min-dead-ends", o.minDeadEnds,
@@ -146,9 +181,11 @@ void AddGenerateCommand(CLI::App& app) {
         "A board is kept when its shortest solution meets the target, every block on it is pushed along that "
         "solution and, where there are holes, every shortest solution fills one. Then every piece that does not "
         "matter (without it the shortest solution would be as long and as many) is taken away, and so is any "
-        "kind of piece the board can do without; the board left is judged again and replayed through the game's "
-        "own components. The line printed tells the figures: moves, boards searched, shortest solutions, stops, "
-        "the share of random players that win, pieces left and taken away, boards tried.");
+        "kind of piece the board can do without; the board left is judged again, with how it plays (the simulated "
+        "players and the difficulty score of levelkit analyze), and replayed through the game's own components. "
+        "The line printed tells the figures: moves, boards searched, shortest solutions, stops (and how many are "
+        "against pieces), the players' win rates, the difficulty, the dead-end share, pieces left and taken away, "
+        "boards tried.");
     cmd->callback([args] { RunGenerate(*args); });
 }
 

@@ -50,8 +50,59 @@ TEST(Generator, MeetsItsTarget) {
         EXPECT_EQ(Solve(layout).moves.size(), moves.size());
         EXPECT_GT(CountUsage(layout, moves).pumpkinStops, 0);
         EXPECT_EQ(keys.moveCount, std::max(1, static_cast<int>((moves.size() + 1) / 3)));
-        EXPECT_FALSE(g->judgement.greedyWins);
+        EXPECT_FALSE(g->judgement.play.fixedGreedyWins);
     }
+}
+
+// The play targets hold on the record made, measured again by analyze:
+// the stops along the key, the block pushed against a pumpkin, the bands of
+// the planner's win rate and the difficulty score, the greedy player's loss.
+TEST(Generator, MeetsItsPlayTargets) {
+    GenerateOptions o;
+    o.rows = 6;
+    o.cols = 6;
+    o.allowed = o.required = kPumpkins | kBlocks;
+    o.minMoves = 7;
+    o.maxMoves = 10;
+    o.minZombies = 1;
+    o.maxZombies = 2;
+    o.allowGreedyWin = false;
+    o.minPieceStops = 0.4;
+    o.maxCircling = 0.2;
+    o.blockStoppedBy = kPumpkins;
+    o.maxPlannerWins = 0.1;
+    o.minDifficulty = 100;
+    o.minDeadEnds = 0.2;
+    o.maxLosingMoves = 0.3;
+    o.requiredBeforeLast = true;
+    for (std::uint64_t seed : {3u, 5u}) {
+        o.seed = seed;
+        std::string why;
+        const auto g = Generate(o, &why);
+        ASSERT_TRUE(g) << "seed " << seed << ": " << why;
+        const Analysis a = Analyze(g->level);
+        ASSERT_TRUE(a.play.measured);
+        EXPECT_GE(a.stops.pieceStops(), 0.4 * a.stops.characterStops()) << "seed " << seed;
+        EXPECT_GT(a.stops.block[static_cast<int>(Stopper::Pumpkin)], 0) << "seed " << seed;
+        EXPECT_LE(a.circling.circling, 0.2 * a.circling.runs) << "seed " << seed;
+        EXPECT_LE(a.play.planner, 0.1) << "seed " << seed;
+        EXPECT_GE(a.play.difficulty, 100) << "seed " << seed;
+        EXPECT_GE(a.deadEndShare, 0.2) << "seed " << seed;
+        EXPECT_LE(a.play.losingMoveShare, 0.3) << "seed " << seed;
+        EXPECT_FALSE(a.play.fixedGreedyWins) << "seed " << seed;
+        EXPECT_EQ(g->judgement.play.difficulty, a.play.difficulty) << "seed " << seed;
+        // The pumpkin and the block are at work before the last move.
+        const LevelKeys keys = ParseLevelKey(g->level.LevelKey);
+        const Usage early = CountUsage(Layout(g->level), {keys.moves.begin(), keys.moves.end() - 1});
+        EXPECT_GT(early.pumpkinStops, 0) << "seed " << seed;
+        EXPECT_GT(early.blockPushes, 0) << "seed " << seed;
+    }
+    // A band nothing meets is refused with its reason.
+    o.maxDifficulty = 1;
+    o.attempts = 3;
+    std::string why;
+    EXPECT_FALSE(Generate(o, &why));
+    EXPECT_FALSE(why.empty());
 }
 
 // Boards with every piece allowed: what is left after pruning all matters,

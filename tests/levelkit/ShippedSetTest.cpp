@@ -4,7 +4,11 @@
 // those of the game, and the set laid out as it is taught: each piece
 // arrives alone with its hint, the pieces on the boards matter, the lengths
 // rise chapter by chapter with a breather in each, and the challenges have a
-// theme and fit the levels before them.
+// theme and fit the levels before them. Then the set as it plays (the
+// simulated players of levelkit analyze): the kinds of piece spread over it,
+// the keys stopped by the pieces rather than the edge, easy introductions,
+// a difficulty that rises in teeth, and challenges no easier than the levels
+// before them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +23,7 @@
 #include <vector>
 
 #include "board/LevelFile.h"
+#include "levelkit/AllCores.h"
 #include "levelkit/Analyze.h"
 #include "levelkit/Generator.h"
 #include "levelkit/Verify.h"
@@ -160,6 +165,18 @@ protected:
             s_boards.push_back(Read("_Challenges", "Challenge " + std::to_string(c)));
     }
     static const Board& Level(int n) { return s_boards[n - 1]; }
+    // How each record plays, in the order of s_boards.
+    static const Analysis& Play(const Board& b) {
+        if (s_play.empty()) {
+            s_play.resize(s_boards.size());
+            OnAllCores(s_boards.size(), [](std::size_t i) {
+                AnalyzeOptions o;
+                o.pieces = false;
+                s_play[i] = Analyze(s_boards[i].board, o);
+            });
+        }
+        return s_play[&b - s_boards.data()];
+    }
     static const Board& Challenge(int c) { return s_boards[scene::GameSceneOptions{}.LevelsCount + c - 1]; }
     static int Moves(const Board& b) { return static_cast<int>(b.key.size()); }
     static double Mean(int from, int to) {
@@ -168,8 +185,10 @@ protected:
         return sum / (to - from + 1);
     }
     static std::vector<Board> s_boards;
+    static std::vector<Analysis> s_play;
 };
 std::vector<Board> ShippedDesign::s_boards;
+std::vector<Analysis> ShippedDesign::s_play;
 
 // Each piece first appears on its own, on a level whose hint tells what is
 // new (holes with the block that fills them); it is combined with others
@@ -284,6 +303,168 @@ TEST_F(ShippedDesign, ChallengesHaveAThemeAndFitTheLevelsBeforeThem) {
         EXPECT_LE(Moves(m), 30) << m.name;
         EXPECT_GT(Moves(m), mean) << m.name;
         EXPECT_LE(Moves(m), (c == 1 ? 1.6 : 1.8) * mean) << m.name;
+    }
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t h = values.size() / 2;
+    return values.size() % 2 ? values[h] : (values[h - 1] + values[h]) / 2;
+}
+
+// The level that brings each kind of piece, from the hints.
+std::map<PieceKind, int> Introductions(const std::vector<Board>& boards) {
+    const std::map<std::string, PieceKind> kinds = {
+        {"hint_fences", PieceKind::Fence},  {"hint_logs", PieceKind::Log},    {"hint_pumpkins", PieceKind::Pumpkin},
+        {"hint_spikes", PieceKind::Spikes}, {"hint_block", PieceKind::Block}, {"hint_holes", PieceKind::Hole},
+        {"hint_snakes", PieceKind::Snake},
+    };
+    std::map<PieceKind, int> out;
+    for (const Board& b : boards)
+        if (!b.challenge && kinds.count(b.hint)) out[kinds.at(b.hint)] = b.number;
+    return out;
+}
+
+// From level 21 no kind of piece stands in more than 12 of any block of
+// twenty levels, and each kind taught is on at least 3 levels of every
+// chapter after the one that brings it; from 21 each chapter has boards of
+// at least three sizes.
+TEST_F(ShippedDesign, KindsOfPieceAndBoardSizesSpreadOverTheSet) {
+    const scene::GameSceneOptions game;
+    const std::map<PieceKind, int> intro = Introductions(s_boards);
+    ASSERT_EQ(intro.size(), 7u);
+    for (int first = 21; first + 19 <= game.LevelsCount; first += 20) {
+        for (const auto& [kind, at] : intro) {
+            int n = 0;
+            for (int l = first; l < first + 20; ++l) n += Level(l).kinds.count(kind) > 0;
+            EXPECT_LE(n, 12) << PieceKindName(kind) << " in levels " << first << "-" << first + 19;
+        }
+    }
+    for (int first = 1; first + 9 <= game.LevelsCount; first += 10) {
+        for (const auto& [kind, at] : intro) {
+            if (at >= first) continue;
+            const int chapterOfIntro = (at - 1) / 10 * 10 + 1;
+            if (chapterOfIntro == first) continue;
+            int n = 0;
+            for (int l = first; l < first + 10; ++l) n += Level(l).kinds.count(kind) > 0;
+            EXPECT_GE(n, 3) << PieceKindName(kind) << " in levels " << first << "-" << first + 9;
+        }
+        if (first < 21) continue;
+        std::set<std::pair<int, int>> sizes;
+        for (int l = first; l < first + 10; ++l) sizes.insert({Level(l).board.LevelWidth, Level(l).board.LevelHeight});
+        EXPECT_GE(sizes.size(), 3u) << "levels " << first << "-" << first + 9;
+    }
+}
+
+// Along the keys of the set at least 35 % of the character's stops are
+// against a fence, a log, a pumpkin or the block; of the records that push
+// a block at least a quarter push it against a log, a fence, a pumpkin or
+// spikes, a pumpkin in at least 5; at most 12 % of the runs of four moves
+// circle.
+TEST_F(ShippedDesign, TheKeysAreStoppedByThePieces) {
+    int stops = 0, pieceStops = 0, pushing = 0, held = 0, pumpkin = 0, runs = 0, circling = 0;
+    for (const Board& b : s_boards) {
+        const Analysis& a = Play(b);
+        stops += a.stops.characterStops();
+        pieceStops += a.stops.pieceStops();
+        auto by = [&](Stopper s) { return a.stops.block[static_cast<int>(s)] > 0; };
+        if (a.stops.pushes() > 0) {
+            ++pushing;
+            held += by(Stopper::Log) || by(Stopper::Fence) || by(Stopper::Pumpkin) || by(Stopper::Spikes);
+            pumpkin += by(Stopper::Pumpkin);
+        }
+        runs += a.circling.runs;
+        circling += a.circling.circling;
+    }
+    EXPECT_GE(pieceStops, 0.35 * stops) << pieceStops << " of " << stops << " stops";
+    EXPECT_GE(held, 0.25 * pushing) << held << " of " << pushing << " records that push a block";
+    EXPECT_GE(pumpkin, 5);
+    EXPECT_LE(circling, 0.12 * runs) << circling << " of " << runs << " runs of four moves";
+}
+
+// The level that brings a kind is among the easiest third of the eleven
+// around it (by the difficulty score), the two-move planner wins it at least
+// half the time, its key shows the piece at work before the last move, and
+// the kind is back in at least 3 of the next 5 levels.
+TEST_F(ShippedDesign, IntroductionsAreEasyAndShowTheirPiece) {
+    const scene::GameSceneOptions game;
+    for (const auto& [kind, n] : Introductions(s_boards)) {
+        const Board& intro = Level(n);
+        const double difficulty = Play(intro).play.difficulty;
+        int easier = 0, around = 0;
+        for (int l = std::max(1, n - 5); l <= std::min(game.LevelsCount, n + 5); ++l) {
+            if (l == n) continue;
+            ++around;
+            easier += Play(Level(l)).play.difficulty < difficulty;
+        }
+        // Its place from the easiest, 1 .. around + 1, in the first third.
+        EXPECT_LE(3 * (easier + 1), around + 1)
+            << intro.name << ": " << easier << " of " << around << " levels around it are easier";
+        EXPECT_GE(Play(intro).play.planner, 0.5) << intro.name;
+        const Layout layout(intro.board);
+        const Usage early = CountUsage(layout, std::vector<Direction>(intro.key.begin(), intro.key.end() - 1));
+        const bool atWork = kind == PieceKind::Fence     ? early.fenceStops > 0
+                            : kind == PieceKind::Log     ? early.logStops > 0
+                            : kind == PieceKind::Pumpkin ? early.pumpkinStops > 0
+                            : kind == PieceKind::Spikes  ? early.spikesClosed > 0
+                            : kind == PieceKind::Block   ? early.blockPushes > 0
+                            : kind == PieceKind::Hole    ? early.holesFilled > 0
+                                                         : early.snakes > 0;
+        EXPECT_TRUE(atWork) << intro.name << ": the " << PieceKindName(kind) << " does nothing before the last move";
+        int back = 0;
+        for (int l = n + 1; l <= n + 5; ++l) back += Level(l).kinds.count(kind) > 0;
+        EXPECT_GE(back, 3) << intro.name << ": the " << PieceKindName(kind) << " is back in " << back
+                           << " of the next 5 levels";
+    }
+}
+
+// Difficulty rises in teeth: through level 110 the two-move planner's win
+// rate over a chapter never rises by more than 0.10 from one chapter to the
+// next; after level 100 every level has at least 20 % dead-end boards and
+// the greedy player that breaks ties in a fixed order loses it; levels
+// 201-220 have at most 85 % dead ends and 25 % losing moves on average.
+TEST_F(ShippedDesign, DifficultyRisesInTeeth) {
+    const scene::GameSceneOptions game;
+    auto planner = [&](int first) {
+        double sum = 0;
+        for (int l = first; l < first + 10; ++l) sum += Play(Level(l)).play.planner;
+        return sum / 10;
+    };
+    for (int first = 11; first + 9 <= 110; first += 10)
+        EXPECT_LE(planner(first), planner(first - 10) + 0.10) << "levels " << first << "-" << first + 9;
+    double deadEnds = 0, losing = 0;
+    for (int l = 101; l <= game.LevelsCount; ++l) {
+        const Analysis& a = Play(Level(l));
+        ASSERT_TRUE(a.play.measured) << Level(l).name;
+        EXPECT_GE(a.deadEndShare, 0.20) << Level(l).name;
+        EXPECT_FALSE(a.play.fixedGreedyWins) << Level(l).name;
+        if (l > 200) {
+            deadEnds += a.deadEndShare;
+            losing += a.play.losingMoveShare;
+        }
+    }
+    EXPECT_LE(deadEnds / 20, 0.85);
+    EXPECT_LE(losing / 20, 0.25);
+}
+
+// No challenge is easier than the median of the ten levels before it, for
+// the random player and for the two-move planner; the first is at most five
+// times as hard as the median of levels 1-10 by the difficulty score.
+TEST_F(ShippedDesign, ChallengesAreNoEasierThanTheLevelsBeforeThem) {
+    const scene::GameSceneOptions game;
+    for (int c = 1; c <= game.ChallengesCount; ++c) {
+        const Board& m = Challenge(c);
+        std::vector<double> random, planner, difficulty;
+        for (int l = c * game.ChallengeFrequency - 9; l <= c * game.ChallengeFrequency; ++l) {
+            random.push_back(Play(Level(l)).play.random);
+            planner.push_back(Play(Level(l)).play.planner);
+            difficulty.push_back(Play(Level(l)).play.difficulty);
+        }
+        EXPECT_LE(Play(m).play.random, Median(random)) << m.name;
+        EXPECT_LE(Play(m).play.planner, Median(planner)) << m.name;
+        if (c == 1) {
+            EXPECT_LE(Play(m).play.difficulty, 5 * Median(difficulty)) << m.name;
+        }
     }
 }
 
