@@ -636,8 +636,8 @@ Made Rasterise(const std::string& file, bool svg, std::pair<int, int> size, bool
 
 // Runs f(0) ... f(n - 1), on a few threads of the standard library's besides
 // the calling one when there are enough of them to share; on the calling
-// one alone where no thread can be had.
-void SideBySide(std::size_t n, const std::function<void(std::size_t)>& f) {
+// one alone where no thread can be had (`noThread` then says why).
+void SideBySide(std::size_t n, const std::function<void(std::size_t)>& f, std::string& noThread) {
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (std::size_t i; (i = next.fetch_add(1)) < n;) f(i);
@@ -646,7 +646,8 @@ void SideBySide(std::size_t n, const std::function<void(std::size_t)>& f) {
     std::vector<std::future<void>> running;
     try {
         for (std::size_t t = 0; t < helpers; ++t) running.push_back(std::async(std::launch::async, work));
-    } catch (const std::system_error&) {
+    } catch (const std::system_error& e) {
+        noThread = e.what();
     }
     work();
     for (auto& r : running) r.get();
@@ -676,10 +677,18 @@ void Renderer::MakeSprites(std::vector<Job>& jobs, double budget) {
         }
     } else {
         made.resize(jobs.size());
-        SideBySide(jobs.size(), [&](std::size_t i) {
-            const Job& job = jobs[i];
-            made[i] = Rasterise(job.src->file, job.src->svg, job.key, job.ownSize);
-        });
+        std::string noThread;
+        SideBySide(
+            jobs.size(),
+            [&](std::size_t i) {
+                const Job& job = jobs[i];
+                made[i] = Rasterise(job.src->file, job.src->svg, job.key, job.ownSize);
+            },
+            noThread);
+        if (!noThread.empty() && !m_saidNoThread) {
+            m_log.Info("pictures are made on one thread: " + noThread);
+            m_saidNoThread = true;
+        }
     }
     // Textures belong to the renderer's thread.
     for (std::size_t i = 0; i < made.size(); ++i) {

@@ -184,6 +184,7 @@ private:
     SDL_Renderer* m_renderer;
     FolderResources& m_resources;
     ILog& m_log;
+    bool m_saidNoThread = false;  // that no thread could be had for making pictures
     Viewport m_viewport;
     long long m_frame = 0;
     std::uint64_t m_nextTextureId = 1;
