@@ -2,7 +2,7 @@
 # CMakeLists.txt, one library per layer) and the browser build
 # (web/CMakeLists.txt, all of them in one program) both take them from here.
 set(SLIDECOOP_PLATFORM_FOLDERS platform platform/headless)
-set(SLIDECOOP_GAME_FOLDERS board rules flow save input localization audio screens services sideboards assist)
+set(SLIDECOOP_GAME_FOLDERS board rules flow save input localization audio screens services sideboards assist access)
 set(SLIDECOOP_SCENE_FOLDERS scene)
 set(SLIDECOOP_SDL_FOLDERS platform/sdl)
 # The level tools' compact board and its search are part of the game too: it

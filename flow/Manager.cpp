@@ -187,13 +187,13 @@ void Manager::GenerateChallenge(int n) {
 
 void Manager::VibratePop() {
     if (!SaveData::Use || !SaveData::Use->GetBool("vibration")) return;
-    scene().Log("Pop Vibration");
+    scene().LogDebug("Pop Vibration");
     if (auto* haptics = scene().services().haptics) haptics->Pop();
 }
 
 void Manager::VibratePeek() {
     if (!SaveData::Use || !SaveData::Use->GetBool("vibration")) return;
-    scene().Log("Peek Vibration");
+    scene().LogDebug("Peek Vibration");
     if (auto* haptics = scene().services().haptics) haptics->Peek();
 }
 

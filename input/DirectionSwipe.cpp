@@ -1,9 +1,13 @@
 #include "input/DirectionSwipe.h"
 
+#include <cmath>
+
+#include "access/AccessOptions.h"
 #include "audio/SoundManager.h"
 #include "flow/Manager.h"
 #include "input/TouchAction.h"
 #include "input/Tutorial.h"
+#include "platform/HitTest.h"
 #include "platform/Scene.h"
 #include "rules/PlayerController.h"
 #include "save/SaveData.h"
@@ -46,7 +50,24 @@ void DirectionSwipe::Start() {
 void DirectionSwipe::Update() {
     auto* input = scene().services().input;
     if (!input || !InputAccepted() || input->TouchCount() != 1) return;
-    Swipe(input->GetTouch(0), input->PixelsPerPoint());
+    const platform::Touch touch = input->GetTouch(0);
+    Swipe(touch, input->PixelsPerPoint());
+    if (access && access->tapToMove()) Tap(touch, input->PixelsPerPoint());
+}
+
+void DirectionSwipe::Tap(const platform::Touch& touch, float pixelsPerPoint) {
+    const auto at = m_tap.Judge(touch, scene().time(), pixelsPerPoint);
+    if (!at || !PlayerImage || !InputAccepted()) return;
+    const platform::Vec2 tap = scene().canvas().FromScreen(*at);
+    // A tap on a button is that button's press.
+    if (platform::PressableAt(scene(), tap)) return;
+    const platform::GameObject& character = PlayerImage->gameObject();
+    const platform::Vec3 p = character.worldPosition(), s = character.worldScale();
+    const auto direction =
+        TapMove::Towards(tap, {p.x + cellOffset.x * std::fabs(s.x), p.y + cellOffset.y * std::fabs(s.y)});
+    if (!direction) return;
+    SwipeDirection(*direction);
+    SoundManager::PlaySound("Swipe", 0.3f);
 }
 
 void DirectionSwipe::Swipe(const platform::Touch& touch, float pixelsPerPoint) {

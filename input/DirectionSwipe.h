@@ -5,16 +5,24 @@
 #include <string>
 
 #include "board/Level.h"
+#include "input/TapMove.h"
 #include "platform/Object.h"
 #include "platform/Services.h"
 #include "platform/Widgets.h"
 
 namespace slidecoop {
 
+class AccessOptions;
+
 class DirectionSwipe : public platform::ComponentOf<DirectionSwipe> {
 public:
     // The character's image; board generation sets it when it places the character.
     platform::Ref<platform::Image> PlayerImage;
+    // The player's choices; with tap to move on, a tap on the board moves too.
+    platform::Ref<AccessOptions> access;
+    // From the character's object to the middle of its cell, which taps are
+    // judged around (canvas units at the board's scale 1).
+    platform::Vec2 cellOffset{0, 0};
 
     void Start() override;
     // Every frame: one finger, swiping allowed, alive and no automatic play.
@@ -22,6 +30,8 @@ public:
 
     // Positions are screen pixels, pixelsPerPoint of them to a point.
     void Swipe(const platform::Touch& touch, float pixelsPerPoint);
+    // A tap on the board, not on a button, moves towards the tapped side.
+    void Tap(const platform::Touch& touch, float pixelsPerPoint);
     // The hand-off to the rules, also used by the hint and solution player.
     void SwipeDirection(Direction direction);
     // A direction from the keyboard, taken under the same conditions as a
@@ -40,6 +50,7 @@ private:
     // Character id's pictures, without storing it.
     void Wear(int id);
 
+    TapMove m_tap;
     std::string m_playerFront;  // sprite names
     std::string m_playerBack;
 };

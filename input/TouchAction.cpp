@@ -10,7 +10,7 @@ namespace slidecoop {
 
 thread_local double TouchAction::m_fingerStartTime = 0;
 thread_local platform::Vec2 TouchAction::m_fingerStartPosition{0, 0};
-thread_local float TouchAction::m_maxSwipeTime = 1.25f;
+thread_local float TouchAction::m_maxSwipeTime = TouchAction::kMaxSwipeTime;
 thread_local bool TouchAction::m_canTouch = false;
 
 std::optional<Direction> TouchAction::Quadrant(float dx, float dy) {

@@ -26,6 +26,8 @@ public:
     // The shortest swipe in points: longer than the travel a press allows
     // (platform/sdl/PointerInput), so a drifting tap never moves the character.
     static constexpr float kMinSwipeDistance = 15;
+    // A touch that lasts this long (seconds) is neither a swipe nor a tap.
+    static constexpr float kMaxSwipeTime = 1.25f;
 
     // The direction of a finger's travel, or nothing for a swipe straight up
     // the screen (dx = 0), which lies between the Up and Left quadrants.

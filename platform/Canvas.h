@@ -16,6 +16,8 @@ struct Canvas {
     // How far the screen's notches, rounded corners and system bars reach
     // into the canvas from each edge, in canvas units.
     float safeTop = 0, safeBottom = 0, safeLeft = 0, safeRight = 0;
+    // Screen pixels per canvas unit.
+    float pixelScale = 1;
 
     bool landscape() const { return size.x > size.y; }
     float top() const { return size.y / 2 - safeTop; }
@@ -31,8 +33,17 @@ struct Canvas {
     static Canvas ForScreen(float pixelWidth, float pixelHeight) {
         Canvas c;
         const float scale = Scale(pixelWidth, pixelHeight);
-        if (scale > 0) c.size = {pixelWidth / scale, pixelHeight / scale};
+        if (scale > 0) {
+            c.size = {pixelWidth / scale, pixelHeight / scale};
+            c.pixelScale = scale;
+        }
         return c;
+    }
+    // The canvas point under a screen pixel (origin at the bottom left, y up,
+    // as touches report them).
+    Vec2 FromScreen(Vec2 pixel) const {
+        if (pixelScale <= 0) return {};
+        return {pixel.x / pixelScale - size.x / 2, pixel.y / pixelScale - size.y / 2};
     }
     friend bool operator==(const Canvas&, const Canvas&) = default;
 };

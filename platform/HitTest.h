@@ -11,6 +11,11 @@
 
 namespace slidecoop::platform {
 
+// A pointer that goes down and up without travelling further than this
+// (points of the screen's own size, see IInput::PixelsPerPoint) is a press,
+// not a drag.
+inline constexpr float kPressTravel = 12;
+
 // The rectangle an object's image covers, in canvas units.
 struct CanvasRect {
     float left, bottom, right, top;

@@ -49,6 +49,9 @@ public:
     void Log(const std::string& line) {
         if (m_services.log) m_services.log->Info(line);
     }
+    void LogDebug(const std::string& line) {
+        if (m_services.log) m_services.log->Debug(line);
+    }
     void LogError(const std::string& line) {
         if (m_services.log) m_services.log->Error(line);
     }
@@ -86,6 +89,13 @@ public:
     // each frame from its screen's shape (1080 x 1920 until it does).
     const Canvas& canvas() const { return m_canvas; }
     void SetCanvas(const Canvas& canvas) { m_canvas = canvas; }
+
+    // How the player wants the scene drawn. Labels are drawn this many times
+    // their font size, as far as their box has room (a label never grows out
+    // of its box, nor shrinks below its own size); with reduced motion no
+    // particle bursts are drawn.
+    float textScale = 1;
+    bool reducedMotion = false;
 
     // Broadcast to every live component under the root.
     void BroadcastPause(bool paused);

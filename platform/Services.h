@@ -22,6 +22,9 @@ public:
     virtual ~ILog() = default;
     virtual void Info(const std::string& line) = 0;
     virtual void Error(const std::string& line) = 0;
+    // What happens often (every pop of the phone's motor): worth a line while
+    // developing, noise in a player's log. A backend may drop it.
+    virtual void Debug(const std::string& line) { Info(line); }
 };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
@@ -116,6 +119,8 @@ public:
     virtual void SetTargetFrameRate(int fps) = 0;
     // A keyboard is at hand (a desktop, not a phone's browser).
     virtual bool HasKeyboard() { return true; }
+    // The player asked the system for less motion on the screen.
+    virtual bool PrefersReducedMotion() { return false; }
     // Rebuilds the scene from scratch after the current frame.
     virtual void ReloadScene() = 0;
     // Opens a mailto:, http: or https: address; anything else is refused.

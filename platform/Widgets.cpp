@@ -57,7 +57,8 @@ void Animator::SetTrigger(const std::string& name) {
 
 void ParticleEffect::Play() {
     ++m_plays;
-    if (!IsAlive()) return;
+    // With reduced motion a burst is left out.
+    if (!IsAlive() || scene().reducedMotion) return;
     m_lastPlay = scene().time();
     scene().Record_({0, "particle", gameObject().name, "", {}, 0, 0});
 }

@@ -35,6 +35,16 @@ void GridLayout::Arrange() {
     }
 }
 
+void SettingsPages::Show(int page) {
+    m_page = page == 0 ? 0 : 1;
+    for (auto& o : first)
+        if (o) o->SetActive(m_page == 0);
+    for (auto& o : second)
+        if (o) o->SetActive(m_page == 1);
+    if (previous) previous->interactable = m_page != 0;
+    if (next) next->interactable = m_page != 1;
+}
+
 void ToggleLook::LateUpdate() {
     if (!toggle) return;
     const bool on = toggle->isOn();
@@ -86,6 +96,17 @@ void Pop::Play() {
     auto self = gameObjectRef();
     auto& tweens = scene().tweens();
     tweens.Kill(gameObject());
+    if (scene().reducedMotion) {
+        // Nothing springs: a press is felt by its look alone, and what
+        // appears (a window, the banner) fades in where it stands.
+        gameObject().localScale = {1, 1, 1};
+        if (!onEnable) return;
+        auto group = gameObject().GetComponent<platform::CanvasGroup>();
+        if (!group) group = gameObject().AddComponent<platform::CanvasGroup>();
+        group->alphaValue = 0;
+        tweens.Fade(group.weak(), 1, duration);
+        return;
+    }
     gameObject().localScale = {from, from, 1};
     tweens.Scale(self, {1, 1, 1}, duration);
 }
@@ -169,7 +190,9 @@ void ArriveLate::Update() {
 }
 
 void ArriveLate::Place() {
-    float t = std::clamp((m_time - delay) / duration, 0.f, 1.f);
+    // With reduced motion the window stands in its place from the start (its
+    // screen fades in as a whole).
+    float t = scene().reducedMotion ? 1.f : std::clamp((m_time - delay) / duration, 0.f, 1.f);
     t = 1 - (1 - t) * (1 - t) * (1 - t);
     gameObject().localPosition.y = below * (1 - t);
 }

@@ -26,6 +26,21 @@ public:
     platform::Vec3 Position(int index) const;
 };
 
+// The settings' two pages: sound, language and help first, then how the game
+// is seen and played. The arrows turn them; the window opens on the first.
+class SettingsPages : public platform::ComponentOf<SettingsPages> {
+public:
+    std::vector<platform::Ref<platform::GameObject>> first, second;
+    platform::Ref<platform::Button> previous, next;
+
+    void OnEnable() override { Show(0); }
+    void Show(int page);
+    int page() const { return m_page; }
+
+private:
+    int m_page = 0;
+};
+
 // Keeps a toggle's switch picture and icon in step with its state.
 class ToggleLook : public platform::ComponentOf<ToggleLook> {
 public:
@@ -63,7 +78,8 @@ private:
 };
 
 // A pop that makes a press or a window opening felt: the object starts a
-// little off its size and springs back to it.
+// little off its size and springs back to it. With reduced motion a window
+// fades in instead and a press does not pop.
 class Pop : public platform::ComponentOf<Pop> {
 public:
     float from = 1.05f;  // the scale it starts at
@@ -130,7 +146,8 @@ public:
 };
 
 // Brings a window in late: it waits below the screen, then rises into place,
-// so the board stays in sight through the backdrop for a moment first.
+// so the board stays in sight through the backdrop for a moment first (with
+// reduced motion it stands in place at once).
 class ArriveLate : public platform::ComponentOf<ArriveLate> {
 public:
     float delay = 0.45f;

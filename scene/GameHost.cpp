@@ -12,6 +12,7 @@ public:
     std::string Identifier() override { return m_inner ? m_inner->Identifier() : ""; }
     std::string Setting(const std::string& name) override { return m_inner ? m_inner->Setting(name) : ""; }
     bool HasKeyboard() override { return !m_inner || m_inner->HasKeyboard(); }
+    bool PrefersReducedMotion() override { return m_inner && m_inner->PrefersReducedMotion(); }
     void SetTargetFrameRate(int fps) override {
         if (m_inner) m_inner->SetTargetFrameRate(fps);
     }

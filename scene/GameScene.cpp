@@ -1,5 +1,6 @@
 #include "scene/GameScene.h"
 
+#include "access/AccessOptions.h"
 #include "audio/SoundManager.h"
 #include "board/LevelGenerator.h"
 #include "flow/Manager.h"
@@ -56,7 +57,7 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     // before the store sets its mute flags, and every singleton is registered
     // before the first start-up step runs.
     scene.CreateObject("SoundManager")->AddComponent<SoundManager>();
-    scene.CreateObject("SaveData")->AddComponent<SaveData>();
+    auto save = scene.CreateObject("SaveData")->AddComponent<SaveData>();
     scene.CreateObject("Analytics")->AddComponent<AnalyticsController>();
 
     auto game = scene.CreateObject("Game");
@@ -66,6 +67,8 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     auto swipe = scene.CreateObject("DirectionSwipe", game)->AddComponent<DirectionSwipe>();
     auto tutorial = scene.CreateObject("Tutorial", game)->AddComponent<Tutorial>();
     scene.CreateObject("SkinController", game)->AddComponent<SkinController>();
+    auto access = scene.CreateObject("Access", game)->AddComponent<AccessOptions>();
+    access->store = save;
 
     manager->LevelsCount = options.LevelsCount;
     manager->ChallengesCount = options.ChallengesCount;
@@ -73,6 +76,8 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     manager->PlayerController = rules;
     manager->LevelGenerator = generator;
     manager->DirectionSwipe = swipe;
+    swipe->access = access;
+    swipe->cellOffset = {-kPieceOffset.x, -kPieceOffset.y};
     rules->velocity = options.velocity;
 
     // Drawn in this order: the background, the board, then everything around it.
@@ -82,6 +87,7 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     ScreensOptions screenOptions;
     // The settings list the keys where there is a keyboard.
     screenOptions.keyboardHelp = !scene.services().app || scene.services().app->HasKeyboard();
+    screenOptions.access = access;
     ScreenObjects screens = BuildScreens(scene, canvas, screenOptions);
     WireScreens(screens, generator.get(), tutorial.get());
     screens.root->AddComponent<GameKeys>()->screens = screens;

@@ -356,6 +356,15 @@ void GameLayout::ArrangeBigWindows(bool landscape) {
         }
         Place(w.keyboardHelp, left, -262);
         Place(object(w.version), right, -200);
+        // The second page: its rows one under another across the middle.
+        const ObjectRef second[] = {object(w.tapToMove), object(w.reducedMotion), object(w.textSize)};
+        for (int i = 0; i < 3; ++i) Place(second[i], 0, 270 - 195.f * i);
+        // The page arrows and the close button under the right column, clear
+        // of the keys listed on the left.
+        auto window = screens.settingsScreen->Find("Window");
+        for (const char* name : {"Previous", "Close", "Next"})
+            if (auto button = window ? window->Find(name) : nullptr)
+                Place(button, button->localPosition.x + right, button->localPosition.y);
     }
     // The hints window: the three choices side by side, each with its name
     // and what it does under it, and what they cost under them all.
@@ -377,7 +386,7 @@ void GameLayout::ArrangeBigWindows(bool landscape) {
             label((name + "Label").c_str(), x, kWideHintsButtonY - 120, {kWideHintsPitch - 40, 64});
             label((name + "Note").c_str(), x, kWideHintsButtonY - 210, {kWideHintsPitch - 40, 104});
         }
-        label("Cost", 0, kWideHintsButtonY - 360, {kWideHintsWidth - 260, 100});
+        label("Cost", 0, kWideHintsButtonY - 360, {kWideHintsWidth - 260, 116});
     }
 }
 

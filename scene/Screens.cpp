@@ -3,6 +3,7 @@
 #include <functional>
 #include <utility>
 
+#include "access/AccessControl.h"
 #include "audio/SoundManager.h"
 #include "board/LevelGenerator.h"
 #include "flow/Manager.h"
@@ -468,25 +469,27 @@ void BuildCharacters(platform::Scene& scene, ScreenObjects& out, UIController& u
     ui.SkinsGenerator = out.skinsGenerator;
 }
 
-Ref<platform::Toggle> SettingToggle(platform::Scene& scene, const std::string& name, const ObjectRef& window, float y,
-                                    const std::string& key, ShirtOption::Mode mode, bool inverting,
-                                    const std::string& icon, const std::string& iconOff) {
-    // The whole row takes the press, not only the little switch.
+// A settings row: the whole row takes the press, not only what is on it.
+constexpr Vec2 kSettingRow{880, 140};
+constexpr Color kSettingRowColour{0.96f, 0.88f, 0.72f, 1};
+
+ObjectRef SettingRow(platform::Scene& scene, const std::string& name, const ObjectRef& window, float y,
+                     const std::string& key, const std::string& icon, float height, Ref<Image>* iconImage = nullptr) {
     auto row = Obj(scene, name, window, {0, y, 0});
-    AddImage(row, "White", {880, 140}, {0.96f, 0.88f, 0.72f, 1});
+    AddImage(row, "White", {kSettingRow.x, height}, kSettingRowColour);
+    auto picture = Picture(scene, "Icon", row, {-370, 0, 0}, icon + "Dark", {104, 104})->GetComponent<Image>();
+    if (iconImage) *iconImage = picture;
+    Label(scene, "Label", row, {-55, 0, 0}, key, {40, {480, height - 40}, kInk, true, Text::Align::Left});
+    return row;
+}
+
+// A settings row with a switch on its right; the row's press flips it.
+Ref<platform::Toggle> SwitchRow(platform::Scene& scene, const std::string& name, const ObjectRef& window, float y,
+                                const std::string& key, const std::string& icon, const std::string& iconOff,
+                                float height = kSettingRow.y) {
+    Ref<Image> iconImage;
+    auto row = SettingRow(scene, name, window, y, key, icon, height, &iconImage);
     auto toggle = row->AddComponent<platform::Toggle>();
-    auto option = row->AddComponent<ShirtOption>();
-    option->m_mode = mode;
-    option->m_inverting = inverting;
-    option->m_toggle = toggle;
-    toggle->onValueChanged.push_back([option](bool) {
-        if (option) option->UpdateValue();
-    });
-    // Clicks like every button; after the setting, so switching sound
-    // effects on is heard and switching them off is not.
-    toggle->onValueChanged.push_back([](bool) { SoundManager::PlaySound("Click", 0.3f); });
-    auto iconImage = Picture(scene, "Icon", row, {-370, 0, 0}, icon + "Dark", {104, 104})->GetComponent<Image>();
-    Label(scene, "Label", row, {-55, 0, 0}, key, {40, {480, 100}, kInk, true, Text::Align::Left});
     auto knob = Picture(scene, "Switch", row, {326, 0, 0}, "ToggleOn", {184, 104})->GetComponent<Image>();
     auto look = row->AddComponent<ToggleLook>();
     look->toggle = toggle;
@@ -497,6 +500,71 @@ Ref<platform::Toggle> SettingToggle(platform::Scene& scene, const std::string& n
     look->iconOn = Sprite(icon + "Dark");
     look->iconOff = Sprite(iconOff);
     return toggle;
+}
+
+Ref<platform::Toggle> SettingToggle(platform::Scene& scene, const std::string& name, const ObjectRef& window, float y,
+                                    const std::string& key, ShirtOption::Mode mode, bool inverting,
+                                    const std::string& icon, const std::string& iconOff) {
+    auto toggle = SwitchRow(scene, name, window, y, key, icon, iconOff);
+    auto option = toggle->gameObject().AddComponent<ShirtOption>();
+    option->m_mode = mode;
+    option->m_inverting = inverting;
+    option->m_toggle = toggle;
+    toggle->onValueChanged.push_back([option](bool) {
+        if (option) option->UpdateValue();
+    });
+    // Clicks like every button; after the setting, so switching sound
+    // effects on is heard and switching them off is not.
+    toggle->onValueChanged.push_back([](bool) { SoundManager::PlaySound("Click", 0.3f); });
+    return toggle;
+}
+
+// The rows of the settings' second page have room for two lines of text.
+constexpr float kAccessRowHeight = 170;
+
+Ref<AccessControl> AddAccessControl(const ObjectRef& row, AccessControl::Choice choice,
+                                    const Ref<AccessOptions>& options) {
+    auto control = row->AddComponent<AccessControl>();
+    control->choice = choice;
+    control->options = options;
+    return control;
+}
+
+Ref<platform::Toggle> AccessToggle(platform::Scene& scene, const std::string& name, const ObjectRef& window, float y,
+                                   const std::string& key, AccessControl::Choice choice,
+                                   const Ref<AccessOptions>& options, const std::string& icon,
+                                   const std::string& iconOff) {
+    auto toggle = SwitchRow(scene, name, window, y, key, icon, iconOff, kAccessRowHeight);
+    auto control = AddAccessControl(toggle->gameObjectRef(), choice, options);
+    control->toggle = toggle;
+    toggle->onValueChanged.push_back([control](bool) {
+        if (control) control->Changed();
+        SoundManager::PlaySound("Click", 0.3f);
+    });
+    return toggle;
+}
+
+// The settings' second page: how the game is seen and played.
+constexpr float kAccessRows[] = {590, 400, 210};
+
+void BuildAccessPage(platform::Scene& scene, ScreenObjects& out, const ObjectRef& window,
+                     const ScreensOptions& options) {
+    using Choice = AccessControl::Choice;
+    out.tapToMove = AccessToggle(scene, "TapToMove", window, kAccessRows[0], "Settings-TapToMove", Choice::TapToMove,
+                                 options.access, "IconTap", "IconTapOff");
+    out.reducedMotion = AccessToggle(scene, "ReducedMotion", window, kAccessRows[1], "Settings-ReducedMotion",
+                                     Choice::ReducedMotion, options.access, "IconMotion", "IconMotionDark");
+    // The text size steps on with every press; the size chosen stands where a switch would.
+    auto row =
+        SettingRow(scene, "TextSize", window, kAccessRows[2], "Settings-TextSize", "IconTextSize", kAccessRowHeight);
+    out.textSize = row->AddComponent<Button>();
+    row->AddComponent<SoundManagerComponentUI>()->m_soundName = "Click";
+    out.textSizeValue = AddText(Obj(scene, "Value", row, {326, 0, 0}), {40, {200, kAccessRowHeight - 40}, kInk, true});
+    auto control = AddAccessControl(row, Choice::TextScale, options.access);
+    control->value = out.textSizeValue;
+    out.textSize->onClick.push_back([control] {
+        if (control) control->Changed();
+    });
 }
 
 void BuildSettings(platform::Scene& scene, ScreenObjects& out, UIController& ui, const ScreensOptions& options) {
@@ -540,8 +608,23 @@ void BuildSettings(platform::Scene& scene, ScreenObjects& out, UIController& ui,
     out.version = AddText(versionLabel, {28, {860, 44}, kSoftInk}, CurrentVersion::kSceneText);
     versionLabel->AddComponent<CurrentVersion>()->m_text = out.version;
 
+    std::vector<ObjectRef> firstPage;
+    for (int i = 0; i < window->childCount(); ++i)
+        if (auto child = window->GetChild(i); child && child->name != "Panel" && child->name != "Ribbon")
+            firstPage.push_back(child);
+    BuildAccessPage(scene, out, window, options);
+    auto pages = out.settingsScreen->AddComponent<SettingsPages>();
+    pages->first = firstPage;
+    pages->second = {out.tapToMove->gameObjectRef(), out.reducedMotion->gameObjectRef(), out.textSize->gameObjectRef()};
+
+    out.settingsPrevious = SmallButton(scene, "Previous", window, {-kPagingX, kBigBottomRowY, 0}, "IconArrowLeftDark",
+                                       [pages] { pages->Show(0); });
     out.settingsClose = SmallButton(scene, "Close", window, {0, kBigBottomRowY, 0}, "IconCloseDark",
                                     [uiRef] { uiRef->OnShowSettingsButtonClick(false); });
+    out.settingsNext = SmallButton(scene, "Next", window, {kPagingX, kBigBottomRowY, 0}, "IconArrowRightDark",
+                                   [pages] { pages->Show(1); });
+    pages->previous = out.settingsPrevious;
+    pages->next = out.settingsNext;
 
     ui.m_settingsScreen = out.settingsScreen;
     ui.m_currentLanguageText = out.languageCode;

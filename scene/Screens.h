@@ -14,6 +14,7 @@
 #include "scene/Behaviours.h"
 
 namespace slidecoop {
+class AccessOptions;
 class UIController;
 class LevelsGenerator;
 class SkinsGenerator;
@@ -30,6 +31,9 @@ struct ScreensOptions {
     bool keyboardHelp = true;
     // The language button steps through these codes.
     std::vector<std::string> languages{"en", "ru", "de", "es", "fr"};
+    // The player's choices of how the game is seen and played, which the
+    // settings' second page shows and changes.
+    platform::Ref<AccessOptions> access;
 };
 
 // The pills of the move counter and the par beside the title.
@@ -75,6 +79,10 @@ struct ScreenObjects {
     Ref<platform::Button> charactersPrevious, charactersNext, charactersClose;
     Ref<platform::Toggle> music, sound, vibration;
     Ref<platform::Button> language, rate, feedback, settingsClose;
+    // The settings' second page: how the game is seen and played.
+    Ref<platform::Toggle> tapToMove, reducedMotion;
+    Ref<platform::Button> textSize, settingsPrevious, settingsNext;
+    Ref<platform::Text> textSizeValue;
     Ref<platform::Text> languageName, languageCode, version;
     ObjectRef keyboardHelp;
     Ref<platform::Button> failedUndo, failedRetry;

@@ -7,6 +7,7 @@
 #include "platform/Scene.h"
 #include "rules/PlayerController.h"
 #include "save/SaveData.h"
+#include "scene/Screens.h"
 #include "screens/UIController.h"
 
 namespace slidecoop::scene {
@@ -19,6 +20,12 @@ bool BoardReady() {
 }
 
 }  // namespace
+
+bool AtRest(platform::Scene& scene) {
+    if (BoardReady()) return true;
+    const ScreenObjects* screens = FindScreens(scene);
+    return screens && TopScreen(*screens) && scene.tweens().active() == 0;
+}
 
 void StartPlan::Awake() {
     if (!SaveData::Use) return;

@@ -11,6 +11,10 @@
 
 namespace slidecoop::scene {
 
+// The game waits for the player: the board takes a move, or a screen in
+// front of it takes presses.
+bool AtRest(platform::Scene& scene);
+
 class StartPlan : public platform::ComponentOf<StartPlan> {
 public:
     int level = 0;      // 0: keep the board the game started with

@@ -2263,6 +2263,21 @@ def g_video(c, d):
     return [R(10, 26, 58, 48, 10, fill=c), P(rounded([(66, 44), (90, 30), (90, 70), (66, 56)], 4), fill=c)]
 
 
+def g_tap(c, d):   # a fingertip pressing, the ring of the press around it
+    return [C(50, 34, 26, fill="none", stroke=c, sw=6, op=0.65), C(50, 34, 11, fill=c),
+            R(39, 34, 22, 54, 11, fill=c)]
+
+
+def g_motion(c, d):   # a ball rushing, speed lines behind it
+    return [C(66, 50, 20, fill=c), line([(10, 32), (36, 32)], stroke=c, sw=8),
+            line([(4, 50), (36, 50)], stroke=c, sw=8), line([(10, 68), (36, 68)], stroke=c, sw=8)]
+
+
+def g_text(c, d):   # a large letter A beside a small one
+    return [line([(10, 86), (36, 16), (62, 86)], stroke=c, sw=11), line([(20, 62), (52, 62)], stroke=c, sw=9),
+            line([(64, 86), (77, 52), (90, 86)], stroke=c, sw=7), line([(69, 74), (85, 74)], stroke=c, sw=6)]
+
+
 ICONS = [
     ("Undo", g_undo, "undo the last move"), ("Replay", g_replay, "replay the board from its start"),
     ("Hint", g_hint, "hints (light bulb)"), ("Levels", g_levels, "level selection"),
@@ -2277,7 +2292,9 @@ ICONS = [
     ("Check", g_check, "confirm / done"), ("Lock", g_lock, "locked"), ("Home", g_home, "home"),
     ("Trophy", g_trophy, "trophy (final screen, completed challenge)"),
     ("Challenge", g_skull_free, "challenge (crossed swords)"), ("Pause", g_pause, "pause"),
-    ("Video", g_video, "video reward"),
+    ("Video", g_video, "video reward"), ("Tap", g_tap, "tap to move (a fingertip)"),
+    ("Motion", g_motion, "motion on the screen (a ball with speed lines)"),
+    ("TextSize", g_text, "text size (a large and a small letter)"),
 ]
 
 
@@ -2301,7 +2318,7 @@ def make_icons():
         save("_Sprites/Icon" + name, icon_doc(fn), desc = "icon: %s; white glyph for coloured buttons" % desc)
         save("_Sprites/Icon" + name + "Dark", icon_doc(fn, col=UOUT, detail="#ffffff"),
              "icon: %s; dark glyph for light backgrounds" % desc)
-    for name, fn in (("Music", g_music), ("Sound", g_sound), ("Vibration", g_vibration)):
+    for name, fn in (("Music", g_music), ("Sound", g_sound), ("Vibration", g_vibration), ("Tap", g_tap)):
         save("_Sprites/Icon%sOff" % name, icon_doc(fn, slash=True), "icon: %s switched off (struck through)" % name.lower())
 
 

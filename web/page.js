@@ -16,6 +16,46 @@
   const statusLine = document.getElementById('loading-status');
   const canvas = document.getElementById('canvas');
 
+  // The loading screen speaks the player's language (the first of the
+  // browser's languages the game has), before the game and its translations
+  // are there.
+  const WORDS = {
+    en: { loading: 'Loading…', starting: 'Starting…', stopped: 'The game stopped: ',
+      ended: 'The game has ended. Reload the page to play again.' },
+    ru: { loading: 'Загрузка…', starting: 'Запуск…', stopped: 'Игра остановилась: ',
+      ended: 'Игра завершена. Перезагрузите страницу, чтобы играть снова.' },
+    de: { loading: 'Wird geladen…', starting: 'Wird gestartet…', stopped: 'Das Spiel wurde angehalten: ',
+      ended: 'Das Spiel ist beendet. Lade die Seite neu, um wieder zu spielen.' },
+    es: { loading: 'Cargando…', starting: 'Iniciando…', stopped: 'El juego se detuvo: ',
+      ended: 'El juego ha terminado. Recarga la página para volver a jugar.' },
+    fr: { loading: 'Chargement…', starting: 'Démarrage…', stopped: 'Le jeu s’est arrêté : ',
+      ended: 'Le jeu est terminé. Rechargez la page pour rejouer.' },
+  };
+  const language = (navigator.languages || [navigator.language || 'en'])
+    .map(function (code) { return String(code).slice(0, 2).toLowerCase(); })
+    .find(function (code) { return WORDS[code]; }) || 'en';
+  const words = WORDS[language];
+  document.documentElement.lang = language;
+  statusLine.textContent = words.loading;
+
+  // The screen's safe area (a notch, rounded corners, a home bar) as the
+  // page's style reads it, in CSS pixels: top, right, bottom, left. The game
+  // looks at Module.safeAreaVersion and lays itself out inside it.
+  const probe = document.createElement('div');
+  probe.id = 'safe-area';
+  document.body.appendChild(probe);
+  function readSafeArea() {
+    const style = getComputedStyle(probe);
+    const insets = ['paddingTop', 'paddingRight', 'paddingBottom', 'paddingLeft'].map(function (side) {
+      return parseFloat(style[side]) || 0;
+    });
+    const known = Module.safeAreaInsets || [];
+    if (insets.some(function (v, i) { return v !== known[i]; })) {
+      Module.safeAreaInsets = insets;
+      Module.safeAreaVersion = (Module.safeAreaVersion || 0) + 1;
+    }
+  }
+
   // Real progress: the bytes of the program and of the data that have
   // arrived, against their known sizes.
   const arrived = { 'game.wasm': 0, 'game.data': 0 };
@@ -31,7 +71,7 @@
       total += size;
       got += Math.min(arrived[file], size);
     });
-    if (total > 0) showStatus('Loading…', got / total);
+    if (total > 0) showStatus(words.loading, got / total);
   }
 
   // The program is compiled while it arrives, counted on the way.
@@ -74,7 +114,7 @@
   function fail(why) {
     loading.classList.remove('done');
     loading.classList.add('failed');
-    showStatus('The game stopped: ' + why);
+    showStatus(words.stopped + why);
   }
 
   // The save folder: settings.json (progress and settings) and the analytics
@@ -232,14 +272,13 @@
     },
     preRun: [mountSaveFolder],
     storeSaveFolder: storeSaveFolder,
+    // The toolchain's own words ("Downloading data...", "Running...") are
+    // not shown: only the progress they report.
     setStatus: function (text) {
-      if (!text) return;
-      // "Downloading data... (received/total)" while the data comes in.
-      if (/\(\d+(?:\.\d+)?\/\d+\)/.test(text)) showProgress();
-      else showStatus(text.replace(/\.\.\./g, '…'));
+      if (/\(\d+(?:\.\d+)?\/\d+\)/.test(text || '')) showProgress();
     },
     monitorRunDependencies: function (left) {
-      if (left === 0) showStatus('Starting…', 1);
+      if (left === 0) showStatus(words.starting, 1);
     },
     // The sounds are not in the game's data: they come after the first board.
     soundsComing: soundFiles.length > 0,
@@ -255,10 +294,15 @@
     gameEnded: function () {
       loading.classList.remove('done');
       loading.classList.add('failed');
-      showStatus('The game has ended. Reload the page to play again.');
+      showStatus(words.ended);
     },
     onAbort: function (what) { fail(String(what)); },
+    // Asked for by the game once, as it starts.
+    prefersReducedMotion: window.matchMedia('(prefers-reduced-motion: reduce)').matches,
   };
+  readSafeArea();
+  // A phone that turns moves its notch; the canvas's resize wakes the game.
+  window.addEventListener('resize', readSafeArea);
 
   // The game's own failures (a trap in the game, a script that did not
   // load) stop it: say so rather than leave a frozen picture. Errors of

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "app/NumberOptions.h"
 #include "board/Level.h"
@@ -47,6 +49,41 @@ std::optional<std::pair<int, int>> ReadSize(const std::string& s) {
     return std::pair{std::stoi(s.substr(0, x)), std::stoi(s.substr(x + 1))};
 }
 
+// Safe-area insets "T,R,B,L": four whole numbers of pixels, or nothing.
+std::optional<platform::sdl::Insets> ReadInsets(const std::string& s) {
+    float values[4];
+    std::size_t at = 0;
+    for (int i = 0; i < 4; ++i) {
+        const auto end = i < 3 ? s.find(',', at) : s.size();
+        if (end == std::string::npos) return std::nullopt;
+        const std::string part = s.substr(at, end - at);
+        if (part.empty() || part.size() > 4 ||
+            !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return std::nullopt;
+        values[i] = static_cast<float>(std::stoi(part));
+        at = end + 1;
+    }
+    return platform::sdl::Insets{values[0], values[1], values[2], values[3]};
+}
+
+// Taps "X,Y X,Y ...": frame pixels, whole numbers; nothing when malformed.
+std::optional<std::vector<std::pair<int, int>>> ReadTaps(const std::string& s) {
+    std::vector<std::pair<int, int>> taps;
+    std::istringstream words(s);
+    std::string word;
+    auto number = [](const std::string& part) {
+        return !part.empty() && part.size() <= 5 &&
+               std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    while (words >> word) {
+        const auto comma = word.find(',');
+        if (comma == std::string::npos || !number(word.substr(0, comma)) || !number(word.substr(comma + 1)))
+            return std::nullopt;
+        taps.emplace_back(std::stoi(word.substr(0, comma)), std::stoi(word.substr(comma + 1)));
+    }
+    return taps;
+}
+
 // Hands the game's host to the desktop backend.
 class HostAdapter : public platform::sdl::SceneHost {
 public:
@@ -62,7 +99,7 @@ int Play(int argc, char** argv) {
     CLI::App cli{"Slide Coop: slide across the diamond board, push the block, clear the zombies, free the chickens"};
     cli.name("slidecoop");
 
-    std::string screenshot, layout, moves, screen, language, size;
+    std::string screenshot, layout, moves, screen, language, size, safeArea, taps;
     int level = 0, challenge = 0;
     float seconds = 1;
     std::string dataDir, saveDir;
@@ -92,6 +129,19 @@ int Play(int argc, char** argv) {
                                                                        : std::string("from 90x160 to 8192x8192");
             },
             "WxH"));
+    cli.add_option("--taps", taps,
+                   "With --screenshot: then tap at these frame pixels, \"X,Y X,Y ...\", each once the game waits "
+                   "for the player again (a tap on the board moves only with tap to move on)")
+        ->needs(screenshotOption)
+        ->check(CLI::Validator(
+            [](std::string& s) { return ReadTaps(s) ? std::string() : std::string("use \"X,Y X,Y ...\""); },
+            "\"X,Y ...\""));
+    cli.add_option("--safe-area", safeArea,
+                   "With --screenshot: the screen's safe-area insets in pixels, top, right, bottom and left (as a "
+                   "phone's notch and home bar take them)")
+        ->needs(screenshotOption)
+        ->check(CLI::Validator(
+            [](std::string& s) { return ReadInsets(s) ? std::string() : std::string("use T,R,B,L"); }, "T,R,B,L"));
     cli.add_option("--seconds", seconds, "Game time to let pass before the picture (default 1)")
         ->check(CLI::Range(0.f, 600.f));
     cli.add_option("--data", dataDir, "The game's data folder")->check(CLI::ExistingDirectory);
@@ -139,6 +189,8 @@ int Play(int argc, char** argv) {
         return 1;
     }
 
+    if (const auto insets = ReadInsets(safeArea)) desktop.safeArea = *insets;
+
     scene::GameSceneOptions game;
     game.level = level;
     game.challenge = challenge;
@@ -152,10 +204,27 @@ int Play(int argc, char** argv) {
 
     if (!screenshot.empty()) {
         // The seconds count from when the asked-for situation stands.
-        auto situationReady = [](platform::Scene& s) {
+        auto planDone = [](platform::Scene& s) {
             auto holder = s.root().Find("StartPlan");
             auto plan = holder ? holder->GetComponent<scene::StartPlan>() : nullptr;
             return !plan || plan->done();
+        };
+        // After the plan, each tap once the game has waited for the player a
+        // moment (so the last tap's move has begun and ended).
+        const auto tapList = ReadTaps(taps).value_or(std::vector<std::pair<int, int>>{});
+        std::size_t tapped = 0;
+        int resting = 0;
+        constexpr int kRestFrames = 6;
+        auto situationReady = [&](platform::Scene& s) {
+            if (!planDone(s)) return false;
+            if (tapList.empty()) return true;
+            resting = scene::AtRest(s) ? resting + 1 : 0;
+            if (resting < kRestFrames) return false;
+            if (tapped == tapList.size()) return true;
+            const auto [x, y] = tapList[tapped++];
+            desktop.Tap(float(x), float(y));
+            resting = 0;
+            return false;
         };
         bool layoutWritten = true;
         if (!layout.empty())

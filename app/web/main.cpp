@@ -105,6 +105,7 @@ int main() {
     if (game->desktop.audio)
         game->desktop.audio->clipsComing = EM_ASM_INT({ return Module.soundsComing ? 1 : 0; }) != 0;
     game->desktop.app.keyboard = PageHasKeyboard();
+    game->desktop.app.reducedMotion = EM_ASM_INT({ return Module.prefersReducedMotion ? 1 : 0; }) != 0;
     platform::Services services = game->desktop.services();
     services.haptics = &game->haptics;
     game->host = std::make_unique<scene::GameHost>(services, scene::GameSceneOptions{});

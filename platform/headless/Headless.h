@@ -83,6 +83,7 @@ public:
     std::string Setting(const std::string& name) override;
     void SetTargetFrameRate(int fps) override { targetFrameRate = fps; }
     bool HasKeyboard() override { return keyboard; }
+    bool PrefersReducedMotion() override { return reducedMotion; }
     void ReloadScene() override { ++reloadRequests; }
     bool OpenURL(const std::string& url) override;
     void Quit() override { quitRequested = true; }
@@ -92,6 +93,7 @@ public:
     int targetFrameRate = 0, reloadRequests = 0;
     bool quitRequested = false;
     bool keyboard = true;
+    bool reducedMotion = false;
     std::vector<std::string> openedUrls, refusedUrls;
 };
 

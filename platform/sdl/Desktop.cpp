@@ -290,6 +290,12 @@ void Desktop::SetPointerSpace(int pixelWidth, int pixelHeight, int windowWidth, 
     input.pixelsPerPoint = m_pointerScaleX;
 }
 
+void Desktop::Tap(float x, float y) {
+    const Vec2 at{x, m_pixelHeight - y};
+    input.Down(kMousePointer, at);
+    input.Up(kMousePointer, at);
+}
+
 // Touch positions are screen pixels of the drawing (sharp on high-DPI
 // screens) with the origin at the bottom left and y pointing up.
 Vec2 Desktop::PointerPosition(float windowX, float windowY) const {
@@ -376,6 +382,7 @@ void Desktop::BeginFrame() {
     input.BeginFrame();
     if (!m_host) return;
     Viewport v = Viewport::Fit(m_pixelWidth, m_pixelHeight);
+    v.Inset(safeArea.top, safeArea.right, safeArea.bottom, safeArea.left);
     m_host->scene().SetCanvas(v.canvas);
     auto canvas = [&](Vec2 p) { return v.ToCanvas({p.x, m_pixelHeight - p.y}); };
     Scene& scene = m_host->scene();

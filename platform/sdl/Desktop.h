@@ -32,6 +32,12 @@ public:
     virtual void Step(float dt) = 0;
 };
 
+// How far a screen's notch, rounded corners and system bars reach in from
+// each edge, in the drawing's pixels.
+struct Insets {
+    float top = 0, right = 0, bottom = 0, left = 0;
+};
+
 struct DesktopOptions {
     std::filesystem::path dataDir;
     // Where settings.json and events.jsonl live; empty: the per-user data folder.
@@ -92,11 +98,20 @@ public:
     // Turns the pointer events since the last frame into this frame's touches
     // and presses the buttons that were tapped.
     void BeginFrame();
+    // A press and release at a pixel of the drawing (y down), as a mouse
+    // click there: the next frame sees the touch begin and its press, the
+    // one after the touch end.
+    void Tap(float x, float y);
     // The drawing size and the window size in the units pointer events use.
     void SetPointerSpace(int pixelWidth, int pixelHeight, int windowWidth, int windowHeight);
 
     bool quitRequested() const { return m_quit || app.quitRequested; }
     bool paused() const { return m_paused; }
+
+    // The safe area the canvas is laid out in: a page sets it as the phone
+    // reports it (it changes when the phone turns), a screenshot may take a
+    // phone's notch and home bar.
+    Insets safeArea;
 
     StderrLog log;
     DesktopResources resources;

@@ -14,6 +14,11 @@ void StderrLog::Info(const std::string& line) {
     if (!quiet) std::fprintf(stderr, "%s\n", line.c_str());
 }
 void StderrLog::Error(const std::string& line) { std::fprintf(stderr, "error: %s\n", line.c_str()); }
+void StderrLog::Debug([[maybe_unused]] const std::string& line) {
+#ifndef NDEBUG
+    Info(line);
+#endif
+}
 
 std::shared_ptr<AsyncOperation> DesktopResources::LoadClipAsync(const std::string& path) {
     auto op = std::make_shared<AsyncOperation>();

@@ -17,6 +17,9 @@ class StderrLog : public ILog {
 public:
     void Info(const std::string& line) override;
     void Error(const std::string& line) override;
+    // Only in builds for developing (without NDEBUG): a release build says
+    // nothing per pop or per frame.
+    void Debug(const std::string& line) override;
     bool quiet = false;  // keep the info lines to oneself
 };
 
@@ -43,12 +46,14 @@ public:
     std::string Setting(const std::string& name) override;
     void SetTargetFrameRate(int fps) override { targetFrameRate = fps; }
     bool HasKeyboard() override { return keyboard; }
+    bool PrefersReducedMotion() override { return reducedMotion; }
     void ReloadScene() override { reloadRequested = true; }
     bool OpenURL(const std::string& url) override;
     void Quit() override { quitRequested = true; }
 
     int targetFrameRate = 60;
-    bool keyboard = true;  // the page of a touch device says otherwise
+    bool keyboard = true;        // the page of a touch device says otherwise
+    bool reducedMotion = false;  // a page takes it from the browser
     bool reloadRequested = false;
     bool quitRequested = false;
     // The system language when set (the command line may choose one).

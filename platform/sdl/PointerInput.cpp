@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/HitTest.h"
+
 namespace slidecoop::platform::sdl {
 
 PointerInput::Tracked* PointerInput::Find(long long pointer) {

@@ -31,10 +31,9 @@ public:
 
     // Set by the backend from the drawing and the window sizes.
     float pixelsPerPoint = 1;
-    // A pointer that went down and up without travelling further than this
-    // (points, see PixelsPerPoint) is a press, not a drag. It stays under the
-    // shortest swipe, so a tap that drifts presses and never moves the character.
-    static constexpr float kPressTravel = 12;
+    // A pointer that went down and up within platform::kPressTravel is a
+    // press, not a drag. That stays under the shortest swipe, so a tap that
+    // drifts presses and never moves the character.
     struct Press {
         Vec2 down, up;
     };

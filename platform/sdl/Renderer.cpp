@@ -23,6 +23,9 @@ namespace {
 
 // How far a label's lines stay in from the sides of its box, canvas units.
 constexpr float kLabelInset = 10;
+// A label drawn larger than its own size keeps this many pixels free above
+// and below its lines.
+constexpr float kLabelRoom = 8;
 
 // Textures nobody drew for this many frames are let go.
 constexpr long long kSpriteKeepFrames = 600;
@@ -169,6 +172,7 @@ bool Renderer::Collect(Scene& scene, int pixelWidth, int pixelHeight) {
     m_width = pixelWidth;
     m_height = pixelHeight;
     m_viewport = Viewport::Fit(pixelWidth, pixelHeight);
+    m_textScale = scene.textScale;
     m_items.clear();
     CollectObject(scene, scene.root(), 1);
     MakeSprites(m_jobs, rasterBudget);
@@ -217,6 +221,7 @@ bool Renderer::Collect(Scene& scene, int pixelWidth, int pixelHeight) {
 
 bool Renderer::Prepare(Scene& scene, int pixelWidth, int pixelHeight, double seconds) {
     m_viewport = Viewport::Fit(pixelWidth, pixelHeight);
+    m_textScale = scene.textScale;
     const Uint64 start = SDL_GetPerformanceCounter();
     const double tick = 1.0 / double(SDL_GetPerformanceFrequency());
     bool made = false, left = false;
@@ -732,13 +737,29 @@ void Renderer::MakeLabels(std::vector<TextJob>& jobs) {
     for (TextJob& job : jobs) {
         Cached& c = *job.into;
         c.pending = false;
-        const auto& [text, bold, px, wrap, align] = job.key;
-        TTF_Font* font = m_ttf == Fonts::Ready ? Font(bold, px) : nullptr;
-        if (!font) continue;
-        TTF_SetFontWrappedAlign(font, align == static_cast<int>(Text::Align::Left)    ? TTF_WRAPPED_ALIGN_LEFT
-                                      : align == static_cast<int>(Text::Align::Right) ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                                      : TTF_WRAPPED_ALIGN_CENTER);
-        SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, wrap);
+        // (Named one by one: the browser's compiler cannot take structured
+        // bindings into a lambda.)
+        const std::string& text = std::get<0>(job.key);
+        const bool bold = std::get<1>(job.key);
+        const int px = std::get<2>(job.key), wrap = std::get<3>(job.key), align = std::get<4>(job.key);
+        const int leastPx = std::get<5>(job.key), fitHeight = std::get<6>(job.key);
+        auto render = [&](int size) -> SDL_Surface* {
+            TTF_Font* font = m_ttf == Fonts::Ready ? Font(bold, size) : nullptr;
+            if (!font) return nullptr;
+            TTF_SetFontWrappedAlign(font, align == static_cast<int>(Text::Align::Left)    ? TTF_WRAPPED_ALIGN_LEFT
+                                          : align == static_cast<int>(Text::Align::Right) ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                                          : TTF_WRAPPED_ALIGN_CENTER);
+            return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, wrap);
+        };
+        SDL_Surface* surface = render(px);
+        // A label drawn larger than its own size shrinks back, a step at a
+        // time, until its lines fit its box (never below its own size).
+        for (int size = px;
+             fitHeight > 0 && surface && size > leastPx && (surface->h > fitHeight || surface->w > wrap);) {
+            size = std::max(leastPx, static_cast<int>(size * 0.94f));
+            SDL_FreeSurface(surface);
+            surface = render(size);
+        }
         if (surface) {
             c.texture = SDL_CreateTextureFromSurface(m_renderer, surface);
             c.width = surface->w;
@@ -782,7 +803,9 @@ TTF_Font* Renderer::Font(bool bold, int px) {
 Renderer::LabelLayout Renderer::Layout(const GameObject& object, const Text& text) {
     const Vec3 s = object.worldScale();
     LabelLayout out;
-    const float exactPx = text.fontSize * std::fabs(s.y) * m_viewport.scale;
+    const float ownPx = text.fontSize * std::fabs(s.y) * m_viewport.scale;
+    const float grow = std::max(1.f, m_textScale);
+    const float exactPx = ownPx * grow;
     if (exactPx < 1) return out;
     // Glyphs are rendered at a size step and scaled the last bit, so a label
     // that pops does not render a new texture every frame.
@@ -797,7 +820,15 @@ Renderer::LabelLayout Renderer::Layout(const GameObject& object, const Text& tex
     if (cut && m_reported.insert("label cut: " + object.name).second)
         m_log.Error("label " + object.name + " is " + std::to_string(text.text.size()) + " bytes long; drawn cut to " +
                     std::to_string(kMaxLabelLength) + " characters");
-    out.key = TextKey{cut ? std::move(*cut) : text.text, text.bold, px, wrap, static_cast<int>(text.align)};
+    // Grown, the lines keep kLabelRoom inside the box's height.
+    int leastPx = px, fitHeight = 0;
+    if (grow > 1) {
+        leastPx = std::max(1, static_cast<int>(std::floor(ownPx / out.k)));
+        const float boxH = text.size.y * std::fabs(s.y) * m_viewport.scale;
+        fitHeight = std::max(1, static_cast<int>((boxH - 2 * kLabelRoom) / out.k));
+    }
+    out.key = TextKey{cut ? std::move(*cut) : text.text, text.bold, px,       wrap,
+                      static_cast<int>(text.align),      leastPx,   fitHeight};
     out.drawn = true;
     return out;
 }

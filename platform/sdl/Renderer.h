@@ -141,7 +141,10 @@ private:
         bool ownSize = false;
         Cached* into = nullptr;
     };
-    using TextKey = std::tuple<std::string, bool, int, int, int>;  // text, bold, px, wrap, align
+    // text, bold, px, wrap, align; and for a label drawn larger than its own
+    // size, the smallest px it may shrink back to and the height it must fit
+    // in (texture pixels; 0: as it comes)
+    using TextKey = std::tuple<std::string, bool, int, int, int, int, int>;
     struct TextJob {
         TextKey key;
         Cached* into = nullptr;
@@ -164,6 +167,7 @@ private:
         TextKey key;
         float k = 1, inset = 0, boxW = 0;
     };
+    // (At the scene's text scale, m_textScale.)
     LabelLayout Layout(const GameObject& object, const Text& text);
     // The label's texture, marked used; asked for in `jobs` if it is not made
     // yet. Null without fonts.
@@ -186,6 +190,7 @@ private:
     ILog& m_log;
     bool m_saidNoThread = false;  // that no thread could be had for making pictures
     Viewport m_viewport;
+    float m_textScale = 1;  // the scene's, for its labels
     long long m_frame = 0;
     std::uint64_t m_nextTextureId = 1;
     std::vector<Item> m_items, m_painted;

@@ -141,6 +141,7 @@ void WebLoop::Frame() {
     SDL_GetRendererOutputSize(m_renderer, &m_pixelWidth, &m_pixelHeight);
     SDL_GetWindowSize(m_window, &windowWidth, &windowHeight);
     m_desktop.SetPointerSpace(m_pixelWidth, m_pixelHeight, windowWidth, windowHeight);
+    TakeSafeArea(windowWidth);
     m_desktop.BeginFrame();
 
     const double frequency = double(SDL_GetPerformanceFrequency());
@@ -189,6 +190,18 @@ void WebLoop::PrepareSome() {
     if (!m_shown || m_prepared || m_pixelWidth <= 0) return;
     m_prepared = m_drawer->Prepare(m_host.scene(), m_pixelWidth, m_pixelHeight, kPrepareBudget);
     if (m_prepared) m_sincePrepared = 0;
+}
+
+void WebLoop::TakeSafeArea(int windowWidth) {
+    const int version = EM_ASM_INT({ return Module.safeAreaVersion | 0; });
+    if (version == m_safeAreaVersion || windowWidth <= 0) return;
+    m_safeAreaVersion = version;
+    // The page measures CSS pixels; the canvas is drawn at the screen's density.
+    const float k = float(m_pixelWidth) / float(windowWidth);
+    auto inset = [k](int side) {
+        return k * float(EM_ASM_DOUBLE({ return (Module.safeAreaInsets || [])[$0] || 0; }, side));
+    };
+    m_desktop.safeArea = {inset(0), inset(1), inset(2), inset(3)};
 }
 
 void WebLoop::Hidden(bool hidden) {

@@ -54,6 +54,8 @@ public:
     int frames() const { return m_frames; }
 
 private:
+    // The page's safe area, when it changed, for the layout.
+    void TakeSafeArea(int windowWidth);
     void PauseGame();
     void Store(bool atOnce);
     void Stop();
@@ -82,6 +84,7 @@ private:
     bool m_prepared = false;
     int m_sincePrepared = 0;
     void PrepareSome();
+    int m_safeAreaVersion = 0;
 };
 
 }  // namespace slidecoop::platform::web

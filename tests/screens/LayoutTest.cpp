@@ -112,6 +112,7 @@ protected:
         if (o.name == "Status")
             return {tr("Available-Skin"), tr("Challenge-Skin"), tr("Selected-Skin"), tr("Level") + " 210"};
         if (o.name == "LanguageCode") return {"en", "ru", "de", "es", "fr"};
+        if (o.name == "Value") return {"100%", "125%", "150%"};
         if (o.name == "Version") return {FormatText(tr("Version"), {"10.10.10"})};
         ADD_FAILURE() << PathOf(o) << ": a label the layout test does not know (\"" << text.text << "\")";
         return {};
@@ -132,18 +133,35 @@ protected:
     }
 
     // Every readable or pressable thing, grouped by what is seen together:
-    // the board with everything around it, and each screen on its own.
+    // the board with everything around it, each screen on its own, and each
+    // page of the settings (with what both pages show).
     std::map<std::string, std::vector<Element>> Groups() {
         std::map<std::string, std::vector<Element>> groups;
+        auto pages = Screens().settingsScreen->GetComponent<scene::SettingsPages>();
+        auto within = [](const GameObject& o, const std::vector<platform::Ref<GameObject>>& page) {
+            for (const GameObject* p = &o; p; p = p->parent())
+                for (const auto& top : page)
+                    if (top.get() == p) return true;
+            return false;
+        };
         Walk(root(), [&](const GameObject& o) {
             std::string group;
             for (const GameObject* p = &o; p && p != &root(); p = p->parent())
                 if (p->parent() == &root()) group = p->name == "Hud" || p->name == "Tutorial" ? "Board" : p->name;
             if (group.empty() || group == "SkinAnimation") return;
-            if (auto t = o.GetComponent<platform::Text>()) groups[group].push_back({&o, RectOf(o, t->size), false});
-            if (o.GetComponent<platform::Button>() || o.GetComponent<platform::Toggle>())
-                if (auto img = o.GetComponent<platform::Image>())
-                    groups[group].push_back({&o, RectOf(o, img->size), true});
+            std::vector<std::string> seen{group};
+            if (group == "SettingsScreen" && pages) {
+                const bool first = within(o, pages->first), second = within(o, pages->second);
+                seen.clear();
+                if (!second) seen.push_back(group);
+                if (!first) seen.push_back(group + " (second page)");
+            }
+            for (const std::string& g : seen) {
+                if (auto t = o.GetComponent<platform::Text>()) groups[g].push_back({&o, RectOf(o, t->size), false});
+                if (o.GetComponent<platform::Button>() || o.GetComponent<platform::Toggle>())
+                    if (auto img = o.GetComponent<platform::Image>())
+                        groups[g].push_back({&o, RectOf(o, img->size), true});
+            }
         });
         return groups;
     }

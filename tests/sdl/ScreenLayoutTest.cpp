@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "save/SaveData.h"
 #include "tests/sdl/RunGame.h"
 #include "tests/sdl/SdlTestSupport.h"
 #include "tests/support/Files.h"
@@ -114,37 +115,57 @@ const View kViews[] = {
     {"characters", {"--screen", "characters"}},
     {"hints", {"--level", "58", "--screen", "hints"}},
     {"settings", {"--screen", "settings"}},
+    // Its second page, by a tap on the arrow the settings just drawn showed.
+    {"settings-second", {"--screen", "settings", "--taps", "@Next"}},
     {"failed", {"--screen", "failed"}},
     {"final", {"--screen", "final"}},
     {"challenge", {"--screen", "challenge"}},
     {"unlock", {"--screen", "unlock"}},
 };
 
-class ScreenLayout : public ::testing::TestWithParam<std::tuple<Size, const char*>> {
-protected:
-    void SetUp() override {
-        if (!fs::exists(kGame)) GTEST_SKIP() << "the game is not built: " << kGame;
-    }
-    TempDir out;
+// What a run adds to the plain screenshot: more options, and the text a
+// fresh save starts from ("" for a first start).
+struct Run {
+    std::vector<std::string> options;
+    std::string stored;
 };
 
-TEST_P(ScreenLayout, EveryScreenFitsReadsAndTakesAFinger) {
-    const auto [size, language] = GetParam();
+// Draws every view at this size in this language and checks each frame. A
+// safe area given keeps every control, label and window inside it.
+void CheckViews(const fs::path& out, Size size, const std::string& language, const Run& run,
+                const Box* safe = nullptr) {
     const float shortSide = static_cast<float>(std::min(size.w, size.h));
     const float smallest = kSmallestTargetMm / 25.4f * kPhoneDpi * shortSide / kPhoneShortSide;
+    nlohmann::json last;
     for (const View& view : kViews) {
         SCOPED_TRACE(view.name);
         TempDir save;
-        const fs::path png = out.path / (std::string(view.name) + ".png");
-        const fs::path layout = out.path / (std::string(view.name) + ".json");
+        std::vector<std::string> viewArgs = view.args;
+        for (std::string& arg : viewArgs) {
+            if (!arg.starts_with("@")) continue;
+            // The middle of a button the last frame drew.
+            for (const auto& e : last.value("elements", nlohmann::json::array()))
+                if (e["kind"] == "button" && e["name"].get<std::string>().ends_with("/" + arg.substr(1))) {
+                    const Box r = Box::Of(e["rect"]);
+                    arg = std::to_string(int(r.x + r.w / 2)) + "," + std::to_string(int(r.y + r.h / 2));
+                }
+            ASSERT_FALSE(arg.starts_with("@")) << "no " << arg << " in the frame before";
+        }
+        if (!run.stored.empty())
+            slidecoop::testing::WriteFile(save.path / "settings.json",
+                                          nlohmann::json{{"application", run.stored}}.dump());
+        const fs::path png = out / (std::string(view.name) + ".png");
+        const fs::path layout = out / (std::string(view.name) + ".json");
         std::vector<std::string> args{
             "--screenshot",     png.string(), "--layout",
             layout.string(),    "--size",     std::to_string(size.w) + "x" + std::to_string(size.h),
             "--lang",           language,     "--save-dir",
             save.path.string(), "--seconds",  "1"};
-        args.insert(args.end(), view.args.begin(), view.args.end());
-        ASSERT_EQ(RunGame(args, out.path / "errors.log"), 0) << slidecoop::testing::FileBytes(out.path / "errors.log");
+        args.insert(args.end(), run.options.begin(), run.options.end());
+        args.insert(args.end(), viewArgs.begin(), viewArgs.end());
+        ASSERT_EQ(RunGame(args, out / "errors.log"), 0) << slidecoop::testing::FileBytes(out / "errors.log");
         const auto frame = nlohmann::json::parse(slidecoop::testing::FileBytes(layout));
+        last = frame;
         Picture picture(png);
         ASSERT_TRUE(picture.surface);
         EXPECT_EQ(frame["size"], nlohmann::json({size.w, size.h}));
@@ -174,12 +195,22 @@ TEST_P(ScreenLayout, EveryScreenFitsReadsAndTakesAFinger) {
         const auto& elements = frame["elements"];
         for (std::size_t i = 0; i < elements.size(); ++i) {
             const auto& e = elements[i];
-            const std::string kind = e["kind"];
+            const std::string kind = e["kind"], name = e["name"];
             const Box rect = Box::Of(e["rect"]);
             if (kind == "label") labels.push_back(e);
-            if (kind == "panel" && e["name"].get<std::string>().ends_with("/Dim")) veils.push_back({i, rect});
+            const bool veil = kind == "panel" && name.ends_with("/Dim");
+            if (veil) veils.push_back({i, rect});
             if (kind == "button") {
                 EXPECT_GE(std::min(rect.w, rect.h), smallest) << Describe(e) << " is too small for a finger";
+            }
+            // Only the backdrop and the veils reach under a notch or a home
+            // bar; the board as a whole keeps clear (its pieces' pictures
+            // have room to spare around the figures).
+            const bool behind = name.starts_with("Canvas/Background/") || name.starts_with("Canvas/Board/");
+            if (safe && !veil && !behind) {
+                EXPECT_TRUE(safe->Contains(kind == "label" ? Box::Of(e["inkRect"]) : rect))
+                    << Describe(e) << " [" << rect.x << ", " << rect.y << ", " << rect.w << ", " << rect.h
+                    << "] reaches out of the safe area";
             }
         }
         for (std::size_t i = 0; i < labels.size(); ++i) {
@@ -214,12 +245,58 @@ TEST_P(ScreenLayout, EveryScreenFitsReadsAndTakesAFinger) {
     }
 }
 
+class ScreenLayout : public ::testing::TestWithParam<std::tuple<Size, const char*>> {
+protected:
+    void SetUp() override {
+        if (!fs::exists(kGame)) GTEST_SKIP() << "the game is not built: " << kGame;
+    }
+    TempDir out;
+};
+
+TEST_P(ScreenLayout, EveryScreenFitsReadsAndTakesAFinger) {
+    const auto [size, language] = GetParam();
+    CheckViews(out.path, size, language, {});
+}
+
+// A phone with a notch and a home bar, upright and turned: the insets of a
+// 1080-pixel-wide phone (a 390-point phone at 2.77 pixels a point: 47 and 34
+// points upright, 47 on both sides and 21 at the bottom turned).
+TEST(SafeArea, ControlsLabelsAndWindowsStayClearOfTheNotchAndTheHomeBar) {
+    if (!fs::exists(kGame)) GTEST_SKIP() << "the game is not built: " << kGame;
+    TempDir out;
+    struct Phone {
+        Size size;
+        int top, right, bottom, left;
+    };
+    for (const Phone& phone : {Phone{{1080, 2400}, 130, 0, 94, 0}, Phone{{2400, 1080}, 0, 130, 58, 130}}) {
+        SCOPED_TRACE(std::to_string(phone.size.w) + "x" + std::to_string(phone.size.h));
+        const Box safe{float(phone.left), float(phone.top), float(phone.size.w - phone.left - phone.right),
+                       float(phone.size.h - phone.top - phone.bottom)};
+        const std::string insets = std::to_string(phone.top) + "," + std::to_string(phone.right) + "," +
+                                   std::to_string(phone.bottom) + "," + std::to_string(phone.left);
+        CheckViews(out.path, phone.size, "de", {{"--safe-area", insets}, ""}, &safe);
+    }
+}
+
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<Size, const char*>>& info) {
     const auto& [size, language] = info.param;
     return std::to_string(size.w) + "x" + std::to_string(size.h) + "_" + language;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenLayout,
+                         ::testing::Combine(::testing::Values(Size{1080, 1920}, Size{1080, 2400}, Size{1920, 1080}),
+                                            ::testing::Values("en", "ru", "de", "es", "fr")),
+                         CaseName);
+
+// The same with the largest text a player can choose.
+class LargeText : public ScreenLayout {};
+
+TEST_P(LargeText, EveryScreenFitsReadsAndTakesAFingerAtTheLargestText) {
+    const auto [size, language] = GetParam();
+    CheckViews(out.path, size, language, {{}, slidecoop::SaveData().GetDefaultSaveData() + "@text-scale^150"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, LargeText,
                          ::testing::Combine(::testing::Values(Size{1080, 1920}, Size{1080, 2400}, Size{1920, 1080}),
                                             ::testing::Values("en", "ru", "de", "es", "fr")),
                          CaseName);

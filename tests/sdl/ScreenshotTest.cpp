@@ -109,6 +109,10 @@ TEST_F(ScreenshotTest, BadUsageIsRefusedWithStatusTwo) {
                                           {"--size", "12"},
                                           {"--lang", "../../x"},
                                           {"--lang", "xx"},
+                                          {"--taps", "10,20 30"},
+                                          {"--taps", "10;20"},
+                                          {"--safe-area", "1,2,3"},
+                                          {"--safe-area", "1,2,3,-4"},
                                           {"--no-such-option"}}) {
         args.insert(args.begin(), {"--screenshot", (out.path / "x.png").string()});
         EXPECT_EQ(RunGame(args), 2) << args[2];

@@ -1,5 +1,5 @@
 #pragma once
-// Files for tests: a whole file's bytes, and a fresh folder of a test's own.
+// Files for tests: a whole file's bytes read and written, and a fresh folder of a test's own.
 #include <stdlib.h>
 
 #include <filesystem>
@@ -14,6 +14,12 @@ inline std::string FileBytes(const std::filesystem::path& file) {
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+}
+
+inline bool WriteFile(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    return static_cast<bool>(out.flush());
 }
 
 // A new, empty folder under the system's temporary folder, made with mkdtemp
