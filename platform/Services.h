@@ -143,6 +143,8 @@ public:
     virtual ~IReview() = default;
     virtual std::shared_ptr<AsyncOperation> RequestReviewFlow() = 0;
     virtual std::shared_ptr<AsyncOperation> LaunchReviewFlow() = 0;
+    // There is a store to rate the game in (not on the desktop, nor in a browser).
+    virtual bool HasStore() const { return true; }
 };
 
 struct Services {

@@ -88,6 +88,8 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     // The settings list the keys where there is a keyboard.
     screenOptions.keyboardHelp = !scene.services().app || scene.services().app->HasKeyboard();
     screenOptions.access = access;
+    // Where there is no store a rating button could only fail.
+    screenOptions.rateButton = scene.services().review && scene.services().review->HasStore();
     ScreenObjects screens = BuildScreens(scene, canvas, screenOptions);
     WireScreens(screens, generator.get(), tutorial.get());
     screens.root->AddComponent<GameKeys>()->screens = screens;

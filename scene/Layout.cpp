@@ -82,6 +82,7 @@ constexpr float kWidePanelY = -40, kWidePanelHeight = 900;
 constexpr float kWideRibbonY = 440, kWideBottomRowY = -400;
 constexpr float kWideGridY = 20;
 constexpr float kSettingsColumnX = 450;
+constexpr float kLanguageInset = 60;
 constexpr float kWideHintsWidth = 1560, kWideHintsPitch = 480;
 constexpr float kWideHintsBodyY = 290, kWideHintsButtonY = 140;
 
@@ -345,14 +346,20 @@ void GameLayout::ArrangeBigWindows(bool landscape) {
         const float left = -kSettingsColumnX, right = kSettingsColumnX;
         const float rows[] = {250, 100, -50};
         const ObjectRef switches[] = {object(w.music), object(w.sound), object(w.vibration)};
-        const ObjectRef buttons[] = {object(w.language), object(w.rate), object(w.feedback)};
+        // Without the rating button the feedback closes up under the language.
+        std::vector<ObjectRef> buttons{object(w.language)};
+        if (w.rate) buttons.push_back(object(w.rate));
+        buttons.push_back(object(w.feedback));
         for (int i = 0; i < 3; ++i) {
             Place(switches[i], left, rows[i]);
-            // The language button keeps its language's name beside it.
-            if (buttons[i]) Place(buttons[i], right + (i == 0 ? buttons[i]->localPosition.x : 0), rows[i]);
+            // The language button keeps its language's name beside it, the
+            // two a little in from the frame.
+            if (i < static_cast<int>(buttons.size()) && buttons[i])
+                Place(buttons[i], right + (i == 0 ? buttons[i]->localPosition.x - kLanguageInset : 0), rows[i]);
         }
         for (auto label : {object(w.languageName), object(w.languageCode)}) {
-            if (label) Place(label, right + label->localPosition.x, rows[0] + label->localPosition.y - 110);
+            if (label)
+                Place(label, right + label->localPosition.x - kLanguageInset, rows[0] + label->localPosition.y - 110);
         }
         Place(w.keyboardHelp, left, -262);
         Place(object(w.version), right, -200);

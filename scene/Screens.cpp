@@ -587,13 +587,16 @@ void BuildSettings(platform::Scene& scene, ScreenObjects& out, UIController& ui,
                            ->gameObject()
                            .GetComponent<Text>();
     out.languageCode = AddText(Obj(scene, "LanguageCode", window, {302, 72, 0}), {28, {290, 44}, kSoftInk});
-    out.rate = WideButton(scene, "Rate", window, {0, -60, 0}, {528, 150}, "Yellow", "IconRate", "Button-Rate",
-                          [uiRef] { uiRef->OnRateUsButtonClick(); });
-    out.feedback = WideButton(scene, "Feedback", window, {0, -230, 0}, {528, 150}, "Green", "IconFeedback",
-                              "Button-Feedback", [uiRef] { uiRef->OnFeedbackButtonClick(); });
+    // Without a store there is nothing to rate in: the button goes and the feedback closes up.
+    if (options.rateButton)
+        out.rate = WideButton(scene, "Rate", window, {0, -60, 0}, {528, 150}, "Yellow", "IconRate", "Button-Rate",
+                              [uiRef] { uiRef->OnRateUsButtonClick(); });
+    out.feedback = WideButton(scene, "Feedback", window, {0, options.rateButton ? -230.f : -60.f, 0}, {528, 150},
+                              "Green", "IconFeedback", "Button-Feedback", [uiRef] { uiRef->OnFeedbackButtonClick(); });
 
     if (options.keyboardHelp) {
-        out.keyboardHelp = Obj(scene, "KeyboardHelp", window, {0, -460, 0});
+        // Closer under the buttons where there is no rating button.
+        out.keyboardHelp = Obj(scene, "KeyboardHelp", window, {0, options.rateButton ? -460.f : -390.f, 0});
         Label(scene, "Title", out.keyboardHelp, {0, 92, 0}, "Keyboard-Title", {34, {860, 56}, kInk, true});
         const char* lines[] = {"Keyboard-Move", "Keyboard-Undo", "Keyboard-Replay", "Keyboard-Close"};
         float y = 36;

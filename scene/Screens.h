@@ -29,6 +29,8 @@ namespace slidecoop::scene {
 struct ScreensOptions {
     // A keyboard is at hand: the settings list its keys.
     bool keyboardHelp = true;
+    // There is a store to rate the game in: the settings offer it.
+    bool rateButton = true;
     // The language button steps through these codes.
     std::vector<std::string> languages{"en", "ru", "de", "es", "fr"};
     // The player's choices of how the game is seen and played, which the

@@ -2292,7 +2292,11 @@ ICONS = [
     ("Check", g_check, "confirm / done"), ("Lock", g_lock, "locked"), ("Home", g_home, "home"),
     ("Trophy", g_trophy, "trophy (final screen, completed challenge)"),
     ("Challenge", g_skull_free, "challenge (crossed swords)"), ("Pause", g_pause, "pause"),
-    ("Video", g_video, "video reward"), ("Tap", g_tap, "tap to move (a fingertip)"),
+    ("Video", g_video, "video reward"),
+]
+# Drawn only dark: they stand on the light rows of the settings.
+DARK_ICONS = [
+    ("Tap", g_tap, "tap to move (a fingertip)"),
     ("Motion", g_motion, "motion on the screen (a ball with speed lines)"),
     ("TextSize", g_text, "text size (a large and a small letter)"),
 ]
@@ -2316,6 +2320,7 @@ def icon_doc(fn, col="#ffffff", detail="#1e1024", slash=False, size=112):
 def make_icons():
     for name, fn, desc in ICONS:
         save("_Sprites/Icon" + name, icon_doc(fn), desc = "icon: %s; white glyph for coloured buttons" % desc)
+    for name, fn, desc in ICONS + DARK_ICONS:
         save("_Sprites/Icon" + name + "Dark", icon_doc(fn, col=UOUT, detail="#ffffff"),
              "icon: %s; dark glyph for light backgrounds" % desc)
     for name, fn in (("Music", g_music), ("Sound", g_sound), ("Vibration", g_vibration), ("Tap", g_tap)):

@@ -83,6 +83,7 @@ public:
     static constexpr const char* kError = "NoStoreOnDesktop";
     std::shared_ptr<AsyncOperation> RequestReviewFlow() override;
     std::shared_ptr<AsyncOperation> LaunchReviewFlow() override;
+    bool HasStore() const override { return false; }
 };
 
 // The lower-case two-letter language of a locale name ("pt_BR" -> "pt"), or "".
