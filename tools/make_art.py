@@ -510,11 +510,12 @@ def make_grounds():
         doc.defs = body.defs
         doc.add(G(body.els, "translate(%d %d)" % (TILE_CX, TILE_CY)))
         save("_Grounds/" + name, doc, "ground tile %s; centred on the cell position" % name)
-    # the goal tile: cream and gold checker
+    # the goal tile: a cream and deep gold chequer inside a dark line, which
+    # tells it from every ground by its pattern, in greys too
     doc = Doc(TILE_W, TILE_H)
     body = Doc(TILE_W, TILE_H)
-    top = "#ffd45a"
-    ins = tile_base(body, top, "#d98f2b", "#bf7420")
+    top = "#e29a1c"
+    ins = tile_base(body, top, "#c47a1c", "#a8631a")
     n = 4
     s = 0.89
     for i in range(n):
@@ -527,7 +528,7 @@ def make_grounds():
                  (iso(u0, v0), iso(u1, v0), iso(u1, v1), iso(u0, v1))]
             body.add(P(rounded(q, 4), fill="#fff4d2"))
     tile_bevel(body, ins, top)
-    body.add(P(rounded(diamond(TA * 0.89, TB * 0.89), 12), stroke="#ffffff", sw=3, op=0.5))
+    body.add(P(rounded(diamond(TA * 0.89, TB * 0.89), 12), stroke=OUT, sw=4))
     doc.defs = body.defs
     doc.add(G(body.els, "translate(%d %d)" % (TILE_CX, TILE_CY)))
     save("_Grounds/Finish", doc, "goal tile (checker); centred on the cell position")
@@ -546,8 +547,62 @@ PX, PY = 128, 210
 FIG = 0.85            # characters and zombies are drawn at this size
 
 
+# Every board piece is drawn inside a light halo around its dark outline, as
+# a sticker: on a dark ground the halo stands out from it, on a light one the
+# outline does, so a piece reads on every ground by its shape and not only by
+# its colour. The halo is the piece's own shape, its strokes widened.
+HALO = "#fff8e8"
+HALO_W = 7            # added to every stroke's width (3.5 px each side)
+SVG_TAG = re.compile(r"<(/?)(\w+)([^>]*?)(/?)>")
+
+
+def halo(svg):
+    """The piece's silhouette in the halo colour, widened by HALO_W: every
+    solid fill and stroke turned light; what is faint (shadows, glints) left out."""
+    out, skip = [], 0
+
+    def opacity(attrs, name):
+        m = re.search(r' %s="([\d.]+)"' % name, attrs)
+        return float(m.group(1)) if m else 1.0
+
+    for close, tag, attrs, self_closing in SVG_TAG.findall(svg):
+        if tag == "g":
+            if close:
+                if skip:
+                    skip -= 1
+                else:
+                    out.append("</g>")
+            elif skip or opacity(attrs, "opacity") < 0.6:
+                skip += 1
+            else:
+                out.append("<g%s>" % re.sub(r' opacity="[\d.]+"', "", attrs))
+            continue
+        if skip or close or tag in ("defs", "stop", "linearGradient", "radialGradient"):
+            continue
+        if opacity(attrs, "opacity") < 0.6:
+            continue
+        fill = re.search(r' fill="([^"]*)"', attrs)
+        # A gradient is a soft fill (a glow, a shaded inside): only its stroke is solid.
+        filled = (fill and fill.group(1) != "none" and not fill.group(1).startswith("url(")
+                  and opacity(attrs, "fill-opacity") >= 0.6)
+        stroke = re.search(r' stroke="([^"]*)"', attrs)
+        if not filled and not stroke:
+            continue
+        a = re.sub(r' (fill|stroke|stroke-width|stroke-dasharray|opacity|fill-opacity|stroke-linejoin|stroke-linecap)="[^"]*"',
+                   "", attrs)
+        width = float(re.search(r' stroke-width="([\d.]+)"', attrs).group(1)) if stroke else 0
+        a += ' fill="%s" stroke="%s" stroke-width="%s" stroke-linejoin="round" stroke-linecap="round"' % (
+            HALO if filled else "none", HALO, fmt(width + HALO_W))
+        out.append("<%s%s/>" % (tag, a))
+    return "".join(out)
+
+
 def piece(name, els, doc, desc, folder="_Sprites/"):
-    doc.add(G(els, "translate(%d %d)" % (PX, PY)))
+    if folder == "_Sprites/":
+        body = G(els)
+        doc.add(G([halo(body), body], "translate(%d %d)" % (PX, PY)))
+    else:
+        doc.add(G(els, "translate(%d %d)" % (PX, PY)))
     save(folder + name, doc, desc)
 
 
@@ -1786,8 +1841,8 @@ def hole_piece(doc):
     s = 0.37
     rim = [iso(-0.44, -0.44), iso(0.44, -0.44), iso(0.44, 0.44), iso(-0.44, 0.44)]
     op = [iso(-s, -s), iso(s, -s), iso(s, s), iso(-s, s)]
-    els = [P(rounded(rim, 26), fill="#9a6a3e", stroke=dark("#9a6a3e", 0.35), sw=3),
-           P(rounded(rim, 26), fill="none", stroke="#c69664", sw=4, op=0.6)]
+    els = [P(rounded(rim, 26), fill="#9a6a3e"), P(rounded(rim, 26), fill="none", stroke="#c69664", sw=4, op=0.6),
+           P(rounded(rim, 26), fill="none", stroke=OUT, sw=SW)]
     els.append(P(rounded(op, 18), fill=doc.rad([(0, "#120a10"), (0.7, "#24141c"), (1, "#3a2418")], 0.5, 0.6, 0.6),
                  stroke=OUT, sw=SW))
     # the far inner walls
@@ -1802,7 +1857,7 @@ def hole_piece(doc):
         t = rnd.uniform(0, 1)
         edge = i % 4
         p = lerp(rim[edge], rim[(edge + 1) % 4], 0.2 + 0.6 * t)
-        els.append(E(p[0], p[1], 9, 5.5, fill="#b07c4a", stroke=dark("#9a6a3e", 0.4), sw=2.5))
+        els.append(E(p[0], p[1], 9, 5.5, fill="#b07c4a", stroke=OUT, sw=2.5))
     return els
 
 
@@ -1830,8 +1885,10 @@ def vine_patch(seed=3):
     for x, y, rx, ry, rot in ((-52, 8, 26, 12, -10), (50, 4, 24, 12, 15), (-8, 30, 24, 11, 5), (14, -26, 22, 10, 10)):
         els.append(E(x, y, rx, ry, rot, fill="#5fb548", stroke=OUT, sw=3.5))
         els.append(line([(x - rx * 0.6, y), (x + rx * 0.6, y - 2)], stroke="#3f8a34", sw=2.5))
-    els.append(P("M-70 -6 q30 -20 60 -4 q30 16 64 -6", stroke="#3f8a34", sw=4))
-    els.append(P("M70 -14 q10 -6 6 -14 q-6 -4 -8 2", stroke="#3f8a34", sw=3))
+    # the vines drawn over a dark line, so they keep an outline on every ground
+    for d, w in (("M-70 -6 q30 -20 60 -4 q30 16 64 -6", 4), ("M70 -14 q10 -6 6 -14 q-6 -4 -8 2", 3)):
+        els.append(P(d, stroke=OUT, sw=w + 5))
+        els.append(P(d, stroke="#3f8a34", sw=w))
     return els
 
 
@@ -1947,7 +2004,9 @@ def snake_piece(view):
         els.append(P("M%s %s q12 10 20 -2 q-6 16 -26 10 Z" % (fmt(hx + 6), fmt(hy + 10)), fill="#5a1232", stroke=OUT, sw=3.5))
         els.append(P("M%s %s l3 9 l3 -8 Z M%s %s l3 8 l3 -8 Z" % (fmt(hx + 10), fmt(hy + 13), fmt(hx + 20), fmt(hy + 12)),
                      fill="#ffffff", stroke=OUT, sw=1.8))
-        els.append(P("M%s %s q14 6 22 2 m-22 -2 q12 -2 20 -8" % (fmt(hx + 24), fmt(hy + 14)), stroke="#ff4d6d", sw=4))
+        tongue = "M%s %s q14 6 22 2 m-22 -2 q12 -2 20 -8" % (fmt(hx + 24), fmt(hy + 14))
+        els.append(P(tongue, stroke=OUT, sw=8))
+        els.append(P(tongue, stroke="#ff4d6d", sw=4))
         for ex, ey, r in ((hx - 10, hy - 12, 10), (hx + 12, hy - 10, 9)):
             els.append(C(ex, ey, r, fill="#ffffff", stroke=OUT, sw=3))
             els.append(E(ex + 2, ey + 1, 3.2, 6.5, fill=EYE))
@@ -1956,7 +2015,9 @@ def snake_piece(view):
         for x, y in ((hx - 16, hy + 4), (hx - 4, hy - 2)):
             els.append(C(x, y, 3, fill=SNAKE_D))
     else:
-        els.append(P("M%s %s q12 -12 24 -10 m-24 10 q14 0 22 6" % (fmt(hx + 24), fmt(hy - 14)), stroke="#ff4d6d", sw=4))
+        tongue = "M%s %s q12 -12 24 -10 m-24 10 q14 0 22 6" % (fmt(hx + 24), fmt(hy - 14))
+        els.append(P(tongue, stroke=OUT, sw=8))
+        els.append(P(tongue, stroke="#ff4d6d", sw=4))
         els.append(E(hx, hy, 32, 22, rot, fill=SNAKE, stroke=OUT, sw=SW))
         for ex, ey in ((hx - 12, hy - 10), (hx + 12, hy - 22)):
             els.append(C(ex, ey, 7, fill=SNAKE, stroke=OUT, sw=3))
@@ -1968,8 +2029,10 @@ def snake_piece(view):
 
 def death_mark(doc):
     q = [iso(-0.42, -0.42), iso(0.42, -0.42), iso(0.42, 0.42), iso(-0.42, 0.42)]
-    els = [P(rounded(q, 22), fill=doc.rad([(0, "#ff3b5c", 0.15), (1, "#ff3b5c", 0.55)]), stroke="#d81e4a", sw=4,
-             dash="14 10")]
+    # a solid dark rim under the dashed red one: the square reads on every ground
+    inner = [iso(-0.37, -0.37), iso(0.37, -0.37), iso(0.37, 0.37), iso(-0.37, 0.37)]
+    els = [P(rounded(q, 22), fill=doc.rad([(0, "#ff3b5c", 0.15), (1, "#ff3b5c", 0.55)]), stroke=OUT, sw=SW + 2),
+           P(rounded(inner, 18), fill="none", stroke="#ff6b84", sw=4, dash="14 10")]
     # chevrons pointing at the snake's side (towards -u: upper left)
     for u in (-0.02, 0.18):
         ch = [iso(u + 0.1, -0.14), iso(u - 0.08, 0), iso(u + 0.1, 0.14)]
@@ -2029,11 +2092,15 @@ def make_chickens():
     els += chicken_head(-22, tp[0][1] + 38, 1.05, flip=True)
     els += chicken_head(26, tp[0][1] + 44, 1.1)
     els += chicken_head(2, tp[0][1] + 58, 1.15)
-    els.append(line([tp[3], tp[2], tp[1]], stroke=light(wood, 0.3), sw=9))
-    els.append(line([tp[3], tp[2], tp[1]], stroke=OUT, sw=3, op=0.5))
+    # the light rim stops short of the side corners, which keep their outline
+    rim = [lerp(tp[3], tp[2], 0.06), tp[2], lerp(tp[1], tp[2], 0.06)]
+    els.append(line(rim, stroke=light(wood, 0.3), sw=9))
+    els.append(line(rim, stroke=OUT, sw=3, op=0.5))
     # a red ribbon bow on the front corner
     fx, fy = tp[2][0], tp[2][1] + 30
-    els.append(line([(fx, tp[2][1] + 2), (fx, tp[2][1] + h - 4)], stroke="#e8473f", sw=9))
+    ribbon = [(fx, tp[2][1] + 2), (fx, tp[2][1] + h - 4)]
+    els.append(line(ribbon, stroke=OUT, sw=14))
+    els.append(line(ribbon, stroke="#e8473f", sw=9))
     els.append(P("M%s %s l-18 -12 l0 22 Z M%s %s l18 -12 l0 22 Z" % (fmt(fx), fmt(fy - 20), fmt(fx), fmt(fy - 20)),
                  fill="#ff5a5a", stroke=OUT, sw=3))
     els.append(C(fx, fy - 20, 5, fill="#e8473f", stroke=OUT, sw=2.5))
