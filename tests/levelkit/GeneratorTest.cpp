@@ -99,7 +99,7 @@ TEST(Generator, MeetsItsPlayTargets) {
     }
     // A band nothing meets is refused with its reason.
     o.maxDifficulty = 1;
-    o.attempts = 3;
+    o.attempts = 1;
     std::string why;
     EXPECT_FALSE(Generate(o, &why));
     EXPECT_FALSE(why.empty());

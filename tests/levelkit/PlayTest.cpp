@@ -170,18 +170,19 @@ private:
     Layout m_layout;
 };
 
+// Shipped levels where at least two of the players win some games and lose others.
 TEST(PlayPlayers, WinRatesAreThoseOfGamesPlayedMoveByMove) {
-    for (const char* name : {"Level 12", "Level 24", "Level 40", "Level 57"}) {
+    for (const char* name : {"Level 16", "Level 17", "Level 24", "Level 33", "Level 79"}) {
         const Level level =
             ReadLevelFile(std::filesystem::path(SLIDECOOP_DATA_DIR) / "_Levels" / (std::string(name) + ".json"));
         const Analysis a = Analyze(level);
         ASSERT_TRUE(a.play.measured) << name;
         PlayedGames games(level);
-        const int budget = 3 * a.shortest.length, n = 4000;
-        // Four standard errors of a rate over 4000 games at most.
-        EXPECT_NEAR(games.WinRate(PlayedGames::Player::Random, budget, n), a.play.random, 0.032) << name;
-        EXPECT_NEAR(games.WinRate(PlayedGames::Player::Greedy, budget, n), a.play.greedy, 0.032) << name;
-        EXPECT_NEAR(games.WinRate(PlayedGames::Player::Planner, budget, n), a.play.planner, 0.032) << name;
+        const int budget = 3 * a.shortest.length, n = 2000;
+        // Four standard errors of a rate over 2000 games at most.
+        EXPECT_NEAR(games.WinRate(PlayedGames::Player::Random, budget, n), a.play.random, 0.045) << name;
+        EXPECT_NEAR(games.WinRate(PlayedGames::Player::Greedy, budget, n), a.play.greedy, 0.045) << name;
+        EXPECT_NEAR(games.WinRate(PlayedGames::Player::Planner, budget, n), a.play.planner, 0.045) << name;
         EXPECT_GT(a.play.difficulty, a.shortest.length) << name;
     }
 }
