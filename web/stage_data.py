@@ -8,7 +8,8 @@ and what is made lighter for a phone's network and speaker:
     character of the translations (the five languages), of data/app.json,
     printable ASCII (numbers, names made in code) and any other character
     written in the game's sources under SOURCES; hinting is left out (labels
-    are drawn large and smoothed);
+    are drawn large and smoothed), and so are the layout tables, which the
+    game's text drawing does not read;
   - sounds (*.ogg) are encoded again at 22.05 kHz, quality 0 (some 25 kbit/s
     mono), which a phone speaker cannot tell from the original;
   - a folder's manifest.txt is left out unless the folder holds sounds: the
@@ -53,7 +54,10 @@ def subset_font(source: Path, target: Path, text: str) -> None:
     options = subset.Options()
     options.hinting = False
     options.desubroutinize = True
-    options.layout_features = ["kern", "liga", "ccmp", "locl", "mark", "mkmk"]
+    # SDL_ttf, built without HarfBuzz, reads no OpenType layout (kerning,
+    # ligatures, marks) nor the maths table: they are left out.
+    options.layout_features = []
+    options.drop_tables += ["GSUB", "GPOS", "GDEF", "MATH"]
     options.name_IDs = ["*"]  # the licence and the font's names stay
     options.notdef_outline = True
     font = subset.load_font(str(source), options)
