@@ -29,7 +29,7 @@ from pathlib import Path
 HASHED = re.compile(r"^(.+)\.[0-9a-f]{10}(\.[a-z0-9]+)$")
 COMPRESSED = (".html", ".js", ".wasm", ".data", ".webmanifest", ".json", ".svg", ".css")
 ICON_SIZES = (192, 512)
-# The tab's icon, fetched with the page: a small one.
+# The tab's icon: a small one.
 TAB_ICON_SIZE = 48
 # The sky behind the icon's character: the top and the bottom of the game's sky.
 SKY_TOP, SKY_BOTTOM = "#5cb8f0", "#bfe7fb"
@@ -106,6 +106,7 @@ def main() -> int:
     # what the game fetches, what the sounds' file holds and the icon's name.
     sizes = {asked: (out / real).stat().st_size for asked, real in files.items()}
     files["icon-192.png"] = icons[0]["src"]
+    files["icon-48.png"] = tab_icon
     page_js = (web / "page.js").read_text(encoding="utf-8").replace(
         "/*FILES*/{}", json.dumps({"names": files, "sizes": sizes, "sounds": sound_files}, sort_keys=True))
     files["page.js"] = content_name(out, "page.js", page_js.encode())
@@ -129,7 +130,6 @@ def main() -> int:
     index = (web / "index.html").read_text(encoding="utf-8")
     for asked in ("page.js", "game.js", "page.css", "game.wasm", "game.data"):
         index = index.replace(f'"{asked}"', f'"{files[asked]}"')
-    index = index.replace('"icon-48.png"', f'"{tab_icon}"')
     index = index.replace("Slide Coop<", f"{name}<")
     (out / "index.html").write_text(index, encoding="utf-8")
 

@@ -314,9 +314,10 @@
     if (fromGame) fail(e.message || 'the game could not be loaded');
   }, true);
 
-  // The app's manifest and a phone's home-screen icon.
+  // The app's manifest, the tab's icon and a phone's home-screen icon.
   function nameApp() {
-    [['manifest', 'manifest.webmanifest'], ['apple-touch-icon', names['icon-192.png']]].forEach(function (named) {
+    [['manifest', 'manifest.webmanifest'], ['icon', names['icon-48.png']],
+      ['apple-touch-icon', names['icon-192.png']]].forEach(function (named) {
       const link = document.createElement('link');
       link.rel = named[0];
       link.href = named[1];

@@ -12,12 +12,15 @@ and what is made lighter for a phone's network and speaker:
     game's text drawing does not read;
   - sounds (*.ogg) are encoded again at 22.05 kHz, quality 0 (some 25 kbit/s
     mono), which a phone speaker cannot tell from the original;
+  - JSON files (the level records, app.json) lose the spaces between their
+    parts: the same values, fewer bytes;
   - a folder's manifest.txt is left out unless the folder holds sounds: the
     game reads only the clip lengths of a sound folder's manifest, the
     others describe the pictures for whoever draws them.
 Files that did not change since the last run are left alone. Needs Debian's
 python3-fonttools (pyftsubset's module) and vorbis-tools (oggdec, oggenc).
 """
+import json
 import logging
 import os
 import shutil
@@ -73,6 +76,16 @@ def encode_sound(source: Path, target: Path) -> None:
                     "-o", str(target), "-"], input=decoded, check=True, capture_output=True)
 
 
+def compact_json(source: Path) -> str:
+    """The file's JSON without the spaces between its parts; a file that is
+    not JSON stays as it is (the game reports it as it would the original)."""
+    text = source.read_text(encoding="utf-8")
+    try:
+        return json.dumps(json.loads(text), ensure_ascii=False, separators=(",", ":"))
+    except ValueError:
+        return text
+
+
 def main() -> int:
     if len(sys.argv) != 5:
         print(__doc__.strip().splitlines()[0], file=sys.stderr)
@@ -85,6 +98,7 @@ def main() -> int:
     # staged folder, never in it (all of that is packed).
     recipe = out.with_name(out.name + ".glyphs")
     fonts_stale = not recipe.is_file() or recipe.read_text(encoding="utf-8") != text
+    script_time = Path(__file__).stat().st_mtime
     wanted = set()
     for source in sorted(data.rglob("*")):
         if not source.is_file() or source.name == "manifest.txt" and not any(source.parent.rglob("*.ogg")):
@@ -92,7 +106,8 @@ def main() -> int:
         rel = source.relative_to(data)
         target = (sounds if source.suffix == ".ogg" else out) / rel
         wanted.add(target)
-        fresh = target.is_file() and target.stat().st_mtime >= source.stat().st_mtime
+        # Made after the source and after this script changed what it makes.
+        fresh = target.is_file() and target.stat().st_mtime >= max(source.stat().st_mtime, script_time)
         if source.suffix == ".ttf":
             fresh = fresh and not fonts_stale
         if fresh:
@@ -104,6 +119,8 @@ def main() -> int:
                 subset_font(source, made, text)
             elif source.suffix == ".ogg":
                 encode_sound(source, made)
+            elif source.suffix == ".json":
+                made.write_text(compact_json(source), encoding="utf-8")
             else:
                 shutil.copyfile(source, made)
         except (subprocess.CalledProcessError, OSError) as e:

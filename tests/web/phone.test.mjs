@@ -35,10 +35,9 @@ const BUDGET = {
   // Everything the server sends in a first visit, the service worker's
   // store included, against the files it is made of.
   trafficPerFileBytes: 1.05,
-  // What the first board needs: the sounds come after it (496 KB before
-  // the choices of how the game is seen and played and the loading screen's
-  // five languages, 502 KB with them).
-  beforeBoardBytes: 510_000,
+  // What the first board needs: the sounds, the icons and the manifest
+  // come after it.
+  beforeBoardBytes: 500_000,
   firstVisitMs: 8000,
   secondVisitMs: 1500,
   // No single task on the page's thread until the board shows may take
