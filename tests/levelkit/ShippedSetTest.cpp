@@ -449,7 +449,8 @@ TEST_F(ShippedDesign, DifficultyRisesInTeeth) {
 
 // No challenge is easier than the median of the ten levels before it, for
 // the random player and for the two-move planner; the first is at most five
-// times as hard as the median of levels 1-10 by the difficulty score.
+// times as hard as the median of levels 1-10, by the difficulty score and by
+// the random player's win rate.
 TEST_F(ShippedDesign, ChallengesAreNoEasierThanTheLevelsBeforeThem) {
     const scene::GameSceneOptions game;
     for (int c = 1; c <= game.ChallengesCount; ++c) {
@@ -464,6 +465,7 @@ TEST_F(ShippedDesign, ChallengesAreNoEasierThanTheLevelsBeforeThem) {
         EXPECT_LE(Play(m).play.planner, Median(planner)) << m.name;
         if (c == 1) {
             EXPECT_LE(Play(m).play.difficulty, 5 * Median(difficulty)) << m.name;
+            EXPECT_GE(5 * Play(m).play.random, Median(random)) << m.name;
         }
     }
 }
