@@ -14,7 +14,9 @@ namespace {
 
 // A tab that comes back after a while must not turn into one huge step.
 constexpr double kMaxFrame = 0.1;
-// Seconds of sprite rasterising in one frame.
+// Seconds of sprite rasterising in one frame: while the loading screen covers
+// the first picture, and once the game is shown.
+constexpr double kLoadingRasterBudget = 0.04;
 constexpr double kRasterBudget = 0.025;
 // Seconds of a frame given to the pictures of the screens not shown yet, and
 // how many frames later they are looked over again (the prepared ones are
@@ -88,7 +90,7 @@ std::string WebLoop::Open(const std::string& title) {
     // The page's thread is the game's only one: the first picture's sprites
     // are made over several frames rather than in one long task that holds
     // up the page, and the page shows the game once the picture is whole.
-    m_drawer->rasterBudget = kRasterBudget;
+    m_drawer->rasterBudget = kLoadingRasterBudget;
     if (m_desktop.audio) m_desktop.audio->held = true;
     return "";
 }
@@ -179,6 +181,7 @@ void WebLoop::Frame() {
     }
     if (!m_shown && m_drawer->complete()) {
         m_shown = true;
+        m_drawer->rasterBudget = kRasterBudget;
         if (m_desktop.audio) m_desktop.audio->held = false;
         EM_ASM({
             if (Module.gameStarted) Module.gameStarted();
