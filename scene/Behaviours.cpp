@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "board/LevelGenerator.h"
 #include "board/TileGeometry.h"
@@ -133,22 +134,78 @@ void SwipeGesture::OnTrigger(const std::string& trigger) {
 void SwipeGesture::Update() {
     m_time += scene().deltaTime();
     Vec3 start = fallback;
+    bool flipped = false, placed = false;
     if (Manager::Use && Manager::Use->PlayerController)
         if (GameObject* player = Manager::Use->PlayerController->player.get()) {
-            // The fingertip starts on the middle of the character.
-            Vec3 p = player->worldPosition();
-            const GameObject* parent = gameObject().parent();
-            Vec3 origin = parent ? parent->worldPosition() : Vec3{};
-            start = {p.x - origin.x, p.y - origin.y + 110, 0};
+            // Without room around the board the fingertip starts on the middle of the character.
+            const Vec3 p = player->worldPosition();
+            start = {p.x, p.y + 110, 0};
         }
+    // The board's extent on the canvas, the pieces standing on its far row included.
+    CanvasBox board{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                    std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+    for (int i = 0; tiles && i < tiles->childCount(); ++i) {
+        auto tile = tiles->GetChild(i);
+        if (!tile || tile->isDestroyed() || !tile->activeSelf()) continue;
+        const Vec3 p = tile->worldPosition(), s = tile->worldScale();
+        const float hw = kTileSize.x * std::fabs(s.x) / 2, hh = kTileSize.y * std::fabs(s.y) / 2;
+        board.left = std::min(board.left, p.x - hw);
+        board.right = std::max(board.right, p.x + hw);
+        board.bottom = std::min(board.bottom, p.y - hh);
+        board.top = std::max(board.top, p.y + std::max(hh, (kPieceSize.y / 2 + kPieceOffset.y) * std::fabs(s.y)));
+    }
+    if (layout && board.left <= board.right) {
+        const CanvasBox area = layout->BoardArea(scene().canvas());
+        const Vec2 travel{direction.x * distance, direction.y * distance};
+        // Where the hand and its ring are with the fingertip at f: the hand
+        // hangs under it (over it, flipped).
+        auto reach = [&](Vec2 f, bool flip) {
+            return CanvasBox{f.x - 92, flip ? f.y - 60 : f.y - 228, f.x + 108, flip ? f.y + 228 : f.y + 60};
+        };
+        auto fits = [&](Vec2 f, bool flip) {
+            const CanvasBox a = reach(f, flip), b = reach({f.x + travel.x, f.y + travel.y}, flip);
+            const CanvasBox all{std::min(a.left, b.left), std::min(a.bottom, b.bottom), std::max(a.right, b.right),
+                                std::max(a.top, b.top)};
+            const bool inside =
+                all.left >= area.left && all.right <= area.right && all.bottom >= area.bottom && all.top <= area.top;
+            const bool clear =
+                all.right < board.left || all.left > board.right || all.top < board.bottom || all.bottom > board.top;
+            return inside && clear;
+        };
+        const float cx = (board.left + board.right) / 2, cy = (board.bottom + board.top) / 2;
+        const struct {
+            Vec2 fingertip;
+            bool flip;
+        } places[] = {{{cx, board.bottom - kClearance - 60 - std::max(0.f, travel.y)}, false},
+                      {{cx, board.top + kClearance + 60 - std::min(0.f, travel.y)}, true},
+                      {{board.left - kClearance - 108 - std::max(0.f, travel.x), cy}, false},
+                      {{board.right + kClearance + 92 - std::min(0.f, travel.x), cy}, false}};
+        for (const auto& place : places)
+            if (fits(place.fingertip, place.flip)) {
+                start = {place.fingertip.x, place.fingertip.y, 0};
+                flipped = place.flip;
+                placed = true;
+                break;
+            }
+    }
+    // Beside the board over everything; from the character under the pieces.
+    const platform::Ref<GameObject>& home = placed || !underPieces ? overAll : underPieces;
+    if (home && gameObject().parent() != home.get()) gameObject().SetParent(home, false);
+    const GameObject* parent = gameObject().parent();
+    const Vec3 origin = parent ? parent->worldPosition() : Vec3{};
+    const Vec3 scale = parent ? parent->worldScale() : Vec3{1, 1, 1};
+    const float kx = std::fabs(scale.x) > 1e-4f ? 1 / scale.x : 1, ky = std::fabs(scale.y) > 1e-4f ? 1 / scale.y : 1;
+    start = {(start.x - origin.x) * kx, (start.y - origin.y) * ky, 0};
+    gameObject().localScale = {kx, flipped ? -ky : ky, 1};
     // Rest, slide out, rest again: the hand lifts and comes back each period.
     const float t = std::fmod(m_time, period) / period;
     float along = t < 0.15f ? 0.f : t > 0.75f ? 1.f : (t - 0.15f) / 0.6f;
     along = along * (2 - along);
     const float alpha = t < 0.1f ? t / 0.1f : t > 0.85f ? std::max(0.f, (1 - t) / 0.15f) : 1.f;
-    // The picture's fingertip is 108 units above and 8 to the left of its centre.
-    gameObject().localPosition = {start.x + direction.x * distance * along + 8,
-                                  start.y + direction.y * distance * along - 108, 0};
+    // The picture's fingertip is 108 units above (flipped: below) and 8 to
+    // the left of its centre (in canvas units: the parent's scale undone).
+    gameObject().localPosition = {start.x + (direction.x * distance * along + 8) * kx,
+                                  start.y + (direction.y * distance * along + (flipped ? 108.f : -108.f)) * ky, 0};
     if (group) group->alphaValue = alpha;
 }
 

@@ -90,15 +90,30 @@ public:
     void Play();
 };
 
-// The tutorial hand's gesture: it slides from the character in the asked
-// direction, again and again, fading in and out.
+// The tutorial hand's gesture: it slides in the asked direction, again and
+// again, fading in and out. A swipe counts anywhere on the screen, so the
+// hand shows it beside the board, where it hides none of the pieces the
+// player is told to look at: under the board, above it (pointing down), or
+// at its left or right, wherever its whole slide has room; from the
+// character, drawn under the pieces, when there is room nowhere.
+class GameLayout;
 class SwipeGesture : public platform::ComponentOf<SwipeGesture> {
 public:
     platform::Ref<platform::CanvasGroup> group;  // fades the hand and its ring
     platform::Vec2 direction{0, 0};              // unit vector on the canvas; (0, 0) rests
     float distance = 230;
     float period = 1.4f;
-    platform::Vec3 fallback{0, 150, 0};  // where the gesture starts when there is no character
+    platform::Vec3 fallback{0, 150, 0};  // where the gesture starts when there is no board
+    // The board's tiles (their container), whose extent the gesture keeps
+    // clear of, and the layout, whose free space around the board it uses.
+    platform::Ref<platform::GameObject> tiles;
+    platform::Ref<GameLayout> layout;
+    // Where the hand is drawn: its own layer over everything when it stands
+    // beside the board, else on the board under the pieces, so that it never
+    // hides one.
+    platform::Ref<platform::GameObject> overAll, underPieces;
+    // How far from the board (its pieces included) the hand keeps.
+    static constexpr float kClearance = 30;
 
     void OnEnable() override { m_time = 0; }
     void Update() override;

@@ -68,6 +68,7 @@ BoardObjects BuildBoardScene(platform::Scene& scene, const Ref<GameObject>& pare
     // Both containers sit at the same place so a tile's position is also the
     // position of what stands on it.
     out.tiles = scene.CreateObject("Grounds", out.scaleTarget);
+    out.underPieces = scene.CreateObject("UnderPieces", out.scaleTarget);
     out.pieces = scene.CreateObject("SubElements", out.scaleTarget);
     // The moves of a hint or a solution leave a trail on the ground as they play.
     auto trail = out.board->AddComponent<HintTrail>();

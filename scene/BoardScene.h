@@ -29,7 +29,10 @@ struct BoardObjects {
     platform::Ref<platform::GameObject> board;        // placed and scaled by GameLayout
     platform::Ref<platform::GameObject> scaleTarget;  // takes the level's Scale
     platform::Ref<platform::GameObject> tiles;        // the generator's m_generateParent
-    platform::Ref<platform::GameObject> pieces;       // the generator's SubElementsParent
+    // Drawn over the tiles and under the pieces (the tutorial's hand where
+    // there is no room for it beside the board).
+    platform::Ref<platform::GameObject> underPieces;
+    platform::Ref<platform::GameObject> pieces;  // the generator's SubElementsParent
     platform::Ref<platform::GameObject> endLevelEffect;
 };
 

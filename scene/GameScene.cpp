@@ -103,6 +103,13 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     layout->background = background;
     layout->board = board;
     layout->screens = screens;
+    // The tutorial's hand keeps clear of the board.
+    if (auto gesture = screens.tutorialHand ? screens.tutorialHand->GetComponent<SwipeGesture>() : nullptr) {
+        gesture->tiles = board.tiles;
+        gesture->layout = layout;
+        gesture->overAll = screens.tutorialHand->parentRef();
+        gesture->underPieces = board.underPieces;
+    }
 
     if (options.level > 0 || options.challenge > 0 || !options.moves.empty() || !options.screen.empty() ||
         !options.language.empty()) {

@@ -34,6 +34,10 @@ constexpr float kSkyOverhang = 1.1f;
 constexpr Vec2 kHillsSize{1080, 540}, kFieldSize{1080, 320};
 // How far the top of the hills and of the field stand above the canvas's bottom edge.
 constexpr float kHillsTop = 540, kFieldTop = 320;
+// The top of the field's fence above the field picture's bottom edge. On a
+// landscape canvas the hills and the field stand this much lower, and the
+// board keeps above the fence.
+constexpr float kFenceTop = 310, kLandscapeDrop = 200;
 // The hills and the field are drawn three times side by side, the outer
 // two mirrored, so that their edges meet and a wide canvas has no seams.
 const char* const kStrips[] = {"Hills", "Field"};
@@ -172,7 +176,9 @@ CanvasBox GameLayout::BoardArea(const Canvas& canvas) const {
     const bool hint = Shown(screens.hintHeader), tutorial = Shown(screens.tutorialHeader);
     if (canvas.landscape()) {
         const float columnLeft = canvas.right() - kColumnWidth;
-        return {canvas.left() + kSideMargin, canvas.bottom() + kGap, columnLeft - kGap, canvas.top() - kGap};
+        const float fence = -canvas.size.y / 2 + kFenceTop - kLandscapeDrop;
+        return {canvas.left() + kSideMargin, std::max(canvas.bottom(), fence) + kGap, columnLeft - kGap,
+                canvas.top() - kGap};
     }
     CanvasBox area;
     area.left = canvas.left() + kSideMargin;
@@ -227,7 +233,8 @@ void GameLayout::ArrangeBackground(const Canvas& canvas) {
     for (const char* strip : kStrips) {
         const bool hills = std::string(strip) == "Hills";
         const Vec2 size{copyWidth, hills ? kHillsSize.y : kFieldSize.y};
-        const float y = bottom + (hills ? kHillsTop : kFieldTop) - size.y / 2;
+        const float drop = canvas.landscape() ? kLandscapeDrop : 0;
+        const float y = bottom + (hills ? kHillsTop : kFieldTop) - size.y / 2 - drop;
         for (int k = 0; k < 3; ++k) {
             auto o = background->Find(std::string(strip) + kCopies[k]);
             if (!o) continue;

@@ -137,10 +137,10 @@ Ref<Button> WideButton(platform::Scene& scene, const std::string& name, const Ob
                        Vec2 size, const std::string& colour, const std::string& icon, const std::string& key,
                        std::function<void()> onClick, bool click = true) {
     auto button = MakeButton(scene, name, parent, position, "ButtonWide" + colour, size, std::move(onClick), click);
-    const float iconX = -size.x / 2 + 78;
+    const float iconX = -size.x / 2 + 74;
     FacePicture(scene, button, {iconX, 7, 0}, icon + "Dark", {96, 96});
     // The label fills the face to the right of the icon.
-    const float left = iconX + 58, right = size.x / 2 - 26;
+    const float left = iconX + 52, right = size.x / 2 - 22;
     Label(scene, "Label", button->gameObjectRef(), {(left + right) / 2, 7, 0}, key,
           {34, {right - left, size.y - 50}, kDarkInk, true});
     return button;
@@ -286,7 +286,7 @@ void BuildHud(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
     out.hud->AddComponent<HideUnder>()->group = out.hud->AddComponent<CanvasGroup>();
 
     auto plate = Picture(scene, "TitlePlate", out.hud, {}, "TitlePlate", {520, 130});
-    out.title = Label(scene, "Title", plate, {0, 4, 0}, "Level", {56, {470, 100}, kWhite, true});
+    out.title = Label(scene, "Title", plate, {0, 4, 0}, "Level", {56, {496, 100}, kWhite, true});
     out.title->IsLeftAdditional = false;  // "Level 12"
 
     out.hintHeader = HeaderBar(scene, "HintHeader", "HintText", out.hud, 0, 34, out.hintText);
@@ -637,8 +637,10 @@ void BuildSettings(platform::Scene& scene, ScreenObjects& out, UIController& ui,
 // The body text and the two buttons of the small windows.
 constexpr float kSmallBodyY = -40;
 constexpr float kSmallButtonsY = -250;
-constexpr Vec2 kHalfButton{440, 150};
-constexpr float kHalfButtonX = 232;
+// Two buttons side by side keep 20 units of the cream inside the frame
+// (the picture's frame takes 36 of the window's 480 each side).
+constexpr Vec2 kHalfButton{416, 150};
+constexpr float kHalfButtonX = 216;
 
 void BuildFailed(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
     auto uiRef = Self(ui);

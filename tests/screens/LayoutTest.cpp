@@ -124,10 +124,12 @@ protected:
         const auto s = o.worldScale();
         const float size = text.fontSize * std::fabs(s.y);
         const Rect box = RectOf(o, text.size);
-        auto lines = font.Wrap(shown, size, box.width());
+        // The renderer lays a label's lines out this far in from its box's sides.
+        const float inset = 10 * std::fabs(s.x), room = box.width() - 2 * inset;
+        auto lines = font.Wrap(shown, size, room);
         float widest = 0;
         for (auto& line : lines) widest = std::max(widest, font.LineWidth(line, size));
-        EXPECT_LE(widest, box.width()) << language << " " << PathOf(o) << ": \"" << shown << "\" is too wide";
+        EXPECT_LE(widest, room) << language << " " << PathOf(o) << ": \"" << shown << "\" is too wide";
         EXPECT_LE(font.LineHeight(size) * static_cast<float>(lines.size()), box.height())
             << language << " " << PathOf(o) << ": \"" << shown << "\" needs " << lines.size() << " lines";
     }

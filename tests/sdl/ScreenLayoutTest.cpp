@@ -111,6 +111,7 @@ const View kViews[] = {
     {"tutorial", {"--level", "1"}},
     {"hint", {"--level", "58"}},  // the longest hint
     {"largest", {"--level", "220"}},
+    {"challenge-board", {"--challenge", "21"}},  // the longest title
     {"levels", {"--screen", "levels"}},
     {"characters", {"--screen", "characters"}},
     {"hints", {"--level", "58", "--screen", "hints"}},
