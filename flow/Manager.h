@@ -86,6 +86,8 @@ public:
     // The record "Level {n}", or none. Makes n the current level and stores it
     // as the last level either way; level 1 starts the tutorial until it is done.
     const Level* GetLevel(int n);
+    // The record "Level {n}" alone, or none: nothing about the current level changes.
+    const Level* FindLevel(int n) { return m_levels.Find(LevelName(n)); }
     // After a win or a skip: the following level, the level the player was on
     // after a challenge, or the final screen and level 1 after the last level.
     void PlayNextLevel();

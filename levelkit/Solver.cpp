@@ -20,7 +20,7 @@ SolveResult Solve(const Layout& layout, const SolveOptions& options) {
     std::vector<std::uint8_t> firstMoves;  // bit d: reached on a shortest path starting with d
     StateTable table(nodes);
 
-    nodes.push_back(layout.start());
+    nodes.push_back(options.from ? *options.from : layout.start());
     parent.push_back(0);
     via.push_back(0);
     depth.push_back(0);

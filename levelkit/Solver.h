@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 namespace slidecoop::levelkit {
 
 struct SolveOptions {
+    // The board to search from (a board at rest); the record's start when unset.
+    std::optional<State> from;
     // The search gives up after this many distinct boards.
     std::size_t maxStates = 20'000'000;
     // Keep searching the whole layer of the first win to count the shortest

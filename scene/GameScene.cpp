@@ -6,6 +6,7 @@
 #include "flow/Manager.h"
 #include "input/DirectionSwipe.h"
 #include "input/Tutorial.h"
+#include "platform/Widgets.h"
 #include "rules/PlayerController.h"
 #include "save/SaveData.h"
 #include "scene/Assist.h"
@@ -13,6 +14,7 @@
 #include "scene/Layout.h"
 #include "scene/Screens.h"
 #include "scene/StartPlan.h"
+#include "screens/LevelButton.h"
 #include "screens/SkinController.h"
 #include "services/AnalyticsController.h"
 
@@ -58,7 +60,7 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     // before the first start-up step runs.
     scene.CreateObject("SoundManager")->AddComponent<SoundManager>();
     auto save = scene.CreateObject("SaveData")->AddComponent<SaveData>();
-    scene.CreateObject("Analytics")->AddComponent<AnalyticsController>();
+    auto analytics = scene.CreateObject("Analytics")->AddComponent<AnalyticsController>();
 
     auto game = scene.CreateObject("Game");
     auto manager = game->AddComponent<Manager>();
@@ -99,6 +101,37 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     header->moves = screens.moves;
     header->par = screens.par;
     header->parPill = screens.parPill;
+    auto wins = screens.root->AddComponent<WinTally>();
+    wins->manager = manager;
+    wins->generator = generator;
+    wins->save = save;
+    wins->winEffect = rules->m_endLevelEffect;
+    wins->line = screens.winTally;
+    wins->inParMark = screens.winInPar;
+    // The next move's arrow stands over the board's pieces, in their units.
+    auto arrow = scene.CreateObject("NextMove", board.scaleTarget);
+    auto arrowImage = arrow->AddComponent<platform::Image>();
+    arrowImage->sprite = "_Sprites/MoveArrow";
+    arrowImage->size = {200, 130};
+    arrow->SetActive(false);
+    auto help = screens.root->AddComponent<HelpFromHere>();
+    help->manager = manager;
+    help->generator = generator;
+    help->rules = rules;
+    help->notice = screens.noWinNotice;
+    help->tutorialHeader = screens.tutorialHeader;
+    help->arrow = arrow;
+    help->nextMoveChoice = screens.nextMove;
+    screens.nextMove->onClick.insert(screens.nextMove->onClick.begin(),
+                                     [manager, generator, help, analytics, ui = screens.controller] {
+                                         if (manager && generator && help && ui)
+                                             TakeNextMove(*manager, *generator, *ui, *help, analytics.get());
+                                     });
+    if (auto button = screens.levelButtonTemplate->GetComponent<LevelButton>()) {
+        Ref<Manager> game = manager;
+        Ref<SaveData> store = save;
+        button->m_wonInPar = [game, store](int level) { return game && store && WonInPar(*game, *store, level); };
+    }
     auto layout = canvas->AddComponent<GameLayout>();
     layout->background = background;
     layout->board = board;

@@ -87,7 +87,7 @@ constexpr float kWideRibbonY = 440, kWideBottomRowY = -400;
 constexpr float kWideGridY = 20;
 constexpr float kSettingsColumnX = 450;
 constexpr float kLanguageInset = 60;
-constexpr float kWideHintsWidth = 1560, kWideHintsPitch = 480;
+constexpr float kWideHintsWidth = 1760, kWideHintsPitch = 420;
 constexpr float kWideHintsBodyY = 290, kWideHintsButtonY = 140;
 
 // Windows keep this much of the safe area free around them.
@@ -173,7 +173,8 @@ ObjectRef BuildBackground(platform::Scene& scene, const ObjectRef& parent) {
 }
 
 CanvasBox GameLayout::BoardArea(const Canvas& canvas) const {
-    const bool hint = Shown(screens.hintHeader), tutorial = Shown(screens.tutorialHeader);
+    const bool hint = Shown(screens.hintHeader);
+    const bool tutorial = Shown(screens.tutorialHeader) || Shown(screens.noWinNotice);
     if (canvas.landscape()) {
         const float columnLeft = canvas.right() - kColumnWidth;
         const float fence = -canvas.size.y / 2 + kFenceTop - kLandscapeDrop;
@@ -281,6 +282,10 @@ void GameLayout::ArrangeHud(const Canvas& canvas) {
     SizeHeader(s.hintHeader, hint, {hint.x - kHeaderTextInset.x, hint.y - kHeaderTextInset.y});
     Place(s.tutorialHeader, centre, tutorialY);
     SizeHeader(s.tutorialHeader, tutorial, {tutorial.x - kHeaderTextInset.x, tutorial.y - kHeaderTextInset.y});
+    // The notice of a board that can no longer be won stands where the
+    // tutorial's header does (a tutorial board never gets one).
+    Place(s.noWinNotice, centre, tutorialY);
+    SizeHeader(s.noWinNotice, tutorial, {tutorial.x - kHeaderTextInset.x, tutorial.y - kHeaderTextInset.y});
     const Ref<platform::Button> upper[] = {s.undo, s.hints, s.replay};
     const Ref<platform::Button> lower[] = {s.levels, s.characters, s.settings};
     for (int i = 0; i < 3; ++i) {
@@ -380,7 +385,7 @@ void GameLayout::ArrangeBigWindows(bool landscape) {
             if (auto button = window ? window->Find(name) : nullptr)
                 Place(button, button->localPosition.x + right, button->localPosition.y);
     }
-    // The hints window: the three choices side by side, each with its name
+    // The hints window: the four choices side by side, each with its name
     // and what it does under it, and what they cost under them all.
     if (auto window = frame(screens.hintsScreen, kWideHintsWidth)) {
         auto label = [&](const char* name, float x, float y, Vec2 box) {
@@ -392,15 +397,15 @@ void GameLayout::ArrangeBigWindows(bool landscape) {
             }
         };
         label("Body", 0, kWideHintsBodyY, {kWideHintsWidth - 260, 110});
-        const char* choices[] = {"Hint", "Solution", "Skip"};
-        for (int i = 0; i < 3; ++i) {
-            const float x = (i - 1) * kWideHintsPitch;
+        const char* choices[] = {"Hint", "Solution", "Skip", "NextMove"};
+        for (int i = 0; i < 4; ++i) {
+            const float x = (i - 1.5f) * kWideHintsPitch;
             const std::string name = choices[i];
             Place(window->Find(name), x, kWideHintsButtonY);
             label((name + "Label").c_str(), x, kWideHintsButtonY - 120, {kWideHintsPitch - 40, 64});
-            label((name + "Note").c_str(), x, kWideHintsButtonY - 210, {kWideHintsPitch - 40, 104});
+            label((name + "Note").c_str(), x, kWideHintsButtonY - 230, {kWideHintsPitch - 40, 150});
         }
-        label("Cost", 0, kWideHintsButtonY - 360, {kWideHintsWidth - 260, 116});
+        label("Cost", 0, kWideHintsButtonY - 380, {kWideHintsWidth - 260, 116});
     }
 }
 

@@ -340,6 +340,11 @@ void BuildTutorial(platform::Scene& scene, ScreenObjects& out) {
     // Hidden under every window (the screens are handed to it once built).
     layer->AddComponent<HideUnder>()->group = layer->AddComponent<CanvasGroup>();
     out.tutorialHeader = HeaderBar(scene, "TutorialHeader", "TutorialText", layer, 0, 38, out.tutorialText);
+    // Shown while no win is reachable from the board (HelpFromHere).
+    Ref<Text> noWinText;
+    out.noWinNotice = HeaderBar(scene, "NoWinNotice", "NoWin", layer, 0, 32, noWinText);
+    auto words = noWinText->gameObjectRef()->AddComponent<Translate>();
+    words->Key = "No-Win";
 
     out.tutorialHand = Obj(scene, "TutorialHand", layer, {0, 150, 0});
     Picture(scene, "TouchRing", out.tutorialHand, {-8, 108, 0}, "TouchRing", {120, 120});
@@ -354,18 +359,19 @@ void BuildTutorial(platform::Scene& scene, ScreenObjects& out) {
 }
 
 // The hints window: one row per choice (its button, its name and what it
-// does), and under them what taking one costs.
-constexpr float kHintsHeight = 1260;
+// does), and under them what taking one costs. The next move from the board
+// at hand is wired by the game scene, which has the search.
+constexpr float kHintsHeight = 1460;
 
 void BuildHints(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
     auto uiRef = Self(ui);
     out.hintsScreen = Screen(scene, "HintsScreen", out.root);
     auto window = SmallWindow(scene, out.hintsScreen, "Hints-Title", true, kHintsHeight);
-    Label(scene, "Body", window, {0, 460, 0}, "Hints-Body", {40, {840, 110}, kInk});
+    Label(scene, "Body", window, {0, 560, 0}, "Hints-Body", {40, {840, 110}, kInk});
 
     struct Choice {
         const char* name;
-        Reward reward;
+        int reward;  // -1: not a reward of the manager's
         const char* colour;
         const char* icon;
         const char* key;
@@ -373,29 +379,33 @@ void BuildHints(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
         Ref<Button>* button;
     };
     const Choice choices[] = {
-        {"Hint", Reward::Hint, "Yellow", "IconHint", "Button-Hint", "Hints-Hint-Note", &out.hint},
-        {"Solution", Reward::Solution, "Purple", "IconSolution", "Button-Solution", "Hints-Solution-Note",
-         &out.solution},
-        {"Skip", Reward::Skip, "Green", "IconSkip", "Button-Skip", "Hints-Skip-Note", &out.skip},
+        {"Hint", static_cast<int>(Reward::Hint), "Yellow", "IconHint", "Button-Hint", "Hints-Hint-Note", &out.hint},
+        {"Solution", static_cast<int>(Reward::Solution), "Purple", "IconSolution", "Button-Solution",
+         "Hints-Solution-Note", &out.solution},
+        {"Skip", static_cast<int>(Reward::Skip), "Green", "IconSkip", "Button-Skip", "Hints-Skip-Note", &out.skip},
+        {"NextMove", -1, "Orange", "IconArrowRight", "Button-Next-Move", "Hints-Next-Move-Note", &out.nextMove},
     };
-    float y = 270;
+    float y = 370;
     for (const Choice& choice : choices) {
-        const int reward = static_cast<int>(choice.reward);
-        *choice.button = RoundButton(scene, choice.name, window, {-310, y, 0}, choice.colour, choice.icon, [reward] {
-            // A request is granted at once.
-            if (!Manager::Use) return;
-            Manager::Use->SetCurrentReward(reward);
-            Manager::Use->GetReward();
-        });
+        const int reward = choice.reward;
+        std::function<void()> grant;
+        if (reward >= 0)
+            grant = [reward] {
+                // A request is granted at once.
+                if (!Manager::Use) return;
+                Manager::Use->SetCurrentReward(reward);
+                Manager::Use->GetReward();
+            };
+        *choice.button = RoundButton(scene, choice.name, window, {-310, y, 0}, choice.colour, choice.icon, grant);
         Label(scene, std::string(choice.name) + "Label", window, {90, y + 48, 0}, choice.key,
               {40, {560, 64}, kInk, true, Text::Align::Left});
         Label(scene, std::string(choice.name) + "Note", window, {90, y - 40, 0}, choice.note,
               {38, {560, 104}, kSoftInk, false, Text::Align::Left});
         y -= 200;
     }
-    auto cost = Label(scene, "Cost", window, {0, -300, 0}, "Hints-Cost", {38, {860, 100}, kInk});
+    auto cost = Label(scene, "Cost", window, {0, -400, 0}, "Hints-Cost", {38, {860, 100}, kInk});
     out.hintsScreen->AddComponent<HintCostNote>()->note = cost->gameObjectRef();
-    out.hintsClose = SmallButton(scene, "Close", window, {0, -470, 0}, "IconCloseDark",
+    out.hintsClose = SmallButton(scene, "Close", window, {0, -570, 0}, "IconCloseDark",
                                  [uiRef] { uiRef->OnShowHintsScreenButtonClick(false); });
     ui.m_hintsScreen = out.hintsScreen;
 }
@@ -415,10 +425,12 @@ void BuildLevels(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
     out.levelButtonTemplate = levelButton;
     auto number = AddText(Obj(scene, "Number", out.levelButtonTemplate, {0, 8, 0}), {52, {140, 80}, kDarkInk, true});
     auto completed = Picture(scene, "Completed", out.levelButtonTemplate, {62, 64, 0}, "CompletedMark", {76, 76});
+    auto inPar = Picture(scene, "InPar", out.levelButtonTemplate, {-62, 64, 0}, "ParMark", {76, 76});
     auto button = out.levelButtonTemplate->AddComponent<LevelButton>();
     button->m_icon = icon;
     button->m_numberText = number;
     button->m_completedIcon = completed;
+    button->m_parIcon = inPar;
     button->m_button = press;
     button->m_icons = {Sprite("LevelButtonLocked"), Sprite("LevelButtonOpen")};
     button->m_currentIcon = Sprite("LevelButtonCurrent");
@@ -723,6 +735,10 @@ void BuildCompletionBanner(platform::Scene& scene, ScreenObjects& out) {
     auto star = Picture(scene, "Star", banner, {0, 112, 0}, "CompletedMark", {104, 104});
     auto ribbon = Picture(scene, "Ribbon", banner, {}, "Ribbon", {820, 200});
     auto title = Label(scene, "Title", ribbon, {0, 10, 0}, "Complete-Title", {44, {640, 96}, kWhite, true});
+    // "Moves 12 · par 12" under the ribbon, the par mark beside it for a win in par.
+    auto tally = Picture(scene, "TallyPill", banner, {0, -125, 0}, "CardLabel", {820, 84});
+    out.winTally = AddText(Obj(scene, "Tally", tally), {32, {650, 72}, kWhite, true});
+    out.winInPar = Picture(scene, "InPar", tally, {-364, 0, 0}, "ParMark", {76, 76});
     auto look = holder->AddComponent<CompletionBanner>();
     look->title = title;
     look->banner = banner;

@@ -65,6 +65,7 @@ struct ScreenObjects {
 
     // The tutorial's pieces (its component takes them in WireScreens).
     ObjectRef tutorialHand, tutorialHeader;
+    ObjectRef noWinNotice;  // "No win from here", in the tutorial's layer
     Ref<platform::Text> tutorialText;
     Ref<platform::Animator> tutorialAnimator;
 
@@ -72,7 +73,7 @@ struct ScreenObjects {
     ObjectRef hintsScreen, levelsScreen, charactersScreen, settingsScreen, failedScreen, challengeScreen, unlockScreen,
         finalScreen;
 
-    Ref<platform::Button> hint, solution, skip, hintsClose;
+    Ref<platform::Button> hint, solution, skip, nextMove, hintsClose;
     Ref<LevelsGenerator> levelsGenerator;
     ObjectRef levelButtonTemplate;
     Ref<platform::Button> levelsPrevious, levelsNext, levelsClose;
@@ -92,6 +93,10 @@ struct ScreenObjects {
     Ref<platform::Button> claim;
     Ref<platform::Button> finalContinue;
     ObjectRef skinAnimation;  // the picture that flies to the characters button
+
+    // The won board's banner: its tally line and the mark of a win in par.
+    Ref<platform::Text> winTally;
+    ObjectRef winInPar;
 };
 
 // Builds the screens under parent (draw them after the board) with a

@@ -13,6 +13,7 @@ void LevelButton::Awake() {
     screens::RebindToCopy(m_icon, gameObject());
     screens::RebindToCopy(m_numberText, gameObject());
     screens::RebindToCopy(m_completedIcon, gameObject());
+    screens::RebindToCopy(m_parIcon, gameObject());
     screens::RebindToCopy(m_button, gameObject());
     // Every page makes its buttons anew from the template, so each copy binds
     // its own press here.
@@ -38,6 +39,7 @@ void LevelButton::Configure() {
     if (m_icon) m_icon->sprite = open && current ? m_currentIcon : m_icons[open ? 1 : 0];
     if (m_button) m_button->interactable = open;
     if (m_completedIcon) m_completedIcon->SetActive(save && save->GetBool("level-completed-" + n));
+    if (m_parIcon) m_parIcon->SetActive(m_wonInPar && m_wonInPar(m_number));
 }
 
 void LevelButton::PlayThisLevel() {

@@ -1,7 +1,8 @@
 #pragma once
 // One button of the level-selection page: the level's number, an icon, the
-// completed mark; pressing it starts that level.
+// completed mark and the mark of a win in par; pressing it starts that level.
 #include <array>
+#include <functional>
 #include <string>
 
 #include "platform/Object.h"
@@ -15,6 +16,9 @@ public:
     platform::Ref<platform::Image> m_icon;
     platform::Ref<platform::Text> m_numberText;
     platform::Ref<platform::GameObject> m_completedIcon;
+    platform::Ref<platform::GameObject> m_parIcon;
+    // Whether a level was won in par (set in the template by the scene; none: no mark).
+    std::function<bool(int level)> m_wonInPar;
     platform::Ref<platform::Button> m_button;
     // 0: locked level, 1: open level.
     std::array<std::string, 2> m_icons;

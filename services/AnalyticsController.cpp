@@ -41,7 +41,7 @@ std::string AnalyticsController::EventName(LogType type, int number) {
     static const char* const names[] = {
         "LevelStarted",       "LevelRestarted",     "LevelCompleted",  "SkipLevel",         "HintLevel",
         "SolutionLevel",      "SkipChallenge",      "HintChallenge",   "SolutionChallenge", "ChallengeStarted",
-        "ChallengeRestarted", "ChallengeCompleted", "UnlockCharacter",
+        "ChallengeRestarted", "ChallengeCompleted", "UnlockCharacter", "HintHere",          "HintHereChallenge",
     };
     auto index = static_cast<std::size_t>(type);
     std::string kind = index < std::size(names) ? names[index] : "Unknown";

@@ -24,6 +24,8 @@ public:
         ChallengeRestarted,
         ChallengeCompleted,
         UnlockCharacter,
+        HintHere,  // the next move from the board at hand
+        HintHereChallenge,
     };
 
     static thread_local AnalyticsController* Use;

@@ -2489,6 +2489,27 @@ def make_level_buttons():
     doc.add(P(rounded(star_pts(42, 42, 38, 17), 4), fill=doc.lin([(0, "#ffe27a"), (1, "#ffb21e")]), stroke=UOUT, sw=5))
     doc.add(E(34, 30, 8, 5, -30, fill="#ffffff", op=0.7))
     save("_Sprites/CompletedMark", doc, "completed mark on a level button (gold star, top-right corner)")
+    doc = Doc(84, 84)
+    doc.add(C(42, 45, 36, fill=dark("#3fb8e8", 0.3), stroke=UOUT, sw=5))
+    doc.add(C(42, 42, 36, fill=doc.lin([(0, "#7fd8ff"), (1, "#2f9fd8")]), stroke=UOUT, sw=5))
+    doc.add(E(31, 27, 9, 5, -30, fill="#ffffff", op=0.6))
+    doc.add(P("M34 62 L34 20", stroke="#ffffff", sw=6))
+    doc.add(P("M36 20 L58 28 L36 37 Z", fill="#ff5a4f", stroke=UOUT, sw=3, lj="round"))
+    doc.add(E(42, 63, 14, 4, fill="#ffffff", op=0.8))
+    save("_Sprites/ParMark", doc, "won-in-par mark on a level button and the win banner (a flag on a blue badge)")
+    # The next move's arrow, pointing up the board (to the upper right, along a tile's diagonal); the game
+    # mirrors it for the other three directions.
+    doc = Doc(200, 130)
+    ang = math.atan2(72.7, 125.6)
+    ux, uy = math.cos(ang), -math.sin(ang)
+    nx, ny = -uy, ux
+    tail, tip, neck = (28, 112), (178, 24), 58
+    bx, by = tip[0] - ux * neck, tip[1] - uy * neck
+    arrow = [(tail[0] + nx * 15, tail[1] + ny * 15), (bx + nx * 15, by + ny * 15), (bx + nx * 40, by + ny * 40), tip,
+             (bx - nx * 40, by - ny * 40), (bx - nx * 15, by - ny * 15), (tail[0] - nx * 15, tail[1] - ny * 15)]
+    doc.add(poly([(x + 2, y + 5) for x, y in arrow], fill="#3a2438", op=0.3))
+    doc.add(poly(arrow, fill=doc.lin([(0, "#ffe27a"), (1, "#ffb21e")]), stroke=UOUT, sw=5))
+    save("_Sprites/MoveArrow", doc, "the next move from here, an arrow from the character up the board (mirrored for the others)")
 
     bgs = ["#7cc8f5", "#ff9ec2", "#8fdc7a", "#ffd66b", "#b99af0", "#ffab6b", "#6fdccf", "#ff8a8a"]
     for i, col in enumerate(bgs, 1):

@@ -26,6 +26,7 @@ void AddVerifyCommand(CLI::App& app);
 void AddGenerateCommand(CLI::App& app);
 void AddPlayCommand(CLI::App& app);
 void AddAnalyzeCommand(CLI::App& app);
+void AddHintCommand(CLI::App& app);
 // code and decode (share codes), daily (today's board).
 void AddCodeCommands(CLI::App& app);
 

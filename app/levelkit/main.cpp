@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     AddShowCommand(app);
     AddSolveCommand(app);
+    AddHintCommand(app);
     AddVerifyCommand(app);
     AddGenerateCommand(app);
     AddPlayCommand(app);

@@ -1,6 +1,8 @@
 #include "localization/Translate.h"
 #include "platform/Widgets.h"
 #include "scene/Screens.h"
+#include "screens/LevelButton.h"
+#include "screens/LevelsGenerator.h"
 #include "tests/flow/GameFixture.h"
 
 namespace slidecoop::testing {
@@ -46,6 +48,59 @@ TEST_F(Tally, TheCounterFollowsUndoReplayAndTheHintsReset) {
     EXPECT_EQ(Moves(), "Moves 0");
     Move(Direction::Right);
     EXPECT_EQ(Moves(), "Moves 1");
+}
+
+// Wins of the fixture's level 2 (par 4): the banner's tally, the best kept
+// only when lower, the par mark on the level's button; a save of before the
+// counter (no best stored, a damaged one) loads and plays as it did.
+TEST_F(Tally, TheFewestMovesOfAWinAreKeptAndMarkAWinInPar) {
+    struct Case {
+        const char* stored;  // level-best-2 before the win
+        std::vector<Direction> win;
+        const char* line;
+        const char* best;  // level-best-2 after it
+        bool inPar;        // this win
+        bool markedInPar;  // the level's button, from the kept best
+    };
+    using D = Direction;
+    const Case cases[] = {
+        {"", {D::Right, D::Right, D::Left, D::Left, D::Down, D::Up}, "Moves 6 · par 4", "6", false, false},
+        {"@level-best-2^3",
+         {D::Right, D::Right, D::Left, D::Left, D::Down, D::Up},
+         "Moves 6 · par 4",
+         "3",
+         false,
+         true},
+        {"@level-best-2^5", {D::Right, D::Left, D::Left, D::Down, D::Up}, "Moves 5 · par 4", "5", false, false},
+        {"@level-best-2^9", {D::Left, D::Down, D::Up}, "Moves 3 · par 4 · In par!", "3", true, true},
+        {"@level-best-2^junk@level-completed-2^True",
+         {D::Left, D::Down, D::Up},
+         "Moves 3 · par 4 · In par!",
+         "3",
+         true,
+         true},
+    };
+    for (const Case& c : cases) {
+        host.reset();
+        Launch(TutorialDone(std::string("@last-level^2") + c.stored));
+        for (Direction d : c.win) {
+            ASSERT_TRUE(AtRest());
+            manager().DirectionSwipe->SwipeDirection(d);
+            Frames(1);
+        }
+        ASSERT_TRUE(Until([&] { return Screens().winTally->gameObject().activeInHierarchy(); })) << c.stored;
+        EXPECT_EQ(Screens().winTally->text, c.line) << c.stored;
+        EXPECT_EQ(Screens().winInPar->activeSelf(), c.inPar) << c.stored;
+        EXPECT_EQ(SaveData::Use->GetString("level-best-2"), c.best) << c.stored;
+        Seconds(1.5f);  // the next board
+        // The level's button says whether its best is in par.
+        manager().PlayNextLevel();
+        scene::FindScreens(scene())->levels->Press();
+        Frames(2);
+        auto& buttons = Screens().levelsGenerator->Buttons();
+        ASSERT_GE(buttons.size(), 2u);
+        EXPECT_EQ(buttons[1]->m_parIcon->activeSelf(), c.markedInPar) << c.stored;
+    }
 }
 
 TEST_F(Tally, ARussianHeaderCountsInItsOwnWords) {

@@ -96,7 +96,10 @@ protected:
                 auto with = [&](const std::string& key, const char* n) {
                     return label->IsLeftAdditional ? std::string(n) + " " + tr(key) : tr(key) + " " + n;
                 };
-                return {with("Level", "220"), with("Challenge", "21")};
+                // The board's title, or the move counter and the par (three digits).
+                if (label->Key == "Level" || label->Key == "Challenge")
+                    return {with("Level", "220"), with("Challenge", "21")};
+                return {with(label->Key, "888")};
             }
             return {tr(label->Key)};
         }
@@ -109,6 +112,7 @@ protected:
         }
         if (o.name == "TutorialText") return {tr("Tutorial-Hint-1"), tr("Tutorial-Hint-2"), tr("Tutorial-Hint-3")};
         if (o.name == "Number") return {"220"};
+        if (o.name == "Tally") return {FormatText(tr("Win-Tally"), {"88", "88"}) + " · " + tr("Win-In-Par")};
         if (o.name == "Status")
             return {tr("Available-Skin"), tr("Challenge-Skin"), tr("Selected-Skin"), tr("Level") + " 210"};
         if (o.name == "LanguageCode") return {"en", "ru", "de", "es", "fr"};
@@ -214,6 +218,16 @@ TEST_F(Layout, NothingOverlapsOnTheSameScreenAndTheBoardAreaStaysClear) {
                     }
                     continue;
                 }
+                // The notice of a board that can no longer be won stands in
+                // the tutorial header's place; the two are never shown together.
+                auto under = [](const GameObject& o, const char* name) {
+                    for (const GameObject* p = &o; p; p = p->parent())
+                        if (p->name == name) return true;
+                    return false;
+                };
+                if ((under(*a.object, "NoWinNotice") && under(*b.object, "TutorialHeader")) ||
+                    (under(*b.object, "NoWinNotice") && under(*a.object, "TutorialHeader")))
+                    continue;
                 EXPECT_FALSE(a.rect.Overlaps(b.rect)) << name << ": " << PathOf(*a.object) << " " << a.rect << " and "
                                                       << PathOf(*b.object) << " " << b.rect;
             }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -106,6 +107,8 @@ struct Size {
 struct View {
     const char* name;
     std::vector<std::string> args;
+    bool fixtures = false;  // the small boards of tests/fixtures/sdl in place of the shipped set
+    const char* seconds = "1";
 };
 const View kViews[] = {
     {"tutorial", {"--level", "1"}},
@@ -122,6 +125,8 @@ const View kViews[] = {
     {"final", {"--screen", "final"}},
     {"challenge", {"--screen", "challenge"}},
     {"unlock", {"--screen", "unlock"}},
+    {"no win", {"--level", "3", "--moves", "LL"}, true},          // the notice of a board that can no longer be won
+    {"won", {"--level", "3", "--moves", "LUULDL"}, true, "0.4"},  // the banner and its tally
 };
 
 // What a run adds to the plain screenshot: more options, and the text a
@@ -161,15 +166,31 @@ void CheckViews(const fs::path& out, Size size, const std::string& language, con
             "--screenshot",     png.string(), "--layout",
             layout.string(),    "--size",     std::to_string(size.w) + "x" + std::to_string(size.h),
             "--lang",           language,     "--save-dir",
-            save.path.string(), "--seconds",  "1"};
+            save.path.string(), "--seconds",  view.seconds};
         args.insert(args.end(), run.options.begin(), run.options.end());
         args.insert(args.end(), viewArgs.begin(), viewArgs.end());
+        if (view.fixtures) {
+            // Made once for every view and size of this test program.
+            static const GameData fixtures;
+            args.insert(args.end(), {"--data", fixtures.path.string()});
+        }
         ASSERT_EQ(RunGame(args, out / "errors.log"), 0) << slidecoop::testing::FileBytes(out / "errors.log");
         const auto frame = nlohmann::json::parse(slidecoop::testing::FileBytes(layout));
         last = frame;
         Picture picture(png);
         ASSERT_TRUE(picture.surface);
         EXPECT_EQ(frame["size"], nlohmann::json({size.w, size.h}));
+        auto drawn = [&](const std::string& tail) {
+            for (const auto& e : frame["elements"])
+                if (e["name"].get<std::string>().ends_with(tail)) return true;
+            return false;
+        };
+        if (view.name == std::string("no win")) {
+            EXPECT_TRUE(drawn("/NoWin"));
+        }
+        if (view.name == std::string("won")) {
+            EXPECT_TRUE(drawn("/TallyPill/Tally"));
+        }
 
         // No bars and no bare canvas: along every edge, no run of pixels of
         // black or of the colour under everything.

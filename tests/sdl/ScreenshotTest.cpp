@@ -37,19 +37,6 @@ struct Shot {
     }
 };
 
-// The shipped data with two small boards of our own in place of the level
-// set, so the pictures do not change when the shipped levels do.
-struct GameData : TempDir {
-    GameData() {
-        for (auto& entry : fs::directory_iterator(SLIDECOOP_DATA_DIR)) {
-            auto name = entry.path().filename().string();
-            if (name == "_Levels" || name == "_Challenges") continue;
-            fs::copy(entry.path(), path / name, fs::copy_options::recursive);
-        }
-        fs::copy(fs::path(SLIDECOOP_TEST_FIXTURES) / "sdl" / "_Levels", path / "_Levels", fs::copy_options::recursive);
-    }
-};
-
 // The board area of a 270 x 480 picture (the canvas at a quarter).
 constexpr int kBoardLeft = 10, kBoardTop = 65, kBoardRight = 260, kBoardBottom = 340;
 

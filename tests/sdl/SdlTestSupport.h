@@ -49,6 +49,20 @@ struct DataDir : TempDir {
     }
 };
 
+// The shipped data with the small boards of tests/fixtures/sdl in place of
+// the level set, so the pictures do not change when the shipped levels do
+// (level 3 has a board that can no longer be won after L L).
+struct GameData : TempDir {
+    GameData() {
+        for (auto& entry : fs::directory_iterator(SLIDECOOP_DATA_DIR)) {
+            auto name = entry.path().filename().string();
+            if (name == "_Levels" || name == "_Challenges") continue;
+            fs::copy(entry.path(), path / name, fs::copy_options::recursive);
+        }
+        fs::copy(fs::path(SLIDECOOP_TEST_FIXTURES) / "sdl" / "_Levels", path / "_Levels", fs::copy_options::recursive);
+    }
+};
+
 struct Rgb {
     int r, g, b, a;
 };
