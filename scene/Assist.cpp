@@ -49,7 +49,7 @@ void HelpFromHere::Follow() {
         m_moves.clear();
         m_lost = false;
         m_help.reset();
-        if (generator && generator->LastLevel()) m_help.emplace(*generator->LastLevel());
+        if (generator && generator->LastLevel()) m_help = std::make_shared<assist::BoardHelp>(*generator->LastLevel());
         m_dirty = true;
     }
     const std::size_t n = game.SaveCells.size();

@@ -3,6 +3,7 @@
 // the board's par in the header. The components here are handed what they
 // read (the game manager, the board generator, their labels) by the scene.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "assist/Best.h"
@@ -73,8 +74,8 @@ private:
     void Follow();
     void Hide();
 
-    const void* m_board = nullptr;  // the board's first cell: a new board has new cells
-    std::optional<assist::BoardHelp> m_help;
+    const void* m_board = nullptr;                    // the board's first cell: a new board has new cells
+    std::shared_ptr<const assist::BoardHelp> m_help;  // worked out once per board
     std::vector<Direction> m_moves;
     bool m_lost = false;  // the undo list changed in a way the moves cannot follow
     bool m_dirty = true;

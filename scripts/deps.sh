@@ -18,7 +18,7 @@ SLIDECOOP_WEB_PACKAGES="emscripten binaryen cmake ninja-build nlohmann-json3-dev
 SLIDECOOP_BROWSER_TEST_PACKAGES="chromium npm"
 # bench/run: the X server, the keys sent to the windows, the peer it is
 # measured beside, what the window probe is built with.
-SLIDECOOP_BENCH_PACKAGES="python3 time xvfb xdotool sgt-puzzles libx11-dev libxdamage-dev"
+SLIDECOOP_BENCH_PACKAGES="python3 time xvfb xdotool sgt-puzzles libx11-dev libxdamage-dev emscripten nodejs nlohmann-json3-dev"
 # The designers' tools that make the sounds and copy the font.
 SLIDECOOP_ART_PACKAGES="sox libsox-fmt-all fonts-dejavu-core"
 

@@ -39,8 +39,10 @@ void RunHint(const HintArgs& args) {
         if (args.json) std::cout << nlohmann::ordered_json{{"move", nullptr}, {"left", 0}}.dump() << "\n";
         Fail(kCheckFailed, "the moves already win the level");
     }
-    const assist::BoardHelp help(level);
-    const assist::FromHere here = help.After(moves, args.maxStates);
+    // The game's help, with the tool's bound on the search a board too large
+    // to know whole gets.
+    const assist::BoardHelp help(level, assist::kGameSearchStates, args.maxStates);
+    const assist::FromHere here = help.After(moves);
     if (here.verdict == assist::FromHere::Verdict::Unknown)
         Fail(kBadInput, args.file + ": no answer within " + std::to_string(args.maxStates) +
                             " boards (the search limit; raise it with --max-states)");

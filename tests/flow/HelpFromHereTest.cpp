@@ -55,7 +55,7 @@ TEST_F(FromHere, TheNoticeAgreesWithTheSearchOnEveryBoardTwoMovesDeep) {
             for (int b = 0; b < 4; ++b) {
                 const std::vector<Direction> moves{static_cast<Direction>(a), static_cast<Direction>(b)};
                 bool ended = false;
-                const auto expected = help.After(moves, 100'000, &ended);
+                const auto expected = help.After(moves, &ended);
                 Move(moves[0]);
                 Move(moves[1]);
                 if (!ended) {
@@ -73,6 +73,30 @@ TEST_F(FromHere, TheNoticeAgreesWithTheSearchOnEveryBoardTwoMovesDeep) {
                 ASSERT_TRUE(manager().SaveCells.empty());
             }
         EXPECT_EQ(deadEndsSeen > 0, records == &deadEnds);
+    }
+}
+
+// A board worked out whole and one searched from each board (as a board
+// too large to work out is) give the same answers, three moves deep.
+TEST(FromHereSearch, TheWorkedOutBoardAndTheSearchFromEachBoardAgree) {
+    for (const char* file : {"/flow/deadend/_Levels/Level 2.json", "/flow/_Levels/Level 2.json"}) {
+        const Level record = ReadLevelFile(std::string(SLIDECOOP_TEST_FIXTURES) + file);
+        const assist::BoardHelp whole(record), each(record, 1, 100'000);
+        ASSERT_TRUE(whole.analysed());
+        ASSERT_FALSE(each.analysed());
+        int noWin = 0;
+        for (int k = 0; k < 64; ++k) {
+            const std::vector<Direction> moves{static_cast<Direction>(k & 3), static_cast<Direction>((k >> 2) & 3),
+                                               static_cast<Direction>(k >> 4)};
+            const auto a = whole.After(moves), b = each.After(moves);
+            EXPECT_EQ(a.verdict, b.verdict) << file << " " << k;
+            EXPECT_EQ(a.left, b.left) << file << " " << k;
+            if (a.verdict == assist::FromHere::Verdict::Win) {
+                EXPECT_EQ(a.next, b.next) << file << " " << k;
+            }
+            noWin += a.verdict == assist::FromHere::Verdict::NoWin;
+        }
+        EXPECT_GT(noWin, 0) << file;  // deaths and dead ends are met
     }
 }
 
@@ -103,7 +127,7 @@ TEST_F(FromHere, TheNextMoveArrowPointsAlongTheSearchsFirstMove) {
         ASSERT_TRUE(AtRest());
         Frames(1);
         for (Direction d : moves) Move(d);
-        const auto expected = help.After(moves, 100'000);
+        const auto expected = help.After(moves);
         ASSERT_EQ(expected.verdict, assist::FromHere::Verdict::Win);
         EXPECT_FALSE(arrow->activeSelf());
         platform.analytics.events.clear();

@@ -36,8 +36,9 @@ const BUDGET = {
   // store included, against the files it is made of.
   trafficPerFileBytes: 1.05,
   // What the first board needs: the sounds, the icons and the manifest
-  // come after it.
-  beforeBoardBytes: 500_000,
+  // come after it. The game's own search (the help from the board at hand)
+  // is some 16 KB of it.
+  beforeBoardBytes: 520_000,
   firstVisitMs: 8000,
   secondVisitMs: 1500,
   // No single task on the page's thread until the board shows may take
