@@ -120,7 +120,7 @@ bool HelpFromHere::ShowNextMove() {
             break;
     }
     const platform::Vec3 feet = rules->player->localPosition;
-    arrow->localPosition = {feet.x + towards.x * 0.6f, feet.y + 30 + towards.y * 0.6f, 0};
+    arrow->localPosition = {feet.x + towards.x * 0.9f, feet.y + 30 + towards.y * 0.9f, 0};
     arrow->localScale = {flipX, flipY, 1};
     arrow->SetActive(true);
     return true;

@@ -37,7 +37,7 @@ const BUDGET = {
   trafficPerFileBytes: 1.05,
   // What the first board needs: the sounds, the icons and the manifest
   // come after it. The game's own search (the help from the board at hand)
-  // is some 16 KB of it.
+  // is some 12 KB of it.
   beforeBoardBytes: 520_000,
   firstVisitMs: 8000,
   secondVisitMs: 1500,
