@@ -23,9 +23,9 @@ namespace {
 
 // How far a label's lines stay in from the sides of its box, canvas units.
 constexpr float kLabelInset = 10;
-// A label drawn larger than its own size keeps this many pixels free above
-// and below its lines.
-constexpr float kLabelRoom = 8;
+// A label drawn larger than its own size keeps this many pixels free between
+// its glyphs and its box's top and bottom.
+constexpr float kLabelRoom = 7;
 
 // Textures nobody drew for this many frames are let go.
 constexpr long long kSpriteKeepFrames = 600;
@@ -751,11 +751,18 @@ void Renderer::MakeLabels(std::vector<TextJob>& jobs) {
                                                                                           : TTF_WRAPPED_ALIGN_CENTER);
             return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, wrap);
         };
+        // Whether a label's glyphs, centred in its box as it is drawn, keep
+        // inside fitHeight and its lines inside the width.
+        auto fits = [&](SDL_Surface* made) {
+            if (made->w > wrap) return false;
+            const SDL_Rect ink = InkBounds(made);
+            const float top = ink.y - made->h / 2.f;
+            return ink.h == 0 || (top >= -fitHeight / 2.f && top + ink.h <= fitHeight / 2.f);
+        };
         SDL_Surface* surface = render(px);
         // A label drawn larger than its own size shrinks back, a step at a
-        // time, until its lines fit its box (never below its own size).
-        for (int size = px;
-             fitHeight > 0 && surface && size > leastPx && (surface->h > fitHeight || surface->w > wrap);) {
+        // time, until it fits its box (never below its own size).
+        for (int size = px; fitHeight > 0 && surface && size > leastPx && !fits(surface);) {
             size = std::max(leastPx, static_cast<int>(size * 0.94f));
             SDL_FreeSurface(surface);
             surface = render(size);
@@ -820,7 +827,7 @@ Renderer::LabelLayout Renderer::Layout(const GameObject& object, const Text& tex
     if (cut && m_reported.insert("label cut: " + object.name).second)
         m_log.Error("label " + object.name + " is " + std::to_string(text.text.size()) + " bytes long; drawn cut to " +
                     std::to_string(kMaxLabelLength) + " characters");
-    // Grown, the lines keep kLabelRoom inside the box's height.
+    // Grown, the glyphs keep kLabelRoom inside the box's height.
     int leastPx = px, fitHeight = 0;
     if (grow > 1) {
         leastPx = std::max(1, static_cast<int>(std::floor(ownPx / out.k)));
