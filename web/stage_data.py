@@ -31,7 +31,7 @@ from pathlib import Path
 from fontTools import subset
 
 SOURCE_FOLDERS = ("board", "rules", "flow", "save", "input", "localization", "audio", "screens", "services",
-                  "scene", "platform", "app")
+                  "access", "scene", "platform", "app")
 SOUND_RATE = "22050"
 SOUND_QUALITY = "0"
 # A fixed stream serial: the same sound gives the same bytes, so a rebuilt

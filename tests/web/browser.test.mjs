@@ -135,6 +135,30 @@ test('a game that cannot be loaded is reported on the page, not left loading', a
   }
 });
 
+// What the page hands the game about the player's phone: the screen's safe
+// area (as the style reads env(safe-area-inset-*); headless Chromium has no
+// notch, so the probe is given one), the wish for less motion, and the
+// loading screen in the browser's language.
+test('the page reads the safe area, reduced motion and the language of the phone', async () => {
+  const context = await browser.newContext({
+    viewport: { width: PHONE.width, height: PHONE.height }, isMobile: true, hasTouch: true,
+    locale: 'de-DE', reducedMotion: 'reduce', bypassCSP: true,
+  });
+  try {
+    const page = await openGame(context, []);
+    assert.equal(await page.evaluate(() => document.documentElement.lang), 'de');
+    assert.match(await page.textContent('#loading-status'), /^Wird /);
+    assert.equal(await page.evaluate(() => Module.prefersReducedMotion), true);
+    const before = await page.evaluate(() => Module.safeAreaVersion);
+    await page.addStyleTag({ content: '#safe-area { padding: 47px 0 34px 0 !important; }' });
+    await page.evaluate(() => window.dispatchEvent(new Event('resize')));
+    assert.deepEqual(await page.evaluate(() => Module.safeAreaInsets), [47, 0, 34, 0]);
+    assert.ok((await page.evaluate(() => Module.safeAreaVersion)) > before, 'the game is told the insets changed');
+  } finally {
+    await context.close();
+  }
+});
+
 // The settings list the keyboard's keys only where the game finds a keyboard:
 // on the desktop, not on a phone.
 test('the page finds a keyboard on the desktop and none on a phone', async () => {
