@@ -13,7 +13,6 @@
 namespace {
 
 using namespace slidecoop::share;
-using namespace slidecoop::sideboards;
 
 void MakeDailyBoards(benchmark::State& state) {
     constexpr int kDates = 60;

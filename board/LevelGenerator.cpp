@@ -32,6 +32,15 @@ platform::Routine LevelGenerator::GenerateLevel(Level level, int index, bool /*i
     co_await platform::Wait::EndOfFrame();
 }
 
+platform::Routine LevelGenerator::GenerateSideBoard(Level level, std::string titleKey) {
+    BuildBoard(level, 0);
+    if (m_currentLevelText) {
+        m_currentLevelText->Key = std::move(titleKey);
+        m_currentLevelText->SetAdditional(-1);
+    }
+    co_await platform::Wait::EndOfFrame();
+}
+
 void LevelGenerator::BuildBoard(const Level& level, int index) {
     if (!Manager::Use) throw std::logic_error("building a board needs the game manager");
     auto& manager = *Manager::Use;
@@ -39,7 +48,7 @@ void LevelGenerator::BuildBoard(const Level& level, int index) {
     auto& rules = *manager.PlayerController;
 
     scene().Log("Generate Level");
-    if (SaveData::Use) SaveData::Use->SetBool("level-unlocked-" + std::to_string(index), true);
+    if (SaveData::Use && index > 0) SaveData::Use->SetBool("level-unlocked-" + std::to_string(index), true);
     if ((index == 13 || index == 36) && UIController::Use) UIController::Use->AutomaticReviewPrompt(index);
 
     m_currentLevelIndex = index;

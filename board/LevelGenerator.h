@@ -54,6 +54,10 @@ public:
     // Clears the old board and builds the new one within the step that starts
     // it; then waits for the end of the frame. `ignore` is not read.
     platform::Routine GenerateLevel(Level level, int index, bool ignore = false);
+    // Builds a board from outside the numbered set (today's board, a shared
+    // one) under this title: no level is unlocked and no number is shown;
+    // the board's number reads 0.
+    platform::Routine GenerateSideBoard(Level level, std::string titleKey);
 
     // Where the tile of row r, column c stands inside m_generateParent.
     platform::Vec3 TilePosition(const platform::Vec2& origin, int row, int column) const;

@@ -15,6 +15,7 @@
 #include "save/SaveData.h"
 #include "screens/UIController.h"
 #include "services/AnalyticsController.h"
+#include "share/SideBoard.h"
 
 namespace slidecoop {
 
@@ -153,6 +154,10 @@ void Manager::BuildBoard(const Level& level, int index) {
 }
 
 void Manager::PlayNextLevel() {
+    if (SideBoard && SideBoard->playing()) {
+        SideBoard->Leave();
+        return;
+    }
     if (m_currentLevelIndex > LevelsCount - 1) {
         if (UIController::Use) UIController::Use->ShowFinalScreen(true);
         if (const Level* first = GetLevel(1)) BuildBoard(*first, 1);

@@ -18,6 +18,9 @@ namespace slidecoop {
 class DirectionSwipe;
 class PlayerController;
 class LevelGenerator;
+namespace share {
+class SideBoard;
+}
 
 enum class Reward : std::int32_t { Skip = 0, Hint = 1, Solution = 2, Skin = 3 };
 
@@ -42,6 +45,8 @@ public:
     platform::Ref<slidecoop::DirectionSwipe> DirectionSwipe;
     platform::Ref<slidecoop::PlayerController> PlayerController;
     platform::Ref<slidecoop::LevelGenerator> LevelGenerator;
+    // Today's board and shared boards: skipping one goes back to the level.
+    platform::Ref<share::SideBoard> SideBoard;
 
     // ---- settings ----
     int ChallengesCount = 21;

@@ -147,6 +147,18 @@ public:
     virtual bool HasStore() const { return true; }
 };
 
+// Hands a text with a link to the system for the player to send on: a
+// phone's share sheet where there is one, else the clipboard.
+class IShare {
+public:
+    virtual ~IShare() = default;
+    enum class Outcome { Copied, ShareSheet, Failed };
+    virtual Outcome Share(const std::string& text, const std::string& link) = 0;
+    // The address a link to a board starts with ("https://slidecoop.org/"):
+    // the page's own address in a browser.
+    virtual std::string PageAddress() = 0;
+};
+
 struct Services {
     ILog* log = nullptr;
     IInput* input = nullptr;
@@ -160,6 +172,7 @@ struct Services {
     // Whether the scene keeps its records of what widgets and tweens did; tests
     // and tools read them, a long desktop session has no use for them.
     bool keepRecords = true;
+    IShare* share = nullptr;
 };
 
 // Only these address schemes may leave the game.

@@ -7,6 +7,7 @@
 #include "save/SaveData.h"
 #include "screens/UIController.h"
 #include "services/AnalyticsController.h"
+#include "share/SideBoard.h"
 
 namespace slidecoop {
 
@@ -37,6 +38,15 @@ void PlayerController::UnsetChickenBox() {
     if (auto* box = chickenBox.get())
         if (auto image = box->GetComponent<platform::Image>()) scene().tweens().Fade(image.weak(), 0, 0.5f);
     if (auto* chickens = chickenOut.get()) chickens->SetActive(true);
+
+    // A board beside the numbered set changes no level, star, character or
+    // offer: it has its own result.
+    if (sideBoard && sideBoard->playing()) {
+        Sound("Win", 0.8f);
+        if (m_endLevelEffect) m_endLevelEffect->Play();
+        sideBoard->Won();
+        return;
+    }
 
     int level = game.LevelGenerator ? game.LevelGenerator->CurrentLevelIndex() : 0;
     SaveData* save = SaveData::Use;

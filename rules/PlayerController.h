@@ -21,6 +21,10 @@
 
 namespace slidecoop {
 
+namespace share {
+class SideBoard;
+}
+
 class PlayerController : public platform::ComponentOf<PlayerController> {
 public:
     using CellRef = platform::Ref<Cell>;
@@ -55,6 +59,8 @@ public:
     float velocity = 0.3f;
     const platform::Vec3 localOffset{0, 30, 0};  // a piece stands this far below its cell's position
     platform::Ref<platform::ParticleEffect> m_endLevelEffect;
+    // Today's board and shared boards take their wins themselves.
+    platform::Ref<share::SideBoard> sideBoard;
     int m_challengeIndexBufer = -1;
 
     // ---- entry points ----

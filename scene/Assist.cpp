@@ -138,6 +138,8 @@ void TakeNextMove(Manager& manager, const LevelGenerator& generator, UIControlle
 
 std::string LevelOrChallengeBestKey(const Manager& manager, const LevelGenerator& generator) {
     const int board = generator.CurrentLevelIndex();
+    // Today's board and shared boards (number 0) keep their own bests.
+    if (board <= 0) return "";
     return manager.IsChallengeNow ? assist::ChallengeBestKey(board) : assist::LevelBestKey(board);
 }
 

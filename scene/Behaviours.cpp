@@ -223,7 +223,8 @@ bool HintCostNote::Applies() {
     const Manager* manager = Manager::Use;
     if (!manager || manager->IsChallengeNow || !manager->LevelGenerator || !SaveData::Use) return false;
     const int level = manager->LevelGenerator->CurrentLevelIndex();
-    return !SaveData::Use->GetBool("level-completed-" + std::to_string(level));
+    // Boards beside the numbered set (number 0) have no completed mark.
+    return level > 0 && !SaveData::Use->GetBool("level-completed-" + std::to_string(level));
 }
 
 void HintCostNote::OnEnable() {
@@ -265,7 +266,7 @@ void CompletionBanner::Update() {
         m_left = duration;
         if (star) {
             const int level = manager->LevelGenerator ? manager->LevelGenerator->CurrentLevelIndex() : 0;
-            star->SetActive(!manager->IsChallengeNow && SaveData::Use &&
+            star->SetActive(!manager->IsChallengeNow && level > 0 && SaveData::Use &&
                             SaveData::Use->GetBool("level-completed-" + std::to_string(level)));
         }
         if (title) {

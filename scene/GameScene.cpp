@@ -17,6 +17,7 @@
 #include "screens/LevelButton.h"
 #include "screens/SkinController.h"
 #include "services/AnalyticsController.h"
+#include "share/SideBoard.h"
 
 namespace slidecoop::scene {
 
@@ -132,6 +133,13 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
         Ref<SaveData> store = save;
         button->m_wonInPar = [game, store](int level) { return game && store && WonInPar(*game, *store, level); };
     }
+    auto side = screens.sideBoard;
+    side->manager = manager;
+    side->generator = generator;
+    side->save = save;
+    side->tutorial = tutorial;
+    rules->sideBoard = side;
+    manager->SideBoard = side;
     auto layout = canvas->AddComponent<GameLayout>();
     layout->background = background;
     layout->board = board;
@@ -145,13 +153,16 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     }
 
     if (options.level > 0 || options.challenge > 0 || !options.moves.empty() || !options.screen.empty() ||
-        !options.language.empty()) {
+        !options.language.empty() || !options.daily.empty() || !options.code.empty()) {
         auto plan = scene.CreateObject("StartPlan")->AddComponent<StartPlan>();
         plan->level = options.level;
         plan->challenge = options.challenge;
         plan->moves = options.moves;
         plan->screen = options.screen;
         plan->language = options.language;
+        plan->daily = options.daily;
+        plan->code = options.code;
+        plan->sideBoard = side;
         plan->levelsButton = screens.levels;
         plan->charactersButton = screens.characters;
         plan->hintsButton = screens.hints;

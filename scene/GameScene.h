@@ -29,6 +29,10 @@ struct GameSceneOptions {
     // The interface language to start in, as if chosen with the language
     // button ("" keeps the stored choice).
     std::string language;
+    // Instead of a level: the board of this date ("2027-01-04") or of this
+    // share code, played beside the level progress.
+    std::string daily;
+    std::string code;
 };
 
 // Builds the scene on an empty platform scene; nothing wakes until the

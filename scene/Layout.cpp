@@ -85,6 +85,7 @@ constexpr float kLargestBoardScale = 1;
 constexpr float kWidePanelY = -40, kWidePanelHeight = 900;
 constexpr float kWideRibbonY = 440, kWideBottomRowY = -400;
 constexpr float kWideGridY = 20;
+constexpr float kWideDailyX = -560, kWideDailyY = 322;
 constexpr float kSettingsColumnX = 450;
 constexpr float kLanguageInset = 60;
 constexpr float kWideHintsWidth = 1760, kWideHintsPitch = 420;
@@ -350,7 +351,12 @@ void GameLayout::ArrangeBigWindows(bool landscape) {
         layout->rows = rows;
         layout->spacing = spacing;
     };
-    grid(frame(screens.levelsScreen, 1800), 7, 3, {46, 12});
+    if (auto window = frame(screens.levelsScreen, 1800)) {
+        // Today's board in the panel's upper left corner, the grid a little lower.
+        grid(window, 7, 3, {46, 12});
+        Place(window->Find("Grid"), 0, kWideGridY - 45);
+        Place(window->Find("Daily"), kWideDailyX, kWideDailyY);
+    }
     grid(frame(screens.charactersScreen, 1400), 4, 2, {60, 20});
     if (frame(screens.settingsScreen, 1860)) {
         const ScreenObjects& w = screens;
@@ -413,7 +419,7 @@ void GameLayout::ArrangeWindows(const Canvas& canvas) {
     ArrangeBigWindows(canvas.landscape());
     const ObjectRef all[] = {screens.hintsScreen,    screens.levelsScreen, screens.charactersScreen,
                              screens.settingsScreen, screens.failedScreen, screens.challengeScreen,
-                             screens.unlockScreen,   screens.finalScreen};
+                             screens.unlockScreen,   screens.finalScreen,  screens.sideScreen};
     const CanvasBox safe{canvas.left(), canvas.bottom(), canvas.right(), canvas.top()};
     for (const ObjectRef& screen : all) {
         if (!screen) continue;

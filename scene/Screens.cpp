@@ -15,6 +15,7 @@
 #include "screens/SkinButton.h"
 #include "screens/SkinsGenerator.h"
 #include "screens/UIController.h"
+#include "share/SideBoard.h"
 
 namespace slidecoop::scene {
 
@@ -410,13 +411,22 @@ void BuildHints(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
     ui.m_hintsScreen = out.hintsScreen;
 }
 
+constexpr float kDailyButtonY = 655;
+constexpr Vec2 kDailyButton{560, 140};
+
 void BuildLevels(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
     auto uiRef = Self(ui);
     out.levelsScreen = Screen(scene, "LevelsScreen", out.root);
     auto window = BigWindow(scene, out.levelsScreen, "Levels-Title");
 
-    // Seven rows clear of the bottom row of buttons.
-    auto grid = PageGrid(scene, window, -10, 3, 7, {168, 176}, {96, 6});
+    // Seven rows clear of the bottom row of buttons, today's board above them.
+    auto grid = PageGrid(scene, window, -45, 3, 7, {168, 176}, {96, 2});
+    auto sideBoard = out.sideBoard;
+    out.dailyButton = WideButton(scene, "Daily", window, {0, kDailyButtonY, 0}, kDailyButton, "Yellow", "IconCalendar",
+                                 "Daily-Title", [uiRef, sideBoard] {
+                                     uiRef->OnShowLevelsButtonClick(false);
+                                     if (sideBoard) sideBoard->PlayDaily(share::Today());
+                                 });
 
     // One level button: its number on the open, current or locked picture,
     // and a star in the corner once the level has been completed. Three
@@ -727,6 +737,41 @@ void BuildFinal(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
     ui.m_finalScreen = out.finalScreen;
 }
 
+// Today's board and shared boards: the line shown while today's board is
+// made, and the window of the result (or of a board that cannot be opened).
+void BuildSideBoard(platform::Scene& scene, ScreenObjects& out) {
+    share::SideBoard& side = *out.sideBoard;
+    auto sideRef = out.sideBoard;
+    Ref<Text> progressText;
+    out.dailyProgress = HeaderBar(scene, "DailyProgress", "Text", out.root, 0, 38, progressText);
+    progressText->gameObject().AddComponent<Translate>()->Key = "Daily-Making";
+    side.progress = out.dailyProgress;
+
+    out.sideScreen = Screen(scene, "SideBoardScreen", out.root);
+    auto window = SmallWindow(scene, out.sideScreen, "Daily-Title");
+    if (auto title = window->Find("Ribbon/Title")) side.resultTitle = title->GetComponent<Translate>();
+    side.trophy = Obj(scene, "Showcase", window, {0, 285, 0});
+    Picture(scene, "Sunburst", side.trophy, {}, "Sunburst", {250, 250});
+    Picture(scene, "Trophy", side.trophy, {}, "Trophy", {130, 137});
+    side.refusal = Picture(scene, "Chick", window, {0, 280, 0}, "ChickSad", {190, 190});
+    side.resultLine = AddText(Obj(scene, "Result", window, {0, 120, 0}), {40, {860, 110}, kInk, true});
+    side.recordLine = AddText(Obj(scene, "Record", window, {0, 36, 0}), {34, {860, 56}, kSoftInk});
+    side.linkLine = AddText(Obj(scene, "Link", window, {0, -59, 0}), {24, {860, 132}, kSoftInk});
+    side.shareStatus = Label(scene, "Status", window, {0, -150, 0}, "Share-Copied", {32, {860, 48}, kInk});
+    side.shareStatus->gameObject().SetActive(false);
+    out.sideShare = WideButton(scene, "Share", window, {-kHalfButtonX, kSmallButtonsY, 0}, kHalfButton, "Blue",
+                               "IconShare", "Button-Share", [sideRef] {
+                                   if (sideRef) sideRef->ShareResult();
+                               });
+    side.shareButton = out.sideShare;
+    out.sideContinue = WideButton(scene, "Continue", window, {kHalfButtonX, kSmallButtonsY, 0}, kHalfButton, "Green",
+                                  "IconCheck", "Button-Onward", [sideRef] {
+                                      if (sideRef) sideRef->Leave();
+                                  });
+    side.continueButton = out.sideContinue;
+    side.resultScreen = out.sideScreen;
+}
+
 // The banner over a won board, up until the next board comes.
 void BuildCompletionBanner(platform::Scene& scene, ScreenObjects& out) {
     auto holder = Obj(scene, "Completion", out.root);
@@ -795,6 +840,7 @@ ScreenObjects BuildScreens(platform::Scene& scene, const ObjectRef& parent, cons
     out.controller = out.root->AddComponent<UIController>();
     UIController& ui = *out.controller;
 
+    out.sideBoard = out.root->AddComponent<share::SideBoard>();
     BuildHud(scene, out, ui);
     BuildTutorial(scene, out);
     BuildCompletionBanner(scene, out);
@@ -807,10 +853,11 @@ ScreenObjects BuildScreens(platform::Scene& scene, const ObjectRef& parent, cons
     BuildChallenge(scene, out, ui);
     BuildUnlock(scene, out, ui);
     BuildFinal(scene, out, ui);
+    BuildSideBoard(scene, out);
     BuildSkinAnimation(scene, out, ui);
     out.hud->GetComponent<HideUnder>()->screens = {out.hintsScreen,    out.levelsScreen, out.charactersScreen,
                                                    out.settingsScreen, out.failedScreen, out.challengeScreen,
-                                                   out.unlockScreen,   out.finalScreen};
+                                                   out.unlockScreen,   out.finalScreen,  out.sideScreen};
     out.tutorialHeader->parent()->GetComponent<HideUnder>()->screens = out.hud->GetComponent<HideUnder>()->screens;
     out.root->AddComponent<ScreenIndex>()->screens = out;
     return out;
@@ -827,9 +874,9 @@ void WireScreens(const ScreenObjects& screens, LevelGenerator* generator, Tutori
 }
 
 ObjectRef TopScreen(const ScreenObjects& screens) {
-    const ObjectRef order[] = {screens.finalScreen,  screens.unlockScreen,   screens.challengeScreen,
-                               screens.failedScreen, screens.settingsScreen, screens.charactersScreen,
-                               screens.levelsScreen, screens.hintsScreen};
+    const ObjectRef order[] = {screens.sideScreen,       screens.finalScreen,  screens.unlockScreen,
+                               screens.challengeScreen,  screens.failedScreen, screens.settingsScreen,
+                               screens.charactersScreen, screens.levelsScreen, screens.hintsScreen};
     for (const auto& screen : order)
         if (screen && screen->activeSelf()) return screen;
     return {};
@@ -855,6 +902,7 @@ bool HandleScreenKey(const ScreenObjects& screens, platform::Key key) {
             if (open == screens.challengeScreen.get()) return press(screens.challengeLater);
             if (open == screens.unlockScreen.get()) return press(screens.claim);
             if (open == screens.finalScreen.get()) return press(screens.finalContinue);
+            if (open == screens.sideScreen.get()) return press(screens.sideContinue);
             return false;  // the failed screen asks for a choice
         default:
             return false;

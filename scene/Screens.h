@@ -22,6 +22,9 @@ class ShirtOption;
 class Translate;
 class LevelGenerator;
 class Tutorial;
+namespace share {
+class SideBoard;
+}
 }  // namespace slidecoop
 
 namespace slidecoop::scene {
@@ -97,6 +100,12 @@ struct ScreenObjects {
     // The won board's banner: its tally line and the mark of a win in par.
     Ref<platform::Text> winTally;
     ObjectRef winInPar;
+    // Today's board and shared boards: the component that plays them (on the
+    // root; the scene hands it the game), the button in level selection, the
+    // line shown while today's board is made, the result window.
+    Ref<share::SideBoard> sideBoard;
+    Ref<platform::Button> dailyButton, sideShare, sideContinue;
+    ObjectRef dailyProgress, sideScreen;
 };
 
 // Builds the screens under parent (draw them after the board) with a

@@ -9,6 +9,7 @@
 #include "save/SaveData.h"
 #include "scene/Screens.h"
 #include "screens/UIController.h"
+#include "share/SideBoard.h"
 
 namespace slidecoop::scene {
 
@@ -42,6 +43,18 @@ platform::Routine StartPlan::Run() {
     Manager& manager = *Manager::Use;
     if (challenge > 0) {
         manager.GenerateChallenge(challenge);
+        co_await platform::Wait::NextFrame();
+    }
+    if (sideBoard && (!daily.empty() || !code.empty())) {
+        if (!code.empty())
+            sideBoard->PlayCode(code);
+        else if (const auto date = share::ParseDate(daily))
+            sideBoard->PlayDaily(*date);
+        // Made and built, or refused with its window open.
+        auto side = sideBoard;
+        auto built = platform::Wait::Until(
+            [side] { return !side || side->playing() || (side->resultScreen && side->resultScreen->activeSelf()); });
+        co_await built;
         co_await platform::Wait::NextFrame();
     }
     if (!moves.empty()) {

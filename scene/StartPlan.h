@@ -9,6 +9,10 @@
 #include "platform/Routine.h"
 #include "platform/Widgets.h"
 
+namespace slidecoop::share {
+class SideBoard;
+}
+
 namespace slidecoop::scene {
 
 // The game waits for the player: the board takes a move, or a screen in
@@ -22,6 +26,9 @@ public:
     std::string moves;  // letters U, R, D, L
     std::string screen;
     std::string language;  // "" keeps the stored one
+    // Today's board of this date, or the board of this share code, instead of a level.
+    std::string daily, code;
+    platform::Ref<share::SideBoard> sideBoard;
 
     // The board buttons that open the screens the player opens by pressing.
     platform::Ref<platform::Button> levelsButton, charactersButton, hintsButton, settingsButton;

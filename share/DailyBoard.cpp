@@ -3,11 +3,10 @@
 #include <array>
 #include <bit>
 
+#include "levelkit/Analyze.h"
 #include "levelkit/Generator.h"
 
 namespace slidecoop::share {
-
-using namespace sideboards;
 
 namespace {
 
@@ -27,6 +26,14 @@ constexpr std::array<unsigned, 7> kKinds = {levelkit::kFences, levelkit::kLogs, 
 // Grounds of the middle of the game on which every piece stands out.
 constexpr std::array<GroundColor, 5> kGrounds = {GroundColor::Green, GroundColor::BlueLight, GroundColor::Blue,
                                                  GroundColor::Orange, GroundColor::Red};
+// The difficulty (analyze's: the moves a random player makes, on average,
+// before it wins) of the middle of the game: the quartiles of levels 91 to
+// 130 of the shipped set.
+constexpr double kLeastDifficulty = 4'700, kMostDifficulty = 55'000;
+// Boards outside the band a seed may make before the next seed is tried.
+constexpr int kMissesPerSeed = 6;
+struct SeedSpent {};
+
 // Sizes of the middle of the game (rows, cells per row).
 constexpr std::array<std::array<int, 2>, 3> kSizes = {{{6, 7}, {7, 7}, {7, 8}}};
 
@@ -89,11 +96,13 @@ Plan PlanFor(const CalendarDate& date, int seedIndex) {
     o.maxZombies = 3;
     o.maxBlocks = 2;
     o.minMoves = 12;
-    o.maxMoves = 18;
+    o.maxMoves = 17;
     o.minStops = 5;
-    o.maxRandomWins = 0.06;
+    o.maxRandomWins = 0.08;
     o.allowGreedyWin = false;
-    o.attempts = 12;
+    o.attempts = 3;
+    o.improveSteps = 80;
+    o.maxSearchStates = 100'000;
     plan.ground = kGrounds[static_cast<std::size_t>(rng.Below(kGrounds.size()))];
     return plan;
 }
@@ -102,27 +111,40 @@ Plan PlanFor(const CalendarDate& date, int seedIndex) {
 
 std::optional<DailyBoard> MakeDailyBoard(const CalendarDate& date,
                                          const std::function<std::string(const Level&)>& check, std::string* why) {
+    const std::string name = "Daily " + DateText(date);
     std::string last;
     for (int index = 0; index < kDailySeeds; ++index) {
         Plan plan = PlanFor(date, index);
-        plan.options.check = [&, ground = plan.ground](const Level& record) -> std::string {
+        auto finished = [&](const Level& record) {
+            Level out = record;
+            out.name = name;
+            out.Ground = plan.ground;
+            return out;
+        };
+        int missed = 0;
+        plan.options.check = [&](const Level& record) -> std::string {
             if (KindsOn(record) < 3) return "fewer than three kinds of piece";
             const int moves = static_cast<int>(ParseLevelKey(record.LevelKey).moves.size());
             if (moves < 8 || moves > 30) return "a shortest key of " + std::to_string(moves) + " moves";
-            if (!check) return "";
-            Level named = record;
-            named.name = "Daily " + DateText(date);
-            named.Ground = ground;
-            return check(named);
+            levelkit::AnalyzeOptions ao;
+            ao.pieces = false;
+            levelkit::Analyzer analyzer;
+            const levelkit::Analysis a = analyzer.Analyze(record, ao);
+            if (a.play.measured && a.play.difficulty >= kLeastDifficulty && a.play.difficulty <= kMostDifficulty)
+                return check ? check(finished(record)) : std::string();
+            // A seed whose boards keep missing the band is given up for the
+            // next one: counted, not timed, so that every build gives up alike.
+            if (++missed >= kMissesPerSeed) throw SeedSpent{};
+            return !a.play.measured                       ? "its play could not be measured"
+                   : a.play.difficulty < kLeastDifficulty ? "easier than the middle of the game"
+                                                          : "harder than the middle of the game";
         };
-        std::optional<levelkit::Generated> made = levelkit::Generate(plan.options, &last);
-        if (!made) continue;
-        DailyBoard out;
-        out.level = std::move(made->level);
-        out.level.name = "Daily " + DateText(date);
-        out.level.Ground = plan.ground;
-        out.seedIndex = index;
-        return out;
+        try {
+            if (std::optional<levelkit::Generated> made = levelkit::Generate(plan.options, &last))
+                return DailyBoard{finished(made->level), index};
+        } catch (const SeedSpent&) {
+            last = "the boards of " + std::to_string(kMissesPerSeed) + " tries missed the difficulty band";
+        }
     }
     if (why) *why = last.empty() ? "no board met the target" : last;
     return std::nullopt;

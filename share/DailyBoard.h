@@ -12,11 +12,9 @@
 #include <string>
 
 #include "board/Level.h"
-#include "sideboards/Calendar.h"
+#include "share/Calendar.h"
 
 namespace slidecoop::share {
-
-using sideboards::CalendarDate;
 
 // How many seeds a date tries, in order, before it gives up.
 inline constexpr int kDailySeeds = 32;
@@ -29,9 +27,8 @@ struct DailyBoard {
 // The date's board. Each seed in turn sets the board's size, pieces, ground
 // and generator seed; a board is taken when it has at least three kinds of
 // piece besides zombies, every piece matters, its shortest key is 8 to 30
-// moves and `check` (a further test of the finished record, such as the real
-// components' replay) has nothing against it. Nothing when every seed fails;
-// `why` then tells the last reason.
+// moves, its difficulty is that of the middle of the game and `check` (a further test of the finished record, such as
+// the real components' replay) has nothing against it. Nothing when every seed fails; `why` then tells the last reason.
 std::optional<DailyBoard> MakeDailyBoard(const CalendarDate& date,
                                          const std::function<std::string(const Level&)>& check = {},
                                          std::string* why = nullptr);

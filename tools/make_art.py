@@ -2345,6 +2345,16 @@ def g_text(c, d):   # a large letter A beside a small one
             line([(64, 86), (77, 52), (90, 86)], stroke=c, sw=7), line([(69, 74), (85, 74)], stroke=c, sw=6)]
 
 
+def g_share(c, d):   # three joined dots
+    return [line([(28, 50), (72, 24)], stroke=c, sw=8), line([(28, 50), (72, 76)], stroke=c, sw=8),
+            C(28, 50, 14, fill=c), C(72, 24, 14, fill=c), C(72, 76, 14, fill=c)]
+
+
+def g_calendar(c, d):   # a page of a calendar with one day marked
+    return [R(14, 20, 72, 68, 10, fill=c), R(14, 20, 72, 18, 8, fill=d, op=0.45),
+            R(28, 10, 10, 20, 5, fill=c), R(62, 10, 10, 20, 5, fill=c), R(40, 52, 20, 20, 4, fill=d, op=0.55)]
+
+
 ICONS = [
     ("Undo", g_undo, "undo the last move"), ("Replay", g_replay, "replay the board from its start"),
     ("Hint", g_hint, "hints (light bulb)"), ("Levels", g_levels, "level selection"),
@@ -2359,7 +2369,8 @@ ICONS = [
     ("Check", g_check, "confirm / done"), ("Lock", g_lock, "locked"), ("Home", g_home, "home"),
     ("Trophy", g_trophy, "trophy (final screen, completed challenge)"),
     ("Challenge", g_skull_free, "challenge (crossed swords)"), ("Pause", g_pause, "pause"),
-    ("Video", g_video, "video reward"),
+    ("Video", g_video, "video reward"), ("Share", g_share, "share a result and its link"),
+    ("Calendar", g_calendar, "today's board"),
 ]
 # Drawn only dark: they stand on the light rows of the settings.
 DARK_ICONS = [

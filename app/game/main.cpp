@@ -1,6 +1,7 @@
 // slidecoop: the game in a desktop window, or one frame of it as a picture.
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cctype>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -19,6 +20,8 @@
 #include "scene/GameHost.h"
 #include "scene/GameScene.h"
 #include "scene/StartPlan.h"
+#include "share/Calendar.h"
+#include "share/ShareCode.h"
 
 namespace {
 
@@ -99,7 +102,7 @@ int Play(int argc, char** argv) {
     CLI::App cli{"Slide Coop: slide across the diamond board, push the block, clear the zombies, free the chickens"};
     cli.name("slidecoop");
 
-    std::string screenshot, layout, moves, screen, language, size, safeArea, taps;
+    std::string screenshot, layout, moves, screen, language, size, safeArea, taps, daily, code;
     int level = 0, challenge = 0;
     float seconds = 1;
     std::string dataDir, saveDir;
@@ -111,7 +114,22 @@ int Play(int argc, char** argv) {
         ->needs(screenshotOption)
         ->check(CLI::Validator([](std::string& s) { return s.empty() ? "a file name is needed" : ""; }, "FILE"));
     auto* levelOption = cli.add_option("--level", level, "Build this level")->check(CLI::PositiveNumber);
-    cli.add_option("--challenge", challenge, "Build this challenge")->check(CLI::PositiveNumber)->excludes(levelOption);
+    auto* challengeOption = cli.add_option("--challenge", challenge, "Build this challenge")
+                                ->check(CLI::PositiveNumber)
+                                ->excludes(levelOption);
+    auto* dailyOption =
+        cli.add_option("--daily", daily, "Play the board of this date (YYYY-MM-DD) instead of a level")
+            ->check(CLI::Validator(
+                [](std::string& s) { return share::ParseDate(s) ? std::string() : std::string("use YYYY-MM-DD"); },
+                "DATE"))
+            ->excludes(levelOption)
+            ->excludes(challengeOption);
+    cli.add_option("--code", code, "Play the board of this share code instead of a level")
+        ->check(Made([](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_'; }, 1,
+                     share::kMaxCodeLength, "a code is letters, digits, '-' and '_'", "CODE"))
+        ->excludes(levelOption)
+        ->excludes(challengeOption)
+        ->excludes(dailyOption);
     cli.add_option("--moves", moves, "Play these moves first (letters U, R, D, L)")
         ->check(Made([](char c) { return DirectionOfLetter(c).has_value(); }, 0, std::string::npos,
                      "moves are letters U, R, D and L", "KEYS"));
@@ -197,6 +215,8 @@ int Play(int argc, char** argv) {
     game.moves = moves;
     game.screen = screen;
     game.language = language;
+    game.daily = daily;
+    game.code = code;
     scene::GameHost host{desktop.services(), game};
     HostAdapter adapter{host};
     desktop.Attach(adapter);

@@ -71,7 +71,7 @@ void AddCodeCommands(CLI::App& app) {
         "The board is replayed through the game's own components before it is given.");
     daily->callback([date, dailyOut] {
         if (!dailyOut->empty()) CheckOutput("--out", *dailyOut);
-        const auto day = sideboards::ParseDate(*date);
+        const auto day = share::ParseDate(*date);
         if (!day) Fail(kBadInput, "'" + *date + "' is not a date YYYY-MM-DD from 2000 on");
         std::string why;
         const auto board = share::MakeDailyBoard(*day, {}, &why);

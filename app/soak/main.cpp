@@ -39,6 +39,7 @@
 #include "rules/PlayerController.h"
 #include "save/SaveData.h"
 #include "scene/GameHost.h"
+#include "share/SideBoard.h"
 #include "soak/Invariants.h"
 
 namespace slidecoop::soak {
@@ -169,8 +170,9 @@ private:
         if (!(game->PlayCells.front() == m_boardCell)) {
             m_boardCell = game->PlayCells.front();
             m_autoPlayStart.reset();
+            // Today's board and shared boards (number 0) are none of the set.
             const int n = game->LevelGenerator->CurrentLevelIndex();
-            (game->IsChallengeNow ? m_figures.challenges : m_figures.levels).insert(n);
+            if (n > 0) (game->IsChallengeNow ? m_figures.challenges : m_figures.levels).insert(n);
         }
         // The hint and solution player returns the board to where its first
         // move began (its first snapshot) in the frame it lets go.
@@ -194,7 +196,13 @@ private:
         if (game->PlayerController && game->PlayerController->IsInvoking("GoToNextLevel") && !m_completionCounted)
             ++m_figures.completions;
         m_completionCounted = game->PlayerController && game->PlayerController->IsInvoking("GoToNextLevel");
+        // Today's board and shared boards end in their own result window.
+        const int sideWins = game->SideBoard ? game->SideBoard->wins() : 0;
+        if (sideWins > m_sideWins) ++m_figures.completions;
+        m_sideWins = sideWins;
     }
+
+    int m_sideWins = 0;
 
     bool AtRest() {
         Manager* game = Game();

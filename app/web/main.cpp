@@ -7,12 +7,16 @@
 #include <memory>
 #include <string>
 
+#include "board/LevelFile.h"
 #include "flow/Manager.h"
 #include "platform/sdl/Desktop.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/web/WebLoop.h"
 #include "save/SaveMerge.h"
 #include "scene/GameHost.h"
+#include "scene/Screens.h"
+#include "share/BoardLink.h"
+#include "share/SideBoard.h"
 
 namespace {
 
@@ -51,6 +55,7 @@ struct Game {
     explicit Game(const platform::sdl::DesktopOptions& options) : desktop(options) {}
     platform::sdl::Desktop desktop;
     platform::web::BrowserHaptics haptics;
+    platform::web::BrowserShare share;
     std::unique_ptr<scene::GameHost> host;
     std::unique_ptr<PageHost> page;
     std::unique_ptr<platform::web::WebLoop> loop;
@@ -78,12 +83,51 @@ void Fail(const std::string& why) {
 // The game of the page, for the page's calls into it.
 Game* g_game = nullptr;
 
+// The page address's fragment ("#code=...").
+std::string PageFragment() {
+    const int bytes = EM_ASM_INT({ return lengthBytesUTF8(location.hash); });
+    std::string out(static_cast<std::size_t>(bytes > 0 ? bytes : 0) + 1, '\0');
+    EM_ASM({ stringToUTF8(location.hash, $0, $1); }, out.data(), static_cast<int>(out.size()));
+    out.resize(static_cast<std::size_t>(bytes > 0 ? bytes : 0));
+    return out;
+}
+
+// Every board the side boards start is shown to the page (its tests read
+// Module.sideBoard: the record and whether it is today's or a shared one).
+void ShowBoardsToPage(platform::Scene& scene) {
+    const scene::ScreenObjects* screens = scene::FindScreens(scene);
+    if (!screens || !screens->sideBoard) return;
+    screens->sideBoard->onPlay = [](const Level& level, share::SideBoard::Kind kind) {
+        EM_ASM(
+            {
+                var board = {};
+                board.record = UTF8ToString($0);
+                board.daily = $1 != 0;
+                Module.sideBoard = board;
+            },
+            WriteLevel(level).c_str(), kind == share::SideBoard::Kind::Daily ? 1 : 0);
+    };
+}
+
 }  // namespace
 
 // The page has put the sounds it fetched after the first board into the data
 // folder (or given up on them): the music that waited for them starts.
 extern "C" EMSCRIPTEN_KEEPALIVE void slidecoop_sounds_arrived() {
     if (g_game && g_game->desktop.audio) g_game->desktop.audio->ClipsArrived();
+}
+
+// A link to a board was opened in the page while it runs: that board comes.
+extern "C" EMSCRIPTEN_KEEPALIVE void slidecoop_link_opened() {
+    if (!g_game || !g_game->host) return;
+    const auto link = share::ReadBoardLink(PageFragment(), share::Today());
+    const scene::ScreenObjects* screens = scene::FindScreens(g_game->host->scene());
+    if (!link || !screens || !screens->sideBoard) return;
+    if (link->daily)
+        screens->sideBoard->PlayDaily(*link->daily);
+    else
+        screens->sideBoard->PlayCode(link->code);
+    if (g_game->loop) g_game->loop->Wake();
 }
 
 int main() {
@@ -108,7 +152,19 @@ int main() {
     game->desktop.app.reducedMotion = EM_ASM_INT({ return Module.prefersReducedMotion ? 1 : 0; }) != 0;
     platform::Services services = game->desktop.services();
     services.haptics = &game->haptics;
-    game->host = std::make_unique<scene::GameHost>(services, scene::GameSceneOptions{});
+    services.share = &game->share;
+    // A link to a board (today's, a date's or a shared one) opens it instead
+    // of the last level; so does one opened later in the same tab.
+    scene::GameSceneOptions start;
+    if (const auto link = share::ReadBoardLink(PageFragment(), share::Today())) {
+        if (link->daily) start.daily = share::DateText(*link->daily);
+        start.code = link->code;
+    }
+    EM_ASM({
+        window.addEventListener(
+            'hashchange', function() { Module._slidecoop_link_opened(); });
+    });
+    game->host = std::make_unique<scene::GameHost>(services, start, ShowBoardsToPage);
     std::string product = game->desktop.app.ProductName().empty() ? "Slide Coop" : game->desktop.app.ProductName();
     game->page = std::make_unique<PageHost>(*game->host, product);
     game->desktop.Attach(*game->page);

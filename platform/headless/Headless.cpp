@@ -64,7 +64,12 @@ std::shared_ptr<AsyncOperation> Review::LaunchReviewFlow() {
 Platform::Platform(std::filesystem::path dataDir) : resources(std::move(dataDir)) {}
 
 Services Platform::services() {
-    return {&log, &input, &resources, &settings, &audio, &haptics, &app, &analytics, &review};
+    return {&log, &input, &resources, &settings, &audio, &haptics, &app, &analytics, &review, true, &share};
+}
+
+IShare::Outcome KeptShare::Share(const std::string& text, const std::string& link) {
+    shared.push_back(link.empty() ? text : text + "\n" + link);
+    return Outcome::Copied;
 }
 
 void RunFrames(Scene& scene, int frames) {

@@ -115,6 +115,15 @@ public:
     int requests = 0, launches = 0;
 };
 
+// Keeps what is shared, as a clipboard would.
+class KeptShare : public IShare {
+public:
+    Outcome Share(const std::string& text, const std::string& link) override;
+    std::string PageAddress() override { return pageAddress; }
+    std::string pageAddress = "https://slidecoop.org/";
+    std::vector<std::string> shared;  // text and link, a line between them
+};
+
 // Owns one of each service. It outlives the scenes built on it, so a scene
 // reload keeps settings and records.
 struct Platform {
@@ -130,6 +139,7 @@ struct Platform {
     App app;
     Analytics analytics;
     Review review;
+    KeptShare share;
 };
 
 // Steps a scene by whole frames of the fixed clock.

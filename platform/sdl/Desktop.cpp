@@ -129,6 +129,7 @@ Desktop::Desktop(DesktopOptions options)
         SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
         app.opener = nullptr;
+        share.offscreen = true;
     }
     // The click that brings the window to the front also presses what it lands on.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -187,7 +188,8 @@ Desktop::~Desktop() {
 }
 
 Services Desktop::services() {
-    return {&log, &input, &resources, settings.get(), audio.get(), &haptics, &app, analytics.get(), &review, false};
+    return {&log, &input,          &resources, settings.get(), audio.get(), &haptics,
+            &app, analytics.get(), &review,    false,          &share};
 }
 
 // A scene the desktop builds itself, rebuilt from scratch when the game asks.

@@ -122,6 +122,7 @@ public:
     DesktopApp app;
     std::unique_ptr<IAnalytics> analytics;
     DesktopReview review;
+    ClipboardShare share{app};
 
 private:
     class BuiltHost;

@@ -114,4 +114,13 @@ std::shared_ptr<AsyncOperation> NoStore() {
 std::shared_ptr<AsyncOperation> DesktopReview::RequestReviewFlow() { return NoStore(); }
 std::shared_ptr<AsyncOperation> DesktopReview::LaunchReviewFlow() { return NoStore(); }
 
+IShare::Outcome ClipboardShare::Share(const std::string& text, const std::string& link) {
+    const std::string all = link.empty() ? text : text + "\n" + link;
+    if (offscreen) {
+        kept.push_back(all);
+        return Outcome::Copied;
+    }
+    return SDL_SetClipboardText(all.c_str()) == 0 ? Outcome::Copied : Outcome::Failed;
+}
+
 }  // namespace slidecoop::platform::sdl

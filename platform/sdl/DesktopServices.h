@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/FolderResources.h"
 
@@ -66,6 +67,21 @@ private:
     ILog& m_log;
     std::string m_productName, m_version, m_identifier;
     std::map<std::string, std::string> m_settings;
+};
+
+// Sharing on the desktop copies the text and its link to the clipboard. In
+// an offscreen run (no display, no clipboard) the text is kept instead.
+class ClipboardShare : public IShare {
+public:
+    explicit ClipboardShare(IApp& app) : m_app(app) {}
+    Outcome Share(const std::string& text, const std::string& link) override;
+    // The "share-page" setting of app.json.
+    std::string PageAddress() override { return m_app.Setting("share-page"); }
+    bool offscreen = false;
+    std::vector<std::string> kept;
+
+private:
+    IApp& m_app;
 };
 
 // The desktop has no vibration motor; the calls are counted.

@@ -54,6 +54,37 @@ void BrowserHaptics::Pop() {
     });
 }
 
+IShare::Outcome BrowserShare::Share(const std::string& text, const std::string& link) {
+    // (No comma outside parentheses: the macro would split the script there.)
+    const int how = EM_ASM_INT(
+        {
+            var what = {};
+            what.text = UTF8ToString($0);
+            var url = UTF8ToString($1);
+            if (url) what.url = url;
+            Module.lastShared = url ? what.text + '\n' + url : what.text;
+            if (navigator.share) {
+                navigator.share(what).catch(function(){});
+                return 1;
+            }
+            if (navigator.clipboard && navigator.clipboard.writeText) {
+                navigator.clipboard.writeText(Module.lastShared).catch(function(){});
+                return 2;
+            }
+            return 0;
+        },
+        text.c_str(), link.c_str());
+    return how == 1 ? Outcome::ShareSheet : how == 2 ? Outcome::Copied : Outcome::Failed;
+}
+
+std::string BrowserShare::PageAddress() {
+    const int bytes = EM_ASM_INT({ return lengthBytesUTF8(location.origin + location.pathname); });
+    std::string out(static_cast<std::size_t>(std::max(bytes, 0)) + 1, '\0');
+    EM_ASM({ stringToUTF8(location.origin + location.pathname, $0, $1); }, out.data(), static_cast<int>(out.size()));
+    out.resize(static_cast<std::size_t>(std::max(bytes, 0)));
+    return out;
+}
+
 void BrowserHaptics::Peek() {
     EM_ASM({
         if (navigator.vibrate) navigator.vibrate(8);

@@ -23,6 +23,15 @@ public:
     void Peek() override;
 };
 
+// Shares through the browser's share sheet where it has one (phones), else
+// copies to the clipboard. The page keeps the last text in Module.lastShared.
+class BrowserShare : public IShare {
+public:
+    Outcome Share(const std::string& text, const std::string& link) override;
+    // The page's own address without its fragment.
+    std::string PageAddress() override;
+};
+
 class WebLoop {
 public:
     // The desktop backend supplies the services, the input and the event
@@ -43,6 +52,9 @@ public:
     void Frame();
     // The page was hidden (or shown again).
     void Hidden(bool hidden);
+    // Something outside the frames (a call from the page) gave the scene
+    // work: the next animation frame steps it.
+    void Wake() { m_resting = false; }
     // The page is being left: the game pauses as when hidden, and the
     // progress is stored at once.
     void Leaving();

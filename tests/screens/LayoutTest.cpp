@@ -13,6 +13,7 @@
 #include "scene/Layout.h"
 #include "screens/LevelButton.h"
 #include "screens/SkinButton.h"
+#include "share/BoardLink.h"
 #include "tests/screens/FontMetrics.h"
 #include "tests/screens/ScreensFixture.h"
 
@@ -118,6 +119,17 @@ protected:
         if (o.name == "LanguageCode") return {"en", "ru", "de", "es", "fr"};
         if (o.name == "Value") return {"100%", "125%", "150%"};
         if (o.name == "Version") return {FormatText(tr("Version"), {"10.10.10"})};
+        // The side board's result window: the longest result lines, the
+        // reasons a board cannot be opened, a record and the longest link.
+        if (o.name == "Result")
+            return {FormatText(tr("Daily-Result"), {"Slide Coop", "2027-12-31", "30", "30"}),
+                    FormatText(tr("Shared-Result"), {"Slide Coop", "30", "30"}), tr("Shared-Refused"),
+                    tr("Daily-Failed")};
+        if (o.name == "Record") return {FormatText(tr("Daily-Record"), {"30", "365"})};
+        if (o.name == "Link")  // the longest code of the shipped set
+            return {share::LinkForDisplay(
+                "https://slidecoop.org/#code=BJgKqftjKFAzBaXPM5VDIAAAGYMNjAA6bhLQM5DZ2BhAxw3kgiHnggZKcjYLOxmYDXTcaHZy"
+                "QYCO289OD9CTWdq4CAGXJB23qo7bFSOn3ys")};
         ADD_FAILURE() << PathOf(o) << ": a label the layout test does not know (\"" << text.text << "\")";
         return {};
     }

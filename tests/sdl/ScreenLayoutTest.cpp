@@ -110,6 +110,15 @@ struct View {
     bool fixtures = false;  // the small boards of tests/fixtures/sdl in place of the shipped set
     const char* seconds = "1";
 };
+// Today's board of a date the fixtures keep, its key, and a shared board's code.
+const std::string kDailyKey = [] {
+    const auto record = nlohmann::json::parse(
+        slidecoop::testing::FileBytes(std::string(SLIDECOOP_TEST_FIXTURES) + "/share/daily-2027-01-04.json"));
+    const std::string key = record["LevelKey"];
+    return key.substr(0, key.find_first_not_of("URDL"));
+}();
+// The code of tests/fixtures/share/shared.json.
+const std::string kSharedCode = "BIcHmfu3IlonhefUjo0BAAZEACACRCACGIGeBTIrG7iYQAmIAI0GJIKM0QYFV2-3";
 const View kViews[] = {
     {"tutorial", {"--level", "1"}},
     {"hint", {"--level", "58"}},  // the longest hint
@@ -127,6 +136,11 @@ const View kViews[] = {
     {"unlock", {"--screen", "unlock"}},
     {"no win", {"--level", "3", "--moves", "LL"}, true},          // the notice of a board that can no longer be won
     {"won", {"--level", "3", "--moves", "LUULDL"}, true, "0.4"},  // the banner and its tally
+    {"daily", {"--daily", "2027-01-04"}},
+    // The result opens a second after the win.
+    {"daily-won", {"--daily", "2027-01-04", "--moves", kDailyKey}, false, "2.5"},
+    {"shared", {"--code", kSharedCode}},
+    {"shared-refused", {"--code", "BAAAAAAAAAA"}},
 };
 
 // What a run adds to the plain screenshot: more options, and the text a

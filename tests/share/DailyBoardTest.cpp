@@ -15,10 +15,6 @@
 namespace slidecoop::share {
 namespace {
 
-using sideboards::DateOfDay;
-using sideboards::DayNumber;
-using sideboards::ParseDate;
-
 TEST(Calendar, DatesReadOnlyAsRealDaysAndCountDaysAcrossLeapYears) {
     const struct {
         const char* text;
@@ -35,9 +31,9 @@ TEST(Calendar, DatesReadOnlyAsRealDaysAndCountDaysAcrossLeapYears) {
     for (std::int64_t day = DayNumber({2000, 1, 1}); day < DayNumber({2101, 1, 1}); day += 1) {
         const auto date = DateOfDay(day);
         ASSERT_EQ(DayNumber(date), day);
-        ASSERT_EQ(ParseDate(sideboards::DateText(date)), date) << sideboards::DateText(date);
+        ASSERT_EQ(ParseDate(share::DateText(date)), date) << share::DateText(date);
     }
-    EXPECT_EQ(sideboards::DateKey({2027, 1, 4}), "20270104");
+    EXPECT_EQ(share::DateKey({2027, 1, 4}), "20270104");
 }
 
 TEST(DailyBoard, ADateGivesTheSameRecordEveryTimeAsLevelkitDailyWroteIt) {
@@ -56,8 +52,8 @@ TEST(DailyBoard, ADateGivesTheSameRecordEveryTimeAsLevelkitDailyWroteIt) {
 }
 
 TEST(DailyBoard, EveryBoardHasThreeKindsThatAllMatterAndAShortestKeyOf8To30) {
-    for (const auto& date : {sideboards::CalendarDate{2027, 1, 4}, {2027, 3, 1}, {2028, 2, 29}}) {
-        SCOPED_TRACE(sideboards::DateText(date));
+    for (const auto& date : {share::CalendarDate{2027, 1, 4}, {2027, 3, 1}, {2028, 2, 29}}) {
+        SCOPED_TRACE(share::DateText(date));
         const auto board = MakeDailyBoard(date);
         ASSERT_TRUE(board);
         const Level& level = board->level;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/LevelFile.h"
+#include "share/BoardLink.h"
 #include "share/Playable.h"
 #include "share/ShareCode.h"
 
@@ -131,6 +132,36 @@ TEST(ShareCode, BoardsThatCannotBeWonOrWhoseKeyLosesAreNotPlayable) {
     Level wrongKey = Shipped("Level 1");
     wrongKey.LevelKey = "UUU1";
     EXPECT_EQ(WhyNotPlayable(wrongKey), "its solution key does not win it");
+}
+
+TEST(BoardLink, TheFragmentsThePageOpens) {
+    const CalendarDate today{2027, 1, 4};
+    const struct {
+        const char* fragment;
+        std::optional<CalendarDate> daily;
+        std::string code;
+        bool board;
+    } cases[] = {
+        {"#daily", today, "", true},
+        {"daily", today, "", true},
+        {"#daily=2028-02-29", CalendarDate{2028, 2, 29}, "", true},
+        {"#code=BCIBIQ", std::nullopt, "BCIBIQ", true},
+        {"#daily=2027-02-29", std::nullopt, "", false},
+        {"#daily=", std::nullopt, "", false},
+        {"#code=", std::nullopt, "", false},
+        {"#dailyx", std::nullopt, "", false},
+        {"#level=3", std::nullopt, "", false},
+        {"", std::nullopt, "", false},
+    };
+    for (const auto& c : cases) {
+        const auto link = ReadBoardLink(c.fragment, today);
+        ASSERT_EQ(link.has_value(), c.board) << c.fragment;
+        if (!link) continue;
+        EXPECT_EQ(link->daily, c.daily) << c.fragment;
+        EXPECT_EQ(link->code, c.code) << c.fragment;
+    }
+    EXPECT_FALSE(ReadBoardLink("#code=" + std::string(kMaxCodeLength + 1, 'B'), today));
+    EXPECT_EQ(LinkToCode("https://slidecoop.org/", "BCIB"), "https://slidecoop.org/#code=BCIB");
 }
 
 }  // namespace

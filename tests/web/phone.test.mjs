@@ -37,8 +37,9 @@ const BUDGET = {
   trafficPerFileBytes: 1.05,
   // What the first board needs: the sounds, the icons and the manifest
   // come after it. The game's own search (the help from the board at hand)
-  // is some 12 KB of it.
-  beforeBoardBytes: 520_000,
+  // is some 12 KB of it; the generator of today's board, its analysis and
+  // the share codes some 37 KB.
+  beforeBoardBytes: 560_000,
   firstVisitMs: 8000,
   secondVisitMs: 1500,
   // No single task on the page's thread until the board shows may take
@@ -302,6 +303,63 @@ test('in landscape the game fills the turned screen', async () => {
       return [c.width, c.height];
     });
     assert.deepEqual(canvas, [PHONE.height * PHONE.scale, PHONE.width * PHONE.scale]);
+  } finally {
+    await page.close();
+  }
+});
+
+// Today's board as the page makes it: the same record as the level tool's
+// (`levelkit daily` wrote the fixture; the tool itself is asked too when it is
+// built), made in the page's own time on the phone, plain and with the
+// processor slowed four times; a link to a shared board opened offline; and
+// "#daily" opened in a running page.
+test("the page's daily board is the level tool's, and a shared link opens offline", async () => {
+  const date = '2027-01-04';
+  const expected = fs.readFileSync(path.join(root, 'tests/fixtures/share', `daily-${date}.json`), 'utf8');
+  const tool = path.join(root, 'build', 'levelkit');
+  if (fs.existsSync(tool)) assert.equal(execFileSync(tool, ['daily', date], { encoding: 'utf8' }), expected);
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  const made = [];
+  page.on('console', (m) => {
+    const found = /Today's board (\S+) made in (\d+) ms/.exec(m.text());
+    if (found) made.push({ date: found[1], ms: Number(found[2]) });
+  });
+  const sideBoard = () => page.waitForFunction(() => window.Module && window.Module.sideBoard, null, { timeout: LIMIT })
+    .then(() => page.evaluate(() => window.Module.sideBoard));
+  try {
+    // The date of the fixture, and the slowest of the 60 dates the desktop benchmark makes.
+    figures.daily = {};
+    for (const [day, rate] of [[date, 1], ['2027-01-02', 1], ['2027-01-02', 4]]) {
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+      await page.goto('about:blank');
+      await page.goto(base + '#daily=' + day);
+      const board = await sideBoard();
+      assert.equal(board.daily, true);
+      if (day === date) assert.equal(board.record, expected);
+      else if (fs.existsSync(tool)) assert.equal(board.record, execFileSync(tool, ['daily', day], { encoding: 'utf8' }));
+      figures.daily[`${day} at ${rate}x`] = made[made.length - 1].ms;
+    }
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    await page.screenshot({ path: path.join(webDir, 'phone-daily.png') });
+
+    // Opened in the running page, "#daily" is today's board.
+    await page.evaluate(() => { window.Module.sideBoard = null; location.hash = '#daily'; });
+    const today = await sideBoard();
+    assert.equal(today.daily, true);
+    assert.match(today.record, /"LevelKey"/);
+
+    // A friend's link, with no network at all: nothing to fetch (the code of tests/fixtures/share/shared.json).
+    const code = 'BIcHmfu3IlonhefUjo0BAAZEACACRCACGIGeBTIrG7iYQAmIAI0GJIKM0QYFV2-3';
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', { ...NETWORK, offline: true });
+    await page.goto(base + '#code=' + code);
+    const shared = await sideBoard();
+    assert.equal(shared.daily, false);
+    const sharedFile = path.join(root, 'tests/fixtures/share/shared.json');
+    assert.deepEqual(JSON.parse(shared.record), JSON.parse(fs.readFileSync(sharedFile, 'utf8')));
+    await page.screenshot({ path: path.join(webDir, 'phone-shared.png') });
+    await cdp.send('Network.emulateNetworkConditions', NETWORK);
   } finally {
     await page.close();
   }

@@ -1,8 +1,9 @@
-#include "sideboards/Calendar.h"
+#include "share/Calendar.h"
 
 #include <cstdio>
+#include <ctime>
 
-namespace slidecoop::sideboards {
+namespace slidecoop::share {
 
 namespace {
 
@@ -43,6 +44,13 @@ std::string DateKey(const CalendarDate& date) {
     return text;
 }
 
+CalendarDate Today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (!localtime_r(&now, &local)) return DateOfDay(static_cast<std::int64_t>(now / 86400));
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
 // The civil-calendar day count of Howard Hinnant's well-known algorithm.
 std::int64_t DayNumber(const CalendarDate& date) {
     const std::int64_t y = date.year - (date.month <= 2 ? 1 : 0);
@@ -65,4 +73,4 @@ CalendarDate DateOfDay(std::int64_t day) {
     return {static_cast<int>(yoe + era * 400 + (m <= 2 ? 1 : 0)), m, d};
 }
 
-}  // namespace slidecoop::sideboards
+}  // namespace slidecoop::share
