@@ -547,7 +547,7 @@ PX, PY = 128, 210
 FIG = 0.85            # characters and zombies are drawn at this size
 
 
-# Every board piece is drawn inside a light halo around its dark outline, as
+# Every board piece and character is drawn inside a light halo around its dark outline, as
 # a sticker: on a dark ground the halo stands out from it, on a light one the
 # outline does, so a piece reads on every ground by its shape and not only by
 # its colour. The halo is the piece's own shape, its strokes widened.
@@ -598,7 +598,8 @@ def halo(svg):
 
 
 def piece(name, els, doc, desc, folder="_Sprites/"):
-    if folder == "_Sprites/":
+    # The characters as they stand on the board too; not their locked icons.
+    if folder == "_Sprites/" or (folder == "_Skins/" and not name.endswith("_3")):
         body = G(els)
         doc.add(G([halo(body), body], "translate(%d %d)" % (PX, PY)))
     else:
@@ -1439,16 +1440,18 @@ def ch_scarecrow(c):
     c.add("bodydeco", R(-20, -70, 18, 16, 2, fill="#e8473f", stroke=OUT, sw=2.5),
           R(16, -40, 16, 14, 2, fill="#ffd24a", stroke=OUT, sw=2.5))
     c.pants("#8a6a4a", -30)
+    # straw, each strand over a dark line so it keeps an outline on every ground
     for x in (-40, 46):
-        c.add("arms", P("M%s -46 l-6 10 M%s -46 l2 12 M%s -46 l8 9" % (fmt(x), fmt(x), fmt(x)), stroke="#d9a93a", sw=4))
+        straw = "M%s -46 l-6 10 M%s -46 l2 12 M%s -46 l8 9" % (fmt(x), fmt(x), fmt(x))
+        c.add("arms", P(straw, stroke=OUT, sw=8), P(straw, stroke="#d9a93a", sw=4))
     c.arms("#5c9ad6", burlap)
     c.head(burlap)
     for a in (200, 215, 325, 340):
         x = HX + 50 * math.cos(math.radians(a))
         y = HY + 44 * math.sin(math.radians(a)) + 18
-        c.add("behindhead", P("M%s %s l%s 16 M%s %s l%s 10" % (fmt(x), fmt(y), fmt(14 * math.cos(math.radians(a))),
-                                                             fmt(x), fmt(y), fmt(18 * math.cos(math.radians(a)))),
-                              stroke="#d9a93a", sw=5))
+        straw = "M%s %s l%s 16 M%s %s l%s 10" % (fmt(x), fmt(y), fmt(14 * math.cos(math.radians(a))), fmt(x), fmt(y),
+                                                  fmt(18 * math.cos(math.radians(a))))
+        c.add("behindhead", P(straw, stroke=OUT, sw=9), P(straw, stroke="#d9a93a", sw=5))
     c.eyes("dot")
     c.mouth("stitch")
     if c.f:

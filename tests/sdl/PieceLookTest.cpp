@@ -212,6 +212,17 @@ double ContrastingShare(const Image& a, const Image& b) {
     return both ? double(clear) / both : 0;
 }
 
+// Every piece's sprite, and the characters as they stand on the board.
+std::vector<std::string> ShownPieces() {
+    std::vector<std::string> out;
+    for (const char* name : kPieces) out.push_back(std::string("_Sprites/") + name);
+    for (int n = 1; n <= 24; ++n)
+        for (int pose = 1; pose <= 2; ++pose)
+            out.push_back("_Skins/Char_" + std::to_string(n) + "_" + std::to_string(pose));
+    return out;
+}
+const std::vector<std::string> kShownPieces = ShownPieces();
+
 class PieceLook : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { IMG_Init(0); }
@@ -221,8 +232,8 @@ TEST_F(PieceLook, EveryPiecesOutlineStandsOutFromEveryGround) {
     for (const char* groundName : kGrounds) {
         const Image tile = Load(std::string("_Grounds/") + groundName);
         ASSERT_GT(tile.w, 0) << groundName;
-        for (const char* pieceName : kPieces) {
-            const Image piece = Load(std::string("_Sprites/") + pieceName);
+        for (const std::string& pieceName : kShownPieces) {
+            const Image piece = Load(pieceName);
             ASSERT_EQ(piece.w, 256) << pieceName;
             ASSERT_EQ(piece.h, 480) << pieceName;
             const Outline outline = MeasureOutline(piece, Draw(tile, piece));
