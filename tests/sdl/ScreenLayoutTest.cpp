@@ -139,6 +139,8 @@ const View kViews[] = {
     {"daily", {"--daily", "2027-01-04"}},
     // The result opens a second after the win.
     {"daily-won", {"--daily", "2027-01-04", "--moves", kDailyKey}, false, "2.5"},
+    // Shared, by a tap on the button the result just drawn showed: what the sharing did.
+    {"daily-shared", {"--daily", "2027-01-04", "--moves", kDailyKey, "--taps", "@Share"}},
     {"shared", {"--code", kSharedCode}},
     {"shared-refused", {"--code", "BAAAAAAAAAA"}},
 };
