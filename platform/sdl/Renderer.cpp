@@ -752,9 +752,21 @@ void Renderer::MakeLabels(std::vector<TextJob>& jobs) {
             return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, wrap);
         };
         // Whether a label's glyphs, centred in its box as it is drawn, keep
-        // inside fitHeight and its lines inside the width.
-        auto fits = [&](SDL_Surface* made) {
+        // inside fitHeight, and its lines inside the width without a word
+        // broken in two.
+        auto fits = [&](SDL_Surface* made, int size) {
             if (made->w > wrap) return false;
+            if (TTF_Font* font = Font(bold, size)) {
+                std::size_t from = 0;
+                while (from < text.size()) {
+                    const std::size_t end = std::min(text.find_first_of(" \n", from), text.size());
+                    int w = 0, h = 0;
+                    if (end > from && TTF_SizeUTF8(font, text.substr(from, end - from).c_str(), &w, &h) == 0 &&
+                        w > wrap)
+                        return false;
+                    from = end + 1;
+                }
+            }
             const SDL_Rect ink = InkBounds(made);
             const float top = ink.y - made->h / 2.f;
             return ink.h == 0 || (top >= -fitHeight / 2.f && top + ink.h <= fitHeight / 2.f);
@@ -762,7 +774,7 @@ void Renderer::MakeLabels(std::vector<TextJob>& jobs) {
         SDL_Surface* surface = render(px);
         // A label drawn larger than its own size shrinks back, a step at a
         // time, until it fits its box (never below its own size).
-        for (int size = px; fitHeight > 0 && surface && size > leastPx && !fits(surface);) {
+        for (int size = px; fitHeight > 0 && surface && size > leastPx && !fits(surface, size);) {
             size = std::max(leastPx, static_cast<int>(size * 0.94f));
             SDL_FreeSurface(surface);
             surface = render(size);
