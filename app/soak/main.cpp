@@ -211,6 +211,8 @@ private:
         if (scene.HasPendingWork(*game)) return false;
         if (game->PlayerController && scene.HasPendingWork(*game->PlayerController)) return false;
         if (game->LevelGenerator && scene.HasPendingWork(*game->LevelGenerator)) return false;
+        // Today's board is made a few frames after its button is pressed.
+        if (game->SideBoard && scene.HasPendingWork(*game->SideBoard)) return false;
         // The tutorial shows its first stage a moment after the board.
         if (Tutorial::Use && Tutorial::Use->IsTutorialNow && !Tutorial::Use->IsTutorial) return false;
         return true;
