@@ -1,11 +1,12 @@
 #!/usr/bin/python3
-"""Makes the page ready for any static host: finish_page.py WEB DATA LINKED SOUNDS OUT.
+"""Makes the page ready for any static host: finish_page.py WEB DATA LINKED SOUNDS LATER OUT.
 
 LINKED holds what the linker made (game.js, game.wasm, game.data), SOUNDS the
-staged sounds (web/stage_data.py); OUT gets
-  - the sounds in one file, sounds.data, which the page fetches after the
-    first board and unpacks into the data folder (its list of files and
-    their sizes goes into page.js);
+staged sounds and LATER the rest of the data the first board does not show
+(web/stage_data.py); OUT gets
+  - LATER in one file, later.data, and the sounds in another, sounds.data,
+    which the page fetches after the first board (in that order) and unpacks
+    into the data folder (their lists of files and sizes go into page.js);
   - every file but the entry points a name with its content's hash
     (game.3f9c0a1b2d.wasm), so a host may let browsers keep it for good;
   - index.html, the web manifest (name from DATA/app.json, the icons, portrait,
@@ -69,10 +70,10 @@ def icon_svg(data: Path) -> str:
 
 
 def main() -> int:
-    if len(sys.argv) != 6:
+    if len(sys.argv) != 7:
         print(__doc__.strip().splitlines()[0], file=sys.stderr)
         return 2
-    web, data, linked, sounds, out = (Path(a) for a in sys.argv[1:])
+    web, data, linked, sounds, later, out = (Path(a) for a in sys.argv[1:])
     out.mkdir(parents=True, exist_ok=True)
     app = json.loads((data / "app.json").read_text(encoding="utf-8"))
     name = app.get("productName") or "Slide Coop"
@@ -86,11 +87,16 @@ def main() -> int:
     files = {}  # the name the code asks for: the name it has on the host
     for built in ("game.wasm", "game.data"):
         files[built] = content_name(out, built, (linked / built).read_bytes())
-    # The sounds one after the other, at the paths the game reads them from.
-    packed = [(path, path.read_bytes()) for path in sorted(p for p in sounds.rglob("*") if p.is_file())]
-    sound_files = [["/data/" + path.relative_to(sounds).as_posix(), len(body)] for path, body in packed]
-    if packed:
-        files["sounds.data"] = content_name(out, "sounds.data", b"".join(body for _, body in packed))
+    def pack(folder: Path, name: str) -> list:
+        """The folder's files one after the other in OUT's file `name`, and
+        their list: the paths the game reads them from, with their sizes."""
+        packed = [(path, path.read_bytes()) for path in sorted(p for p in folder.rglob("*") if p.is_file())]
+        if packed:
+            files[name] = content_name(out, name, b"".join(body for _, body in packed))
+        return [["/data/" + path.relative_to(folder).as_posix(), len(body)] for path, body in packed]
+
+    later_files = pack(later, "later.data")
+    sound_files = pack(sounds, "sounds.data")
 
     svg = icon_svg(data)
     def icon(size):
@@ -103,12 +109,13 @@ def main() -> int:
     tab_icon = icon(TAB_ICON_SIZE)
 
     # The page's script learns the names (and sizes, for the loading bar) of
-    # what the game fetches, what the sounds' file holds and the icon's name.
+    # what the game fetches, what the later and the sounds' files hold and the
+    # icons' names.
     sizes = {asked: (out / real).stat().st_size for asked, real in files.items()}
     files["icon-192.png"] = icons[0]["src"]
     files["icon-48.png"] = tab_icon
     page_js = (web / "page.js").read_text(encoding="utf-8").replace(
-        "/*FILES*/{}", json.dumps({"names": files, "sizes": sizes, "sounds": sound_files}, sort_keys=True))
+        "/*FILES*/{}", json.dumps({"names": files, "sizes": sizes, "later": later_files, "sounds": sound_files}, sort_keys=True))
     files["page.js"] = content_name(out, "page.js", page_js.encode())
     files["game.js"] = content_name(out, "game.js", (linked / "game.js").read_bytes())
     files["page.css"] = content_name(out, "page.css", (web / "page.css").read_bytes())

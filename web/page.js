@@ -1,5 +1,6 @@
 // The page around the game: the loading indicator, the save folder kept in
-// the browser's storage, the sounds fetched after the first board, sound that
+// the browser's storage, the data the first board does not show and the
+// sounds fetched after the first board, sound that
 // starts with the first touch, and the service worker that keeps the game
 // for offline play.
 'use strict';
@@ -10,6 +11,7 @@
   const FILES = /*FILES*/{};
   const names = FILES.names || {};
   const sizes = FILES.sizes || {};
+  const laterFiles = FILES.later || [];
   const soundFiles = FILES.sounds || [];
   const loading = document.getElementById('loading');
   const fill = document.getElementById('loading-fill');
@@ -270,7 +272,7 @@
       if (/^(error|slidecoop|aborted|ERROR)\b/i.test(text)) console.error(text);
       else console.log(text);
     },
-    preRun: [mountSaveFolder],
+    preRun: [mountSaveFolder, laterBeforeStart],
     storeSaveFolder: storeSaveFolder,
     // The toolchain's own words ("Downloading data...", "Running...") are
     // not shown: only the progress they report.
@@ -280,15 +282,20 @@
     monitorRunDependencies: function (left) {
       if (left === 0) showStatus(words.starting, 1);
     },
-    // The sounds are not in the game's data: they come after the first board.
+    // The other characters' pictures and languages and the sounds are not
+    // in the game's data: they come after the first board.
+    filesComing: laterFiles.length > 0,
     soundsComing: soundFiles.length > 0,
-    gameStarted: function () {
+    gameStarted: function (awaitedSprites) {
       // Milliseconds from the start of the visit to the first frame.
       Module.startedAt = performance.now();
+      // Pictures of the first board left for the later files: it shows without them until they come.
+      Module.awaitedSprites = awaitedSprites;
+      if (awaitedSprites) console.log('The first board waits for ' + awaitedSprites + ' of its pictures');
       loading.classList.add('done');
       canvas.focus();
       nameApp();
-      fetchSounds().then(keepForOffline);
+      fetchLater().then(fetchSounds).then(keepForOffline);
     },
     gameFailed: fail,
     gameEnded: function () {
@@ -325,12 +332,10 @@
     });
   }
 
-  // The sounds' file holds every sound, one after the other; each goes to
-  // its place in the data folder, and the game starts the music that waited.
-  // Without them the game plays on silently.
-  function fetchSounds() {
-    if (!soundFiles.length) return Promise.resolve();
-    const url = names['sounds.data'];
+  // A packed file holds its files one after the other; each goes to its
+  // place in the data folder.
+  function fetchPacked(name, entries) {
+    const url = names[name];
     return fetch(url, { credentials: 'same-origin' })
       .then(function (response) {
         if (!response.ok) throw new Error(url + ': ' + response.status);
@@ -339,20 +344,62 @@
       .then(function (packed) {
         const FS = Module.FS;
         let at = 0;
-        soundFiles.forEach(function (entry) {
+        entries.forEach(function (entry) {
           const path = entry[0];
           const size = entry[1];
           FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
           FS.writeFile(path, new Uint8Array(packed, at, size), { canOwn: true });
           at += size;
         });
-      })
+      });
+  }
+
+  // A packed file fetched while the game runs; the game is told once it is
+  // there or given up on (`without` says what it then does without).
+  function fetchAndTell(name, entries, without, arrived) {
+    if (!entries.length) return Promise.resolve();
+    return fetchPacked(name, entries)
       .catch(function (err) {
-        console.log('The game plays without sound: ' + err);
+        console.log(without + err);
       })
       .then(function () {
-        Module._slidecoop_sounds_arrived();
+        Module[arrived]();
       });
+  }
+
+  // The rest of the pictures and the languages: the game looks again for
+  // what it did not find. Without them it plays on with what it has.
+  let laterFetched = false;
+  function fetchLater() {
+    if (laterFetched) return Promise.resolve();
+    laterFetched = true;
+    return fetchAndTell('later.data', laterFiles, 'Some pictures and languages are not at hand: ',
+      '_slidecoop_files_arrived');
+  }
+
+  // Fetched before the game starts where the first board may show more than
+  // a first visit's: a visit from the offline copy has everything at hand
+  // (what a returning player chose, a character or a language, is there for
+  // the first board), and a link to a board (#daily, #code=) may show any
+  // piece.
+  function laterBeforeStart() {
+    const offlineCopy = 'serviceWorker' in navigator && navigator.serviceWorker.controller;
+    if (!laterFiles.length || !(offlineCopy || /^#(daily|code=)/.test(location.hash))) return;
+    laterFetched = true;
+    Module.addRunDependency('later-files');
+    fetchPacked('later.data', laterFiles)
+      .then(function () { Module.filesComing = false; })
+      .catch(function (err) {
+        laterFetched = false;
+        console.log('Some pictures and languages come after the board: ' + err);
+      })
+      .then(function () { Module.removeRunDependency('later-files'); });
+  }
+
+  // The sounds: the game starts the music that waited. Without them it
+  // plays on silently.
+  function fetchSounds() {
+    return fetchAndTell('sounds.data', soundFiles, 'The game plays without sound: ', '_slidecoop_sounds_arrived');
   }
 
   // After one visit the game starts without the network (sw.js). The worker

@@ -1,9 +1,11 @@
 #!/usr/bin/python3
-"""The data folder as the browser build packs it: stage_data.py DATA SOURCES OUT SOUNDS.
+"""The data folder as the browser build packs it: stage_data.py DATA SOURCES OUT SOUNDS LATER.
 
 Everything in DATA is copied to OUT as it is, except the sounds, which go to
 SOUNDS under the same paths (the page fetches them after the first board),
-and what is made lighter for a phone's network and speaker:
+the pictures and languages a first visit's first board does not show, which
+go to LATER (the page fetches them right after the first board, before the
+sounds), and what is made lighter for a phone's network and speaker:
   - fonts (_Fonts/*.ttf) keep only the glyphs the game can show: every
     character of the translations (the five languages), of data/app.json,
     printable ASCII (numbers, names made in code) and any other character
@@ -37,6 +39,26 @@ SOUND_QUALITY = "0"
 # A fixed stream serial: the same sound gives the same bytes, so a rebuilt
 # page keeps its content-addressed names.
 SOUND_SERIAL = "1"
+
+
+# What a first visit's first board shows (level 1 and its lesson, the first
+# character, in English or, on a Russian or Ukrainian device, in Russian,
+# upright or turned): the rest of the pictures and languages come after it.
+# The browser test checks that the first board waits for none of its pictures.
+FIRST_BOARD = {
+    "_Skins": {"Char_1_1", "Char_1_2", "Char_1_3"},
+    "_Translations": {"en", "ru", "keys"},
+    "_Grounds": {"Green", "Finish"},
+    "_Sprites": {"ButtonRoundBlue", "ButtonRoundGreen", "ButtonRoundGrey", "ButtonRoundOrange", "ButtonRoundPurple",
+                 "CardLabel", "Cloud", "Field", "HeaderBar", "Hills", "HillsPlain", "IconCharacters", "IconHint",
+                 "IconLevels", "IconReplay", "IconSettings", "IconUndo", "Sky", "Sun", "TitlePlate", "TouchRing",
+                 "TutorialHand", "ZombieUp"},
+}
+
+
+def comes_later(rel: Path) -> bool:
+    first = FIRST_BOARD.get(rel.parts[0])
+    return first is not None and rel.stem not in first
 
 
 def shown_characters(data: Path, sources: Path) -> str:
@@ -87,10 +109,10 @@ def compact_json(source: Path) -> str:
 
 
 def main() -> int:
-    if len(sys.argv) != 5:
+    if len(sys.argv) != 6:
         print(__doc__.strip().splitlines()[0], file=sys.stderr)
         return 2
-    data, sources, out, sounds = (Path(a) for a in sys.argv[1:])
+    data, sources, out, sounds, later = (Path(a) for a in sys.argv[1:])
     # Tables it does not know (a font tool's timestamp) are dropped without a word.
     logging.getLogger("fontTools.subset").setLevel(logging.ERROR)
     text = shown_characters(data, sources)
@@ -104,7 +126,7 @@ def main() -> int:
         if not source.is_file() or source.name == "manifest.txt" and not any(source.parent.rglob("*.ogg")):
             continue
         rel = source.relative_to(data)
-        target = (sounds if source.suffix == ".ogg" else out) / rel
+        target = (sounds if source.suffix == ".ogg" else later if comes_later(rel) else out) / rel
         wanted.add(target)
         # Made after the source and after this script changed what it makes.
         fresh = target.is_file() and target.stat().st_mtime >= max(source.stat().st_mtime, script_time)
@@ -130,7 +152,7 @@ def main() -> int:
             return 1
         os.replace(made, target)
     # Files gone from the data folder go from the packages too.
-    for folder in (out, sounds):
+    for folder in (out, sounds, later):
         for target in sorted(folder.rglob("*"), reverse=True):
             if target.is_file() and target not in wanted:
                 target.unlink()

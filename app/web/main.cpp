@@ -9,12 +9,15 @@
 
 #include "board/LevelFile.h"
 #include "flow/Manager.h"
+#include "localization/Localization.h"
 #include "platform/sdl/Desktop.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/web/WebLoop.h"
 #include "save/SaveMerge.h"
 #include "scene/GameHost.h"
 #include "scene/Screens.h"
+#include "screens/SkinsGenerator.h"
+#include "screens/UIController.h"
 #include "share/BoardLink.h"
 #include "share/SideBoard.h"
 
@@ -130,6 +133,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE void slidecoop_link_opened() {
     if (g_game->loop) g_game->loop->Wake();
 }
 
+// The page has put the rest of the data folder (the other characters'
+// pictures, the other languages) in place, or given up on it: the game looks
+// again for what it did not find, the language included.
+extern "C" EMSCRIPTEN_KEEPALIVE void slidecoop_files_arrived() {
+    if (!g_game || !g_game->loop) return;
+    g_game->loop->FilesArrived();
+    Localization::Use().Load();
+    // The character cards on show name their pictures only once they exist.
+    if (UIController* ui = UIController::Use)
+        if (ui->SkinsGenerator) ui->SkinsGenerator->ConfigureAll();
+}
+
 int main() {
     platform::sdl::DesktopOptions options;
     options.dataDir = SLIDECOOP_DATA_DIR;
@@ -172,6 +187,7 @@ int main() {
     game->desktop.onKey = [game](platform::Key key) { scene::HandleGameKey(game->host->scene(), key); };
 
     game->loop = std::make_unique<platform::web::WebLoop>(game->desktop, *game->page);
+    game->loop->filesComing = EM_ASM_INT({ return Module.filesComing ? 1 : 0; }) != 0;
     // The canvas's drawing context is made in a task of its own, after this one.
     emscripten_async_call(
         [](void* started) {

@@ -520,13 +520,22 @@ Renderer::SpriteSource* Renderer::Source(const std::string& sprite) {
         auto file = m_resources.Resolve(sprite);
         if (!file) {
             src.missing = true;
-            m_log.Error("sprite not found: " + sprite);
+            if (filesComing)
+                ++m_awaited;
+            else
+                m_log.Error("sprite not found: " + sprite);
             return nullptr;
         }
         src.file = file->string();
         src.svg = file->extension() == ".svg";
     }
     return &src;
+}
+
+void Renderer::LookAgain() {
+    filesComing = false;
+    // A sprite that was never found has nothing made yet: it starts afresh.
+    std::erase_if(m_sprites, [](const auto& entry) { return entry.second.missing && entry.second.file.empty(); });
 }
 
 Renderer::Cached* Renderer::SpriteTexture(const std::string& sprite, float w, float h) {

@@ -70,6 +70,13 @@ public:
     // shown later is whole on its first frame; what it makes is kept as long
     // as it keeps being prepared. True when nothing is left to make.
     bool Prepare(Scene& scene, int pixelWidth, int pixelHeight, double seconds);
+    // More of the data folder is on its way (the page fetches it after the
+    // first board): a sprite not found is not reported, and LookAgain, once
+    // the files are there, has it looked for again.
+    bool filesComing = false;
+    void LookAgain();
+    // The sprites not found while files were coming.
+    int awaitedSprites() const { return m_awaited; }
     // Also find where each label's glyphs are drawn (for Shown), at the
     // cost of reading every new label's pixels once.
     bool measureInk = false;
@@ -188,6 +195,7 @@ private:
     SDL_Renderer* m_renderer;
     FolderResources& m_resources;
     ILog& m_log;
+    int m_awaited = 0;
     bool m_saidNoThread = false;  // that no thread could be had for making pictures
     Viewport m_viewport;
     float m_textScale = 1;  // the scene's, for its labels

@@ -118,6 +118,7 @@ std::string WebLoop::Open(const std::string& title) {
     }
     if (!m_renderer) return std::string("nothing to draw with: ") + SDL_GetError();
     m_drawer = std::make_unique<sdl::Renderer>(m_renderer, m_desktop.resources, m_desktop.log);
+    m_drawer->filesComing = filesComing;
     // The page's thread is the game's only one: the first picture's sprites
     // are made over several frames rather than in one long task that holds
     // up the page, and the page shows the game once the picture is whole.
@@ -214,10 +215,22 @@ void WebLoop::Frame() {
         m_shown = true;
         m_drawer->rasterBudget = kRasterBudget;
         if (m_desktop.audio) m_desktop.audio->held = false;
-        EM_ASM({
-            if (Module.gameStarted) Module.gameStarted();
-        });
+        // With the number of its pictures that come later (none, as a rule).
+        EM_ASM(
+            {
+                if (Module.gameStarted) Module.gameStarted($0);
+            },
+            m_drawer->awaitedSprites());
     }
+}
+
+void WebLoop::FilesArrived() {
+    filesComing = false;
+    if (!m_drawer) return;
+    m_drawer->LookAgain();
+    m_prepared = false;
+    // The next frame draws what was missing.
+    m_resting = false;
 }
 
 void WebLoop::PrepareSome() {

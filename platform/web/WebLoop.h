@@ -65,6 +65,12 @@ public:
 
     int frames() const { return m_frames; }
 
+    // More of the data folder comes after the first board (set before
+    // Open); FilesArrived says it is there: the pictures not found are
+    // looked for again and the hidden screens prepared again.
+    bool filesComing = false;
+    void FilesArrived();
+
 private:
     // The page's safe area, when it changed, for the layout.
     void TakeSafeArea(int windowWidth);

@@ -204,6 +204,25 @@ TEST_F(RendererTest, MissingSpriteDrawsNothingAndIsLoggedOnce) {
         std::count(platform.log.lines.begin(), platform.log.lines.end(), "error: sprite not found: _Test/Nowhere"), 1);
 }
 
+TEST_F(RendererTest, ASpriteThatArrivesLaterIsDrawnOnceTheRendererLooksAgain) {
+    drawer->filesComing = true;
+    auto late = Panel("late", {0, 0, 0}, {200, 200}, {1, 1, 1, 1});
+    late->GetComponent<Image>()->sprite = "_Test/Later";
+    Draw();
+    EXPECT_TRUE(Close(At(270, 540), 237, 242, 227));
+    EXPECT_EQ(drawer->awaitedSprites(), 1);
+    data.Write("_Test/Later.svg", kHalvesSvg);
+    Draw();
+    EXPECT_TRUE(Close(At(270, 540), 237, 242, 227)) << "a sprite not found is not looked for every frame";
+    drawer->LookAgain();
+    Draw();
+    EXPECT_TRUE(Close(At(250, 540), 255, 0, 0)) << "the sprite that arrived is drawn";
+    EXPECT_TRUE(Close(At(290, 540), 0, 0, 255));
+    EXPECT_EQ(std::count(platform.log.lines.begin(), platform.log.lines.end(), "error: sprite not found: _Test/Later"),
+              0)
+        << "a sprite still coming is not reported missing";
+}
+
 TEST_F(RendererTest, AnUnreadableSpriteIsLoggedOnceAndTheOthersAreDrawn) {
     // A bitmap that is not one (a broken vector picture would do as well, but
     // the vector rasteriser leaks a little on those, which the leak checker

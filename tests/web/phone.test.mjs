@@ -35,11 +35,12 @@ const BUDGET = {
   // Everything the server sends in a first visit, the service worker's
   // store included, against the files it is made of.
   trafficPerFileBytes: 1.05,
-  // What the first board needs: the sounds, the icons and the manifest
-  // come after it. The game's own search (the help from the board at hand)
-  // is some 12 KB of it; the generator of today's board, its analysis and
-  // the share codes some 37 KB.
-  beforeBoardBytes: 560_000,
+  // What the first board needs: the other characters, languages and
+  // pictures, the sounds, the icons and the manifest come after it. The
+  // game's own search (the help from the board at hand) is some 12 KB of it;
+  // the generator of today's board, its analysis and the share codes some
+  // 37 KB.
+  beforeBoardBytes: 525_000,
   firstVisitMs: 8000,
   secondVisitMs: 1500,
   // No single task on the page's thread until the board shows may take
@@ -188,7 +189,7 @@ async function visit(page, picture) {
     const early = entries.filter((e) => e.responseEnd <= started);
     const beforeBoard = early.reduce((n, e) => n + e.transferSize, 0);
     const earlyFiles = early.map((e) => new URL(e.name).pathname.slice(1) || 'index.html');
-    return { started, beforeBoard, earlyFiles, ...window.__seen };
+    return { started, beforeBoard, earlyFiles, awaitedSprites: window.Module.awaitedSprites, ...window.__seen };
   });
   await page.waitForTimeout(600);
   await page.screenshot({ path: path.join(webDir, picture) });
@@ -225,6 +226,7 @@ test('a first visit fits the budgets, a second comes from the store, and it star
   assert.ok(total <= BUDGET.firstVisitBytes, `first visit transferred ${total} bytes`);
   assert.ok(total <= BUDGET.trafficPerFileBytes * files, `first visit sent ${total} bytes for files of ${files}: ${JSON.stringify(sent)}`);
   assert.ok(first.beforeBoard <= BUDGET.beforeBoardBytes, `${first.beforeBoard} bytes came before the board`);
+  assert.equal(first.awaitedSprites, 0, 'the first board has every picture it shows');
   assert.ok(Object.keys(sent).some((name) => name.startsWith('sounds.')), 'the sounds were fetched');
   assert.ok(first.started <= BUDGET.firstVisitMs, `first visit reached the board after ${first.started} ms`);
   const widths = [...new Set(first.bar)].map((w) => parseFloat(w)).filter((w) => w > 0 && w < 100);
@@ -375,7 +377,7 @@ test('a build put on the server during a first visit leaves a whole one for offl
   fs.appendFileSync(path.join(templates, 'page.css'), '/* the next build */\n');
   const next = path.join(work, 'next');
   execFileSync('python3', [path.join(templates, 'finish_page.py'), templates, path.join(root, 'data'),
-    path.join(webDir, 'obj', 'linked'), path.join(webDir, 'obj', 'sounds'), next]);
+    path.join(webDir, 'obj', 'linked'), path.join(webDir, 'obj', 'sounds'), path.join(webDir, 'obj', 'later'), next]);
   const nextStyle = fs.readdirSync(next).find((f) => /^page\.[0-9a-f]{10}\.css$/.test(f));
   // The server's folder is a link, turned to the next build in one step.
   const site = path.join(work, 'site');
