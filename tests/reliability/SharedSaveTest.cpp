@@ -109,7 +109,9 @@ TEST(SharedSave, TwelveCopiesSavingAtOnceAllLand) {
             FileSettings settings(file);
             MergeSavesIn(settings);
             int failed = 0;
-            std::string text = "language^en";
+            // As the game does, a copy's progress is what it loaded and what it won since
+            // (a copy that starts after another has saved begins with that copy's wins).
+            std::string text = settings.GetString("application", "language^en");
             for (int save = 0; save < kSaves; ++save) {
                 text += "@level-completed-" + std::to_string(copy * kSaves + save) + "^True";
                 settings.SetString("application", text);
