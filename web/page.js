@@ -242,7 +242,7 @@
   }
   function resumeAudio() {
     const ctx = audioContext();
-    if (ctx && ctx.state === 'suspended' && !document.hidden) ctx.resume().catch(function () {});
+    if (ctx && ctx.state === 'suspended' && !document.hidden) ctx.resume().catch(function (e) { console.warn('sound: the audio cannot resume: ' + e); });
   }
   ['pointerup', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
     document.addEventListener(type, resumeAudio, { capture: true, passive: true });
@@ -251,7 +251,7 @@
   document.addEventListener('visibilitychange', function () {
     const ctx = audioContext();
     if (!ctx) return;
-    if (document.hidden) ctx.suspend().catch(function () {});
+    if (document.hidden) ctx.suspend().catch(function (e) { console.warn('sound: the audio cannot pause: ' + e); });
     else if (navigator.userActivation === undefined || navigator.userActivation.hasBeenActive) resumeAudio();
   });
 

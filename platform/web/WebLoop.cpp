@@ -64,11 +64,13 @@ IShare::Outcome BrowserShare::Share(const std::string& text, const std::string& 
             if (url) what.url = url;
             Module.lastShared = url ? what.text + '\n' + url : what.text;
             if (navigator.share) {
-                navigator.share(what).catch(function(){});
+                navigator.share(what).catch(function(e) { console.warn('share: the share sheet gave up: ' + e); });
                 return 1;
             }
             if (navigator.clipboard && navigator.clipboard.writeText) {
-                navigator.clipboard.writeText(Module.lastShared).catch(function(){});
+                navigator.clipboard.writeText(Module.lastShared).catch(function(e) {
+                    console.warn('share: the clipboard refused the line: ' + e);
+                });
                 return 2;
             }
             return 0;
