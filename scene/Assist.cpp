@@ -166,11 +166,11 @@ void WinTally::Update() {
         assist::SaveDataInts ints(*store);
         if (!key.empty()) assist::KeepBest(ints, key, tally.moves);
     }
-    if (auto* text = line.get()) {
+    if (auto* text = line.get(); text && words) {
         try {
-            text->text = FormatText(Localization::Use().Translate("Win-Tally"),
-                                    {std::to_string(tally.moves), std::to_string(tally.par)});
-            if (tally.InPar()) text->text += " · " + Localization::Use().Translate("Win-In-Par");
+            text->text =
+                FormatText(words->Translate("Win-Tally"), {std::to_string(tally.moves), std::to_string(tally.par)});
+            if (tally.InPar()) text->text += " · " + words->Translate("Win-In-Par");
         } catch (const std::invalid_argument& e) {
             // A damaged translation leaves the line out rather than the win.
             text->text.clear();

@@ -20,6 +20,7 @@ class SaveData;
 class PlayerController;
 class UIController;
 class AnalyticsController;
+class Localization;
 }  // namespace slidecoop
 
 namespace slidecoop::scene {
@@ -106,6 +107,7 @@ public:
     platform::Ref<platform::ParticleEffect> winEffect;
     platform::Ref<platform::Text> line;             // "Moves 12 · par 12"
     platform::Ref<platform::GameObject> inParMark;  // shown for a win in par
+    const Localization* words = nullptr;            // the line's texts in the player's language
     // The save key of the board's best ("" keeps none); levels and challenges
     // by default, another kind of board brings its own.
     std::function<std::string(const Manager&, const LevelGenerator&)> bestKey = LevelOrChallengeBestKey;

@@ -6,6 +6,7 @@
 #include "flow/Manager.h"
 #include "input/DirectionSwipe.h"
 #include "input/Tutorial.h"
+#include "localization/Localization.h"
 #include "platform/Widgets.h"
 #include "rules/PlayerController.h"
 #include "save/SaveData.h"
@@ -109,6 +110,8 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     wins->winEffect = rules->m_endLevelEffect;
     wins->line = screens.winTally;
     wins->inParMark = screens.winInPar;
+    const Localization& words = Localization::Use();
+    wins->words = &words;
     // The next move's arrow stands over the board's pieces, in their units.
     auto arrow = scene.CreateObject("NextMove", board.scaleTarget);
     auto arrowImage = arrow->AddComponent<platform::Image>();
@@ -138,6 +141,7 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     side->generator = generator;
     side->save = save;
     side->tutorial = tutorial;
+    side->words = &words;
     rules->sideBoard = side;
     manager->SideBoard = side;
     auto layout = canvas->AddComponent<GameLayout>();

@@ -22,8 +22,6 @@ namespace slidecoop::share {
 
 namespace {
 
-std::string Tr(const std::string& key) { return Localization::Use().Translate(key); }
-
 void SetText(const platform::Ref<platform::Text>& label, const std::string& text) {
     if (label) label->text = text;
 }
@@ -39,6 +37,8 @@ void SetKey(const platform::Ref<Translate>& label, const std::string& key) {
 }
 
 }  // namespace
+
+std::string SideBoard::Tr(const std::string& key) const { return words ? words->Translate(key) : key; }
 
 bool SideBoard::playing() const {
     // A board of the numbered set built since has number 1 or more.

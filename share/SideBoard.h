@@ -26,6 +26,7 @@ class LevelGenerator;
 class SaveData;
 class Tutorial;
 class Translate;
+class Localization;
 }  // namespace slidecoop
 
 namespace slidecoop::share {
@@ -39,6 +40,7 @@ public:
     platform::Ref<LevelGenerator> generator;
     platform::Ref<SaveData> save;
     platform::Ref<Tutorial> tutorial;
+    const Localization* words = nullptr;  // the result lines' texts in the player's language
     // The line shown while today's board is being made.
     platform::Ref<platform::GameObject> progress;
     // The result window: its title, the trophy of a win (the sad chick of a
@@ -78,6 +80,7 @@ public:
     void Leave();
 
 private:
+    std::string Tr(const std::string& key) const;
     platform::Routine MakeDaily(CalendarDate date);
     platform::Routine ShowResult();
     void Play(Level level, Kind kind);

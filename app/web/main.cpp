@@ -17,7 +17,6 @@
 #include "scene/GameHost.h"
 #include "scene/Screens.h"
 #include "screens/SkinsGenerator.h"
-#include "screens/UIController.h"
 #include "share/BoardLink.h"
 #include "share/SideBoard.h"
 
@@ -141,8 +140,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void slidecoop_files_arrived() {
     g_game->loop->FilesArrived();
     Localization::Use().Load();
     // The character cards on show name their pictures only once they exist.
-    if (UIController* ui = UIController::Use)
-        if (ui->SkinsGenerator) ui->SkinsGenerator->ConfigureAll();
+    if (!g_game->host) return;
+    const scene::ScreenObjects* screens = scene::FindScreens(g_game->host->scene());
+    if (screens && screens->skinsGenerator) screens->skinsGenerator->ConfigureAll();
 }
 
 int main() {
