@@ -12,8 +12,9 @@ SLIDECOOP_CHECK_PACKAGES="python3 git clang-format"
 SLIDECOOP_FUZZ_PACKAGES="clang-14 libclang-rt-14-dev python3"
 # The browser build: emscripten, the Debian sources of SDL2 (apt-get source
 # unpacks them with dpkg-source), the fonts cut down, sounds re-encoded, files
-# compressed, the page's icons drawn from SVG, and node for the local server.
-SLIDECOOP_WEB_PACKAGES="emscripten binaryen cmake ninja-build nlohmann-json3-dev dpkg-dev xz-utils python3 python3-fonttools vorbis-tools brotli librsvg2-bin nodejs"
+# compressed, the page's icons drawn from SVG, its scripts shortened (terser),
+# and node for the local server.
+SLIDECOOP_WEB_PACKAGES="emscripten binaryen cmake ninja-build nlohmann-json3-dev dpkg-dev xz-utils python3 python3-fonttools vorbis-tools brotli librsvg2-bin terser nodejs"
 # The browser test: Debian's Chromium, driven by playwright-core from npm.
 SLIDECOOP_BROWSER_TEST_PACKAGES="chromium npm"
 # bench/run: the X server, the keys sent to the windows, the peer it is

@@ -14,6 +14,7 @@ staged sounds and LATER the rest of the data the first board does not show
     build for offline play) from the templates in WEB, naming those files;
   - the app icons and the tab's, drawn from the game's own pictures in DATA
     with rsvg-convert;
+  - game.js and page.js shortened by terser (local names, dead code);
   - beside each file that compresses, its .br (brotli) and .gz (gzip) forms,
     which a host sends with Content-Encoding when the browser takes them.
 Files of earlier builds are removed.
@@ -21,6 +22,7 @@ Files of earlier builds are removed.
 import gzip
 import hashlib
 import json
+import os
 import re
 import shutil
 import subprocess
@@ -41,6 +43,17 @@ def content_name(out: Path, name: str, data: bytes) -> str:
     hashed = f"{stem}.{hashlib.sha256(data).hexdigest()[:10]}.{ext}"
     (out / hashed).write_bytes(data)
     return hashed
+
+
+def minified(js: str) -> bytes:
+    """The script as terser shortens it: its local names and what no code
+    reaches. Names at the top level stay, as the page and the game call each
+    other by them."""
+    env = dict(os.environ)
+    # Debian's node modules, which terser needs, are not on node's own path.
+    env["NODE_PATH"] = ":".join(p for p in ("/usr/share/nodejs", env.get("NODE_PATH", "")) if p)
+    return subprocess.run(["terser", "--compress", "--mangle"], input=js.encode(), check=True, capture_output=True,
+                          env=env).stdout
 
 
 def inner_svg(path: Path, prefix: str, x: float, y: float, width: float, height: float, box: str = "") -> str:
@@ -116,8 +129,8 @@ def main() -> int:
     files["icon-48.png"] = tab_icon
     page_js = (web / "page.js").read_text(encoding="utf-8").replace(
         "/*FILES*/{}", json.dumps({"names": files, "sizes": sizes, "later": later_files, "sounds": sound_files}, sort_keys=True))
-    files["page.js"] = content_name(out, "page.js", page_js.encode())
-    files["game.js"] = content_name(out, "game.js", (linked / "game.js").read_bytes())
+    files["page.js"] = content_name(out, "page.js", minified(page_js))
+    files["game.js"] = content_name(out, "game.js", minified((linked / "game.js").read_text(encoding="utf-8")))
     files["page.css"] = content_name(out, "page.css", (web / "page.css").read_bytes())
 
     manifest = {

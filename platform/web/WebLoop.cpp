@@ -114,8 +114,15 @@ std::string WebLoop::Open(const std::string& title) {
     if (!m_window) return std::string("the canvas cannot be used: ") + SDL_GetError();
     m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
     if (!m_renderer) {
-        // No WebGL: the canvas still takes pixels drawn without it.
+        // No WebGL: the canvas still takes pixels drawn without it. Those
+        // pixels are the window's own size, so the canvas must not be made the
+        // screen's density larger (they would fill only a corner of it); the
+        // page's style stretches the picture over the canvas instead.
         m_desktop.log.Info(std::string("drawing without WebGL: ") + SDL_GetError());
+        SDL_DestroyWindow(m_window);
+        m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
+                                    SDL_WINDOW_RESIZABLE);
+        if (!m_window) return std::string("the canvas cannot be used: ") + SDL_GetError();
         m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!m_renderer) return std::string("nothing to draw with: ") + SDL_GetError();

@@ -176,6 +176,42 @@ test('the page finds a keyboard on the desktop and none on a phone', async () =>
   }
 });
 
+// A phone whose browser gives the page no WebGL gets the game drawn without
+// it, filling the whole canvas at any screen density, and plays it.
+test('without WebGL the game is drawn over the whole canvas and plays', async () => {
+  const bare = await chromium.launch({
+    executablePath: process.env.SLIDECOOP_CHROMIUM || 'chromium',
+    headless: true,
+    args: ['--disable-3d-apis', '--no-first-run', '--disable-background-networking', '--disable-component-update'],
+  });
+  try {
+    const context = await bare.newContext({
+      viewport: { width: PHONE.width, height: PHONE.height }, deviceScaleFactor: PHONE.scale, isMobile: true, hasTouch: true,
+    });
+    const log = [];
+    const page = await openGame(context, log);
+    assert.ok(log.some((line) => line.includes('drawing without WebGL')), log.join('\n'));
+    // The far corner of the canvas is painted (a picture made for a smaller
+    // canvas would leave it empty).
+    const corner = await page.evaluate(() => {
+      const canvas = document.getElementById('canvas');
+      const { data } = canvas.getContext('2d').getImageData(canvas.width - 2, canvas.height - 2, 1, 1);
+      return Array.from(data);
+    });
+    assert.equal(corner[3], 255, `the canvas's far corner is ${corner}`);
+    await titleIs(page, 'Slide Coop - Level 1');
+    const cdp = await context.newCDPSession(page);
+    await page.waitForTimeout(1000);
+    for (const letter of solutionOf(dataDir, 1)) {
+      await swipe(cdp, letter, PHONE);
+      await page.waitForTimeout(1000);
+    }
+    await titleIs(page, 'Slide Coop - Level 2');
+  } finally {
+    await bare.close();
+  }
+});
+
 // Leaving the page stores the progress: when the page is hidden first (a
 // phone switching apps, a tab switched) and when it is reloaded straight away.
 for (const [name, leave] of [

@@ -40,7 +40,7 @@ const BUDGET = {
   // game's own search (the help from the board at hand) is some 12 KB of it;
   // the generator of today's board, its analysis and the share codes some
   // 37 KB.
-  beforeBoardBytes: 525_000,
+  beforeBoardBytes: 500_000,
   firstVisitMs: 8000,
   secondVisitMs: 1500,
   // No single task on the page's thread until the board shows may take
