@@ -13,6 +13,8 @@ import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
+import { startLink } from './link.mjs';
+
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',
@@ -83,7 +85,11 @@ function statFile(file) {
 
 // onSent, when given, hears of every file answered: its name in root, the
 // status and the bytes of the body sent (a test counts a visit's traffic).
-export function startServer({ root, host = '127.0.0.1', port = 8080, onSent }) {
+// link, when given ({ downBits, upBits, roundTripMs }), puts a slow network
+// link in front (web/link.mjs): every connection to host:port crosses it,
+// and the server itself listens on a port of its own on 127.0.0.1. The
+// server resolved is the one at host:port; closing it closes both.
+export function startServer({ root, host = '127.0.0.1', port = 8080, onSent, link }) {
   const server = http.createServer((req, res) => {
     if (req.method !== 'GET' && req.method !== 'HEAD') {
       res.writeHead(405, { Allow: 'GET, HEAD' });
@@ -146,10 +152,29 @@ export function startServer({ root, host = '127.0.0.1', port = 8080, onSent }) {
     if (onSent) res.on('finish', () => onSent({ name, status: 200, bytes: stat.size }));
     fs.createReadStream(sent).on('error', () => res.destroy()).pipe(res);
   });
-  return new Promise((resolve, reject) => {
+  const listening = new Promise((resolve, reject) => {
     server.once('error', reject);
-    server.listen(port, host, () => resolve(server));
+    if (link) server.listen(0, '127.0.0.1', () => resolve(server));
+    else server.listen(port, host, () => resolve(server));
   });
+  if (!link) return listening;
+  // The link holds what the server has written until its time comes, so
+  // the server would count a connection idle while its response is still
+  // on the way and close it under the client's next request: behind the
+  // link, the clients close their idle connections.
+  server.keepAliveTimeout = 0;
+  return listening.then(() =>
+    startLink({ ...link, target: { host: '127.0.0.1', port: server.address().port }, host, port }).then(
+      (front) => {
+        front.on('close', () => server.close());
+        return front;
+      },
+      (err) => {
+        server.close();
+        throw err;
+      },
+    ),
+  );
 }
 
 if (process.argv[1] && fileURLToPath(import.meta.url) === path.resolve(process.argv[1])) {

@@ -29,7 +29,12 @@ const { chromium } = require(process.env.SLIDECOOP_PLAYWRIGHT || 'playwright-cor
 
 // A phone in portrait, on a network like a slow 3G one.
 const PHONE = { width: 390, height: 844, scale: 3 };
-const NETWORK = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
+// Every byte of a visit, the page's and its service worker's, crosses one
+// such link (web/link.mjs); the browser's own network is left as it is but
+// for going offline.
+const LINK = { downBits: 1.6e6, upBits: 750e3, roundTripMs: 150 };
+const OFFLINE = { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 };
+const ONLINE = { ...OFFLINE, offline: false };
 const BUDGET = {
   firstVisitBytes: 1.2e6,
   // Everything the server sends in a first visit, the service worker's
@@ -53,6 +58,9 @@ const LIMIT = 60_000;
 const SWIPES = 20;
 
 let server;
+// The same folder served straight, for reading the server's answers
+// without waiting on the slow link.
+let plain;
 let context;
 let profile;
 let base;
@@ -79,8 +87,9 @@ function launchPhone(folder) {
 
 before(async () => {
   assert.ok(fs.existsSync(path.join(webDir, 'index.html')), `no page in ${webDir}: run scripts/web build`);
-  server = await startServer({ root: webDir, host: '127.0.0.1', port: 0, onSent: (sent) => traffic.push(sent) });
+  server = await startServer({ root: webDir, host: '127.0.0.1', port: 0, onSent: (sent) => traffic.push(sent), link: LINK });
   base = `http://127.0.0.1:${server.address().port}/`;
+  plain = await startServer({ root: webDir, host: '127.0.0.1', port: 0 });
   profile = fs.mkdtempSync(path.join(os.tmpdir(), 'slidecoop-phone-'));
   context = await launchPhone(profile);
   // Seen from the page's first moment: the long tasks, the loading bar's
@@ -108,7 +117,7 @@ before(async () => {
 
 after(async () => {
   if (context) await context.close();
-  if (server) await new Promise((resolve) => server.close(resolve));
+  for (const s of [server, plain]) if (s) await new Promise((resolve) => s.close(resolve));
   if (profile) fs.rmSync(profile, { recursive: true, force: true });
   if (Object.keys(figures).length) {
     fs.writeFileSync(path.join(webDir, 'phone-figures.json'), JSON.stringify(figures, null, 1) + '\n');
@@ -118,7 +127,7 @@ after(async () => {
 
 function get(urlPath, headers = {}) {
   return new Promise((resolve, reject) => {
-    http.get(new URL(urlPath, base), { headers }, (res) => {
+    http.get(new URL(urlPath, `http://127.0.0.1:${plain.address().port}/`), { headers }, (res) => {
       const parts = [];
       res.on('data', (d) => parts.push(d));
       res.on('end', () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(parts) }));
@@ -200,10 +209,10 @@ test('a first visit fits the budgets, a second comes from the store, and it star
   const page = context.pages()[0] || (await context.newPage());
   const cdp = await context.newCDPSession(page);
   await cdp.send('Network.enable');
-  await cdp.send('Network.emulateNetworkConditions', NETWORK);
 
   // A fresh profile: nothing is kept yet.
   traffic.length = 0;
+  const carriedBefore = server.link.down.carried;
   const first = await visit(page, 'phone-first.png');
   // The sounds come after the board; the service worker keeps everything
   // once they are there. Both belong to the first visit.
@@ -215,16 +224,18 @@ test('a first visit fits the budgets, a second comes from the store, and it star
   const files = Object.values(sent).reduce((n, b) => n + Math.max(...b), 0);
   const longest = Math.max(0, ...first.longTasks.filter((t) => t.start <= first.started).map((t) => t.duration));
   // The least time a link of this speed and delay needs for what the board needs: its bytes and two round trips.
-  const floorMs = (first.beforeBoard * 8) / (NETWORK.downloadThroughput * 8) * 1000 + 2 * NETWORK.latency;
+  const floorMs = ((first.beforeBoard * 8) / LINK.downBits) * 1000 + 2 * LINK.roundTripMs;
+  // What crossed the link, the headers included.
+  const carried = server.link.down.carried - carriedBefore;
   figures.firstVisit = {
     ms: Math.round(first.started), floorMs: Math.round(floorMs), toFloor: +(first.started / floorMs).toFixed(2),
-    bytes: total, filesBytes: files, beforeBoardBytes: first.beforeBoard, beforeBoardFiles: first.earlyFiles, sent, longestTaskMs: Math.round(longest),
+    bytes: total, linkBytes: carried, filesBytes: files, beforeBoardBytes: first.beforeBoard, beforeBoardFiles: first.earlyFiles, sent, longestTaskMs: Math.round(longest),
   };
 
   assert.deepEqual(first.refused, [], 'the page runs within its security policy');
   assert.ok(longest <= BUDGET.longestTaskMs, `the longest task before the board took ${longest} ms`);
   assert.ok(total <= BUDGET.firstVisitBytes, `first visit transferred ${total} bytes`);
-  assert.ok(total <= BUDGET.trafficPerFileBytes * files, `first visit sent ${total} bytes for files of ${files}: ${JSON.stringify(sent)}`);
+  assert.ok(carried <= BUDGET.trafficPerFileBytes * files, `first visit carried ${carried} bytes for files of ${files}: ${JSON.stringify(sent)}`);
   assert.ok(first.beforeBoard <= BUDGET.beforeBoardBytes, `${first.beforeBoard} bytes came before the board`);
   assert.equal(first.awaitedSprites, 0, 'the first board has every picture it shows');
   assert.ok(Object.keys(sent).some((name) => name.startsWith('sounds.')), 'the sounds were fetched');
@@ -288,11 +299,11 @@ test('a first visit fits the budgets, a second comes from the store, and it star
   assert.ok(second.started <= BUDGET.secondVisitMs, `second visit reached the board after ${second.started} ms`);
 
   // No network at all.
-  await cdp.send('Network.emulateNetworkConditions', { ...NETWORK, offline: true });
+  await cdp.send('Network.emulateNetworkConditions', OFFLINE);
   const offline = await visit(page, 'phone-offline.png');
   figures.offline = { ms: Math.round(offline.started) };
   assert.ok(offline.started > 0);
-  await cdp.send('Network.emulateNetworkConditions', NETWORK);
+  await cdp.send('Network.emulateNetworkConditions', ONLINE);
 });
 
 test('in landscape the game fills the turned screen', async () => {
@@ -354,14 +365,14 @@ test("the page's daily board is the level tool's, and a shared link opens offlin
     // A friend's link, with no network at all: nothing to fetch (the code of tests/fixtures/share/shared.json).
     const code = 'BIcHmfu3IlonhefUjo0BAAZEACACRCACGIGeBTIrG7iYQAmIAI0GJIKM0QYFV2-3';
     await cdp.send('Network.enable');
-    await cdp.send('Network.emulateNetworkConditions', { ...NETWORK, offline: true });
+    await cdp.send('Network.emulateNetworkConditions', OFFLINE);
     await page.goto(base + '#code=' + code);
     const shared = await sideBoard();
     assert.equal(shared.daily, false);
     const sharedFile = path.join(root, 'tests/fixtures/share/shared.json');
     assert.deepEqual(JSON.parse(shared.record), JSON.parse(fs.readFileSync(sharedFile, 'utf8')));
     await page.screenshot({ path: path.join(webDir, 'phone-shared.png') });
-    await cdp.send('Network.emulateNetworkConditions', NETWORK);
+    await cdp.send('Network.emulateNetworkConditions', ONLINE);
   } finally {
     await page.close();
   }
@@ -386,7 +397,7 @@ test('a build put on the server during a first visit leaves a whole one for offl
     fs.renameSync(site + '.new', site);
   };
   point(webDir);
-  const host = await startServer({ root: site, host: '127.0.0.1', port: 0 });
+  const host = await startServer({ root: site, host: '127.0.0.1', port: 0, link: LINK });
   const phone = await launchPhone(path.join(work, 'profile'));
   try {
     const page = phone.pages()[0] || (await phone.newPage());
