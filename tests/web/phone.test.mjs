@@ -198,7 +198,8 @@ async function visit(page, picture) {
     const early = entries.filter((e) => e.responseEnd <= started);
     const beforeBoard = early.reduce((n, e) => n + e.transferSize, 0);
     const earlyFiles = early.map((e) => new URL(e.name).pathname.slice(1) || 'index.html');
-    return { started, beforeBoard, earlyFiles, awaitedSprites: window.Module.awaitedSprites, ...window.__seen };
+    const lastByte = Math.max(0, ...early.map((e) => e.responseEnd));
+    return { started, beforeBoard, earlyFiles, lastByte, awaitedSprites: window.Module.awaitedSprites, ...window.__seen };
   });
   await page.waitForTimeout(600);
   await page.screenshot({ path: path.join(webDir, picture) });
@@ -229,6 +230,8 @@ test('a first visit fits the budgets, a second comes from the store, and it star
   const carried = server.link.down.carried - carriedBefore;
   figures.firstVisit = {
     ms: Math.round(first.started), floorMs: Math.round(floorMs), toFloor: +(first.started / floorMs).toFixed(2),
+    // When the last of those bytes came, against the floor, and the page's own work from then to the board.
+    lastByteToFloor: +(first.lastByte / floorMs).toFixed(3), afterLastByteMs: Math.round(first.started - first.lastByte),
     bytes: total, linkBytes: carried, filesBytes: files, beforeBoardBytes: first.beforeBoard, beforeBoardFiles: first.earlyFiles, sent, longestTaskMs: Math.round(longest),
   };
 
