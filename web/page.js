@@ -293,6 +293,7 @@
       Module.awaitedSprites = awaitedSprites;
       if (awaitedSprites) console.log('The first board waits for ' + awaitedSprites + ' of its pictures');
       loading.classList.add('done');
+      canvas.classList.remove('covered');
       canvas.focus();
       nameApp();
       fetchLater().then(fetchSounds).then(keepForOffline);
