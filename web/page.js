@@ -244,6 +244,19 @@
     const ctx = audioContext();
     if (ctx && ctx.state === 'suspended' && !document.hidden) ctx.resume().catch(function (e) { console.warn('sound: the audio cannot resume: ' + e); });
   }
+  // The browser's first audio context of a visit takes some 40 ms to make
+  // (its sound service starts): made while the game is still on its way, in
+  // a task of its own, rather than in a frame of play. SDL takes this one.
+  setTimeout(function () {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context || (Module.SDL2 && Module.SDL2.audioContext)) return;
+    try {
+      Module.SDL2 = Module.SDL2 || {};
+      Module.SDL2.audioContext = new Context();
+    } catch (err) {
+      console.warn('sound: no audio context: ' + err);
+    }
+  }, 0);
   ['pointerup', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
     document.addEventListener(type, resumeAudio, { capture: true, passive: true });
   });

@@ -10,10 +10,13 @@
 #include "board/LevelFile.h"
 #include "flow/Manager.h"
 #include "localization/Localization.h"
+#include "platform/JsonText.h"
 #include "platform/sdl/Desktop.h"
+#include "platform/sdl/FrameLayout.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/web/WebLoop.h"
 #include "save/SaveMerge.h"
+#include "scene/BoardScene.h"
 #include "scene/GameHost.h"
 #include "scene/Screens.h"
 #include "screens/SkinsGenerator.h"
@@ -111,7 +114,36 @@ void ShowBoardsToPage(platform::Scene& scene) {
     };
 }
 
+// What a painted frame shows and where, as the desktop's --layout writes it.
+std::string DescribePainted(const platform::sdl::Renderer& drawer, int pixelWidth, int pixelHeight) {
+    auto tiles = g_game && g_game->host ? scene::FindBoardTiles(g_game->host->scene()) : nullptr;
+    return platform::JsonText(platform::sdl::DescribeFrame(drawer, pixelWidth, pixelHeight, tiles.get()));
+}
+
+// While the page's Module.recordFrames is on, each painted frame's layout is
+// added to Module.paintedFrames (for the page's tests: a window shows whole
+// on its first frame).
+void RecordPainted(const platform::sdl::Renderer& drawer, int pixelWidth, int pixelHeight) {
+    if (!EM_ASM_INT({ return Module.recordFrames ? 1 : 0; })) return;
+    EM_ASM(
+        {
+            Module.paintedFrames = Module.paintedFrames || [];
+            Module.paintedFrames.push(UTF8ToString($0));
+        },
+        DescribePainted(drawer, pixelWidth, pixelHeight).c_str());
+}
+
 }  // namespace
+
+// The layout of the last painted frame, as the desktop's --layout writes it,
+// into the page's Module.frameLayout (JSON text): where a player finds the
+// buttons.
+extern "C" EMSCRIPTEN_KEEPALIVE void slidecoop_describe_frame() {
+    if (!g_game || !g_game->loop || !g_game->loop->drawer()) return;
+    const std::string text =
+        DescribePainted(*g_game->loop->drawer(), g_game->loop->pixelWidth(), g_game->loop->pixelHeight());
+    EM_ASM({ Module.frameLayout = UTF8ToString($0); }, text.c_str());
+}
 
 // The page has put the sounds it fetched after the first board into the data
 // folder (or given up on them): the music that waited for them starts.
@@ -188,6 +220,7 @@ int main() {
 
     game->loop = std::make_unique<platform::web::WebLoop>(game->desktop, *game->page);
     game->loop->filesComing = EM_ASM_INT({ return Module.filesComing ? 1 : 0; }) != 0;
+    game->loop->painted = RecordPainted;
     // The canvas's drawing context is made in a task of its own, after this one.
     emscripten_async_call(
         [](void* started) {

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <future>
 #ifdef __GLIBC__
@@ -36,6 +39,10 @@ constexpr float kMostStretch = 2;
 // New pictures each thread besides the renderer's is worth starting for, and
 // the most threads started for one frame's pictures.
 constexpr std::size_t kPicturesPerThread = 4, kMostHelpers = 3;
+// Within a budget, a picture of more than this many pixels is made in bands
+// of about this many, some 10 ms each in the browser (a window's panel at a
+// phone's density takes 100-150 ms in one piece there).
+constexpr int kBandPixels = 1 << 17;
 
 // The smallest rectangle holding every pixel of a label's surface that is
 // not fully transparent (empty when there is none).
@@ -140,6 +147,7 @@ void Renderer::Forget() {
     m_items.clear();
     m_painted.clear();
     m_jobs.clear();
+    m_preparing.clear();
 }
 
 int Renderer::SizeStep(float pixels) {
@@ -189,7 +197,8 @@ bool Renderer::Collect(Scene& scene, int pixelWidth, int pixelHeight) {
                                           [&](const auto& size) { return size.second.lastUsed == m_frame; });
         for (auto it = src.sizes.begin(); it != src.sizes.end();) {
             const long long unused = m_frame - it->second.lastUsed;
-            if (unused > kSpriteKeepFrames || (drawnNow && unused > kLeftSizeKeepFrames)) {
+            // (One still being made has a job pointing at it.)
+            if (!it->second.pending && (unused > kSpriteKeepFrames || (drawnNow && unused > kLeftSizeKeepFrames))) {
                 if (it->second.texture) SDL_DestroyTexture(it->second.texture);
                 it = src.sizes.erase(it);
             } else {
@@ -224,19 +233,24 @@ bool Renderer::Prepare(Scene& scene, int pixelWidth, int pixelHeight, double sec
     m_textScale = scene.textScale;
     const Uint64 start = SDL_GetPerformanceCounter();
     const double tick = 1.0 / double(SDL_GetPerformanceFrequency());
-    bool made = false, left = false;
+    auto remaining = [&] { return seconds - double(SDL_GetPerformanceCounter() - start) * tick; };
+    // A large picture begun in an earlier call goes on first.
+    bool made = !m_preparing.empty(), left = false;
+    if (made) MakeSprites(m_preparing, std::max(seconds, 1e-9));
     // Whether there is time for one more picture (there is for the first);
-    // once there is none, what is still missing is left for the next call.
+    // once there is none, or a picture is only partly made, what is still
+    // missing is left for the next call.
     auto time = [&] {
-        left = left || (made && double(SDL_GetPerformanceCounter() - start) * tick > seconds);
+        left = left || !m_preparing.empty() || (made && remaining() < 0);
         made = true;
         return !left;
     };
-    PrepareObject(scene.root(), time);
-    return !left;
+    PrepareObject(scene.root(), time, remaining);
+    return !left && m_preparing.empty();
 }
 
-void Renderer::PrepareObject(GameObject& object, const std::function<bool()>& time) {
+void Renderer::PrepareObject(GameObject& object, const std::function<bool()>& time,
+                             const std::function<double()>& left) {
     if (object.isDestroyed()) return;
     auto img = object.GetComponent<Image>();
     const auto [w, h] = img ? DrawnSize(object, *img) : std::pair{0.f, 0.f};
@@ -259,9 +273,10 @@ void Renderer::PrepareObject(GameObject& object, const std::function<bool()>& ti
             c.flatColor = src->flat.value_or(Color{});
             c.pending = !c.flat;
             Cached& made = src->sizes.emplace(key, c).first->second;
-            std::vector<Job> one;
-            if (made.pending) one.push_back(Job{img->sprite, src, key, true, &made});
-            MakeSprites(one, 0);
+            if (made.pending) {
+                m_preparing.push_back(Job{img->sprite, src, key, true, &made, nullptr});
+                MakeSprites(m_preparing, std::max(left(), 1e-9));
+            }
         }
     }
     if (auto txt = object.GetComponent<Text>(); txt && txt->enabled() && !txt->text.empty()) {
@@ -275,7 +290,14 @@ void Renderer::PrepareObject(GameObject& object, const std::function<bool()>& ti
         }
     }
     for (int i = 0; i < object.childCount(); ++i)
-        if (auto* child = object.GetChild(i).get()) PrepareObject(*child, time);
+        if (auto* child = object.GetChild(i).get()) PrepareObject(*child, time, left);
+}
+
+void Renderer::Adopt(const Cached& waiting) {
+    auto it = std::find_if(m_preparing.begin(), m_preparing.end(), [&](const Job& j) { return j.into == &waiting; });
+    if (it == m_preparing.end()) return;
+    m_jobs.push_back(std::move(*it));
+    m_preparing.erase(it);
 }
 
 void Renderer::Paint() {
@@ -575,7 +597,7 @@ Renderer::Cached* Renderer::SpriteTexture(const std::string& sprite, float w, fl
             c.pending = true;
         }
         it = src.sizes.emplace(key, c).first;
-        if (c.pending) m_jobs.push_back(Job{sprite, &src, key, ownSize, &it->second});
+        if (c.pending) m_jobs.push_back(Job{sprite, &src, key, ownSize, &it->second, nullptr});
         // The size-step rasterisation a sprite got on its first frame at this
         // size is not wanted once it has one of its own size.
         for (auto other = src.sizes.begin(); other != src.sizes.end();) {
@@ -583,12 +605,14 @@ Renderer::Cached* Renderer::SpriteTexture(const std::string& sprite, float w, fl
             if (ownSize && other != it && o.created == m_frame - 1 && o.lastUsed == m_frame - 1) {
                 if (o.texture) SDL_DestroyTexture(o.texture);
                 std::erase_if(m_jobs, [&](const Job& job) { return job.into == &o; });
+                std::erase_if(m_preparing, [&](const Job& job) { return job.into == &o; });
                 other = src.sizes.erase(other);
             } else {
                 ++other;
             }
         }
     }
+    if (it->second.pending) Adopt(it->second);
     it->second.lastUsed = m_frame;
     return &it->second;
 }
@@ -604,22 +628,61 @@ struct Made {
     std::string error;
 };
 
-// Reads and rasterises one picture at the size asked for. Touches nothing but
-// its own file and surface, so several run side by side.
-Made Rasterise(const std::string& file, bool svg, std::pair<int, int> size, bool ownSize) {
+// The root element of an SVG file as the game's pictures have it: a width and
+// a height in pixels, and a viewBox of the same size (one unit a pixel).
+struct SvgRoot {
+    float x = 0, y = 0, w = 0, h = 0;
+    std::size_t begin = 0, end = 0;  // where the tag stands in the text, '>' included
+};
+
+std::optional<SvgRoot> ReadRoot(const std::string& text) {
+    SvgRoot root;
+    root.begin = text.find("<svg");
+    if (root.begin == std::string::npos) return std::nullopt;
+    const std::size_t close = text.find('>', root.begin);
+    if (close == std::string::npos) return std::nullopt;
+    root.end = close + 1;
+    const std::string tag = text.substr(root.begin, root.end - root.begin);
+    // The numbers of an attribute, all of it read (a unit other than px is not).
+    auto numbers = [&](const char* name, float* out, int count) {
+        const std::string key = std::string(" ") + name + "=\"";
+        const std::size_t at = tag.find(key);
+        if (at == std::string::npos) return false;
+        std::size_t end = tag.find('"', at + key.size());
+        if (end == std::string::npos) return false;
+        std::string value = tag.substr(at + key.size(), end - at - key.size());
+        if (count == 1 && value.size() > 2 && value.compare(value.size() - 2, 2, "px") == 0)
+            value.resize(value.size() - 2);
+        const char* p = value.c_str();
+        for (int i = 0; i < count; ++i) {
+            char* next = nullptr;
+            out[i] = std::strtof(p, &next);
+            if (next == p) return false;
+            p = next;
+            while (*p == ' ' || *p == ',') ++p;
+        }
+        return *p == '\0';
+    };
+    float view[4];
+    if (!numbers("width", &root.w, 1) || !numbers("height", &root.h, 1) || !numbers("viewBox", view, 4))
+        return std::nullopt;
+    if (!(root.w > 0 && root.h > 0) || view[2] != root.w || view[3] != root.h) return std::nullopt;
+    root.x = view[0];
+    root.y = view[1];
+    return root;
+}
+
+// The post-processing of a rasterised picture: what it turned out to be, and
+// stretched to the size asked for where it keeps its proportions otherwise.
+Made Finished(SDL_Surface* surface, std::pair<int, int> size, bool ownSize) {
     Made made;
-    std::string problem;
-    const auto bytes = ReadRegularFile(file, kMaxPictureBytes, &problem);
-    SDL_RWops* rw = bytes ? SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())) : nullptr;
-    SDL_Surface* surface = !rw ? nullptr : svg ? IMG_LoadSizedSVG_RW(rw, size.first, size.second) : IMG_Load_RW(rw, 0);
-    if (rw) SDL_RWclose(rw);
     if (surface && surface->format->BytesPerPixel != 4) {
         SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(surface);
         surface = converted;
     }
     if (!surface) {
-        made.error = bytes ? IMG_GetError() : problem;
+        made.error = IMG_GetError();
         return made;
     }
     if ((made.flat = FlatColor(surface))) {
@@ -647,6 +710,108 @@ Made Rasterise(const std::string& file, bool svg, std::pair<int, int> size, bool
     made.surface = surface;
     return made;
 }
+
+}  // namespace
+
+// One picture being rasterised. Touches nothing but its own file and
+// surface, so several go on side by side. A large SVG picture may be made a
+// band of rows at a time (each band the same picture through a viewBox that
+// shows only those rows), so that making it can be spread over frames.
+struct Renderer::Raster {
+    std::string file;
+    bool svg = false;
+    std::pair<int, int> size;
+    bool ownSize = false;
+    std::optional<std::string> text;  // the file's bytes (none: it could not be read)
+    std::string problem;
+    std::optional<SvgRoot> root;  // set when made in bands
+    float scale = 1;              // pixels per unit of the picture, in bands
+    SDL_Surface* whole = nullptr;
+    int row = 0, bandRows = 0;  // rows made so far, and rows a band
+    bool done = false;
+    Made made;
+
+    Raster(std::string f, bool isSvg, std::pair<int, int> at, bool own, bool inBands)
+        : file(std::move(f)), svg(isSvg), size(at), ownSize(own) {
+        text = ReadRegularFile(file, kMaxPictureBytes, &problem);
+        if (!text || !svg || !inBands) return;
+        root = ReadRoot(*text);
+        if (!root) return;
+        // The size SDL_image gives the whole picture: its proportions kept.
+        scale = std::min(float(size.first) / root->w, float(size.second) / root->h);
+        const int w = int(std::ceil(root->w * scale)), h = int(std::ceil(root->h * scale));
+        if (w <= 0 || h <= 0 || std::int64_t{w} * h <= std::int64_t{kBandPixels}) {
+            root.reset();
+            return;
+        }
+        whole = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!whole) root.reset();
+        bandRows = std::max(1, kBandPixels / w);
+    }
+    ~Raster() {
+        if (whole) SDL_FreeSurface(whole);
+        if (made.surface) SDL_FreeSurface(made.surface);
+    }
+    Raster(const Raster&) = delete;
+    Raster& operator=(const Raster&) = delete;
+
+    // Makes the next band (or the whole picture), or once all bands are
+    // made looks the picture over; done once all is made.
+    void Step() {
+        if (done) return;
+        if (whole && row >= whole->h) {
+            SDL_Surface* surface = whole;
+            whole = nullptr;
+            made = Finished(surface, size, ownSize);
+            done = true;
+            return;
+        }
+        if (!text) {
+            made.error = problem;
+            done = true;
+            return;
+        }
+        if (!root) {
+            SDL_RWops* rw = SDL_RWFromConstMem(text->data(), static_cast<int>(text->size()));
+            SDL_Surface* surface = !rw   ? nullptr
+                                   : svg ? IMG_LoadSizedSVG_RW(rw, size.first, size.second)
+                                         : IMG_Load_RW(rw, 0);
+            if (rw) SDL_RWclose(rw);
+            made = Finished(surface, size, ownSize);
+            done = true;
+            return;
+        }
+        const int rows = std::min(bandRows, whole->h - row);
+        // The picture as it is, seen through a window onto these rows alone,
+        // at the whole picture's scale.
+        const float bandW = float(whole->w) / scale, bandH = float(rows) / scale;
+        char tag[256];
+        std::snprintf(
+            tag, sizeof tag,
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.9g\" height=\"%.9g\" viewBox=\"%.9g %.9g %.9g %.9g\">",
+            double(bandW), double(bandH), double(root->x), double(root->y + float(row) / scale), double(bandW),
+            double(bandH));
+        const std::string band = text->substr(0, root->begin) + tag + text->substr(root->end);
+        SDL_RWops* rw = SDL_RWFromConstMem(band.data(), static_cast<int>(band.size()));
+        SDL_Surface* part = rw ? IMG_LoadSizedSVG_RW(rw, whole->w, rows) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        if (!part || part->format->format != SDL_PIXELFORMAT_RGBA32) {
+            made.error = part ? "a band came out in another format" : IMG_GetError();
+            if (part) SDL_FreeSurface(part);
+            done = true;
+            return;
+        }
+        const int copyRows = std::min(rows, part->h), copyBytes = std::min(whole->w, part->w) * 4;
+        for (int y = 0; y < copyRows; ++y)
+            std::memcpy(static_cast<Uint8*>(whole->pixels) + std::ptrdiff_t(row + y) * whole->pitch,
+                        static_cast<const Uint8*>(part->pixels) + std::ptrdiff_t(y) * part->pitch,
+                        std::size_t(copyBytes));
+        SDL_FreeSurface(part);
+        row += rows;
+    }
+};
+
+namespace {
 
 // Runs f(0) ... f(n - 1), on a few threads of the standard library's besides
 // the calling one when there are enough of them to share; on the calling
@@ -678,36 +843,46 @@ void Renderer::MakeSprites(std::vector<Job>& jobs, double budget) {
     // A first frame or a new screen asks for dozens of pictures at once,
     // some milliseconds each. Without a budget they are rasterised side by
     // side; within one (the browser, with no threads to share them) one
-    // after the other until it is spent, at least one a frame so that every
-    // sprite comes.
-    std::vector<Made> made;
+    // after the other until it is spent, a large one a band at a time, at
+    // least one band a call so that every sprite comes.
+    std::size_t finished = 0;
+    auto begin = [&](Job& job, bool inBands) {
+        if (!job.raster)
+            job.raster = std::make_shared<Raster>(job.src->file, job.src->svg, job.key, job.ownSize, inBands);
+        return job.raster.get();
+    };
     if (budget > 0) {
         const Uint64 start = SDL_GetPerformanceCounter();
         const double tick = 1.0 / double(SDL_GetPerformanceFrequency());
-        while (made.size() < jobs.size() &&
-               (made.empty() || double(SDL_GetPerformanceCounter() - start) * tick <= budget)) {
-            const Job& job = jobs[made.size()];
-            made.push_back(Rasterise(job.src->file, job.src->svg, job.key, job.ownSize));
+        bool stepped = false;
+        while (finished < jobs.size()) {
+            Raster& raster = *begin(jobs[finished], true);
+            while (!raster.done && (!stepped || double(SDL_GetPerformanceCounter() - start) * tick <= budget)) {
+                raster.Step();
+                stepped = true;
+            }
+            if (!raster.done) break;
+            ++finished;
         }
     } else {
-        made.resize(jobs.size());
         std::string noThread;
         SideBySide(
             jobs.size(),
             [&](std::size_t i) {
-                const Job& job = jobs[i];
-                made[i] = Rasterise(job.src->file, job.src->svg, job.key, job.ownSize);
+                Raster& raster = *begin(jobs[i], false);
+                while (!raster.done) raster.Step();
             },
             noThread);
+        finished = jobs.size();
         if (!noThread.empty() && !m_saidNoThread) {
             m_log.Info("pictures are made on one thread: " + noThread);
             m_saidNoThread = true;
         }
     }
     // Textures belong to the renderer's thread.
-    for (std::size_t i = 0; i < made.size(); ++i) {
+    for (std::size_t i = 0; i < finished; ++i) {
         Job& job = jobs[i];
-        Made& m = made[i];
+        Made& m = job.raster->made;
         Cached& c = *job.into;
         c.pending = false;
         if (m.flat) {
@@ -733,8 +908,9 @@ void Renderer::MakeSprites(std::vector<Job>& jobs, double budget) {
             m_log.Error("sprite cannot be drawn: " + job.sprite + " (" + SDL_GetError() + ")");
         }
         SDL_FreeSurface(m.surface);
+        m.surface = nullptr;
     }
-    jobs.erase(jobs.begin(), jobs.begin() + static_cast<std::ptrdiff_t>(made.size()));
+    jobs.erase(jobs.begin(), jobs.begin() + static_cast<std::ptrdiff_t>(finished));
 }
 
 void Renderer::MakeLabels(std::vector<TextJob>& jobs) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -140,6 +141,9 @@ private:
         std::map<std::pair<int, int>, long long> asked;  // drawn pixel sizes, and the frame each was last drawn
         std::optional<Color> flat;                       // the picture's one colour, once found to have one
     };
+    // A picture on its way, where a large one is rasterised a band of rows
+    // at a time (Renderer.cpp).
+    struct Raster;
     // A sprite rasterisation this frame asked for.
     struct Job {
         std::string sprite;
@@ -147,6 +151,7 @@ private:
         std::pair<int, int> key;
         bool ownSize = false;
         Cached* into = nullptr;
+        std::shared_ptr<Raster> raster;  // begun, not finished yet
     };
     // text, bold, px, wrap, align; and for a label drawn larger than its own
     // size, the smallest px it may shrink back to and the height it must fit
@@ -179,9 +184,15 @@ private:
     // The label's texture, marked used; asked for in `jobs` if it is not made
     // yet. Null without fonts.
     Cached* LabelSlot(const TextKey& key, bool bold, std::vector<TextJob>& jobs);
-    void PrepareObject(GameObject& object, const std::function<bool()>& time);
-    // Makes the textures of the jobs (within `budget` seconds when it is not 0).
+    void PrepareObject(GameObject& object, const std::function<bool()>& time, const std::function<double()>& left);
+    // Makes the textures of the jobs, all of them side by side when `budget`
+    // is 0; else one after the other, a large picture in bands, for about
+    // `budget` seconds (at least one band), leaving the rest at the front of
+    // the list for the next call.
     void MakeSprites(std::vector<Job>& jobs, double budget);
+    // A sprite waiting in the prepared screens' jobs that a frame now shows
+    // is finished within the frames' own budget.
+    void Adopt(const Cached& waiting);
     void MakeLabels(std::vector<TextJob>& jobs);
     // Fills in the items whose texture was waiting; drops those that failed.
     void ResolveItems();
@@ -206,8 +217,9 @@ private:
     int m_paintedWidth = 0, m_paintedHeight = 0;  // and the one last painted (0: none yet)
     bool m_keepsPixels = false;                   // the output holds the last paint (the software renderer)
     SDL_Rect m_paintedBox{0, 0, 0, 0};
-    std::vector<Job> m_jobs;  // sprites to make, the ones left over from the last frame first
-    bool m_whole = true;      // the last Collect's list had no sprite waiting
+    std::vector<Job> m_jobs;       // sprites to make, the ones left over from the last frame first
+    std::vector<Job> m_preparing;  // sprites of hidden screens Prepare began
+    bool m_whole = true;           // the last Collect's list had no sprite waiting
     std::vector<TextJob> m_textJobs;
     std::map<std::string, SpriteSource> m_sprites;
     std::map<TextKey, Cached> m_texts;

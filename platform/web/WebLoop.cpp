@@ -17,7 +17,7 @@ constexpr double kMaxFrame = 0.1;
 // Seconds of sprite rasterising in one frame: while the loading screen covers
 // the first picture, and once the game is shown.
 constexpr double kLoadingRasterBudget = 0.04;
-constexpr double kRasterBudget = 0.025;
+constexpr double kRasterBudget = 0.02;
 // Seconds of a frame given to the pictures of the screens not shown yet, and
 // how many frames later they are looked over again (the prepared ones are
 // kept while they are; labels for 120 frames).
@@ -205,6 +205,7 @@ void WebLoop::Frame() {
             m_held = 0;
             m_drawer->Paint();
             m_painted = true;
+            if (painted) painted(*m_drawer, m_pixelWidth, m_pixelHeight);
         };
     m_painted = false;
     // After a sleep the clock steps by all the time that passed.

@@ -3,6 +3,7 @@
 // own, so the frames come from the browser's animation callback, one call of
 // Frame() each; the page being hidden or left stands for the pause of a
 // phone app, and that is when the progress is stored for good.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -64,6 +65,13 @@ public:
     void Stored(const std::string& refusal);
 
     int frames() const { return m_frames; }
+
+    // Called with the renderer after each frame it painted (before it is
+    // presented), and the drawing of the last one, with its pixel size.
+    std::function<void(const sdl::Renderer&, int pixelWidth, int pixelHeight)> painted;
+    const sdl::Renderer* drawer() const { return m_drawer.get(); }
+    int pixelWidth() const { return m_pixelWidth; }
+    int pixelHeight() const { return m_pixelHeight; }
 
     // More of the data folder comes after the first board (set before
     // Open); FilesArrived says it is there: the pictures not found are

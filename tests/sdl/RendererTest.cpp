@@ -179,6 +179,68 @@ TEST_F(RendererTest, AScreenPreparedWhileHiddenIsWholeOnTheFrameItIsShown) {
     EXPECT_TRUE(drawer->complete());
 }
 
+// In the browser a large picture (a window's panel at a phone's density) is
+// made a band of rows at a time, over frames or calls of Prepare: the picture
+// that comes out is the one made at once, and one only partly prepared when
+// its screen is shown is finished by the frames.
+TEST_F(RendererTest, ALargePictureMadeInBandsIsThePictureMadeAtOnce) {
+    fs::copy_file(fs::path(SLIDECOOP_DATA_DIR) / "_Sprites" / "Panel.svg", data.path / "_Test" / "Panel.svg");
+    // 500 x 667 output pixels: three bands.
+    auto panel = Panel("panel", {0, 0, 0}, {1000, 1333}, {1, 1, 1, 1});
+    panel->GetComponent<Image>()->sprite = "_Test/Panel";
+    auto pixels = [&] {
+        std::vector<Rgb> out;
+        for (int y = 0; y < kH; y += 3)
+            for (int x = 0; x < kW; x += 3) out.push_back(At(x, y));
+        return out;
+    };
+    Draw();
+    EXPECT_TRUE(drawer->complete()) << "without a budget (the desktop) whole on its first frame";
+    const std::vector<Rgb> atOnce = pixels();
+    ASSERT_TRUE(Close(At(270, 540), 255, 246, 223)) << "the panel's cream middle";
+
+    auto expectSame = [&](const char* how) {
+        const std::vector<Rgb> now = pixels();
+        int differ = 0, worst = 0;
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            const int d = std::max(
+                {std::abs(now[i].r - atOnce[i].r), std::abs(now[i].g - atOnce[i].g), std::abs(now[i].b - atOnce[i].b)});
+            differ += d > 0;
+            worst = std::max(worst, d);
+        }
+        EXPECT_LE(worst, 2) << how << ": " << differ << " of " << now.size() << " pixels differ";
+    };
+    auto fresh = [&] {
+        drawer = std::make_unique<sdl::Renderer>(soft, platform.resources, platform.log);
+        drawer->rasterBudget = 1e-9;  // one step a frame
+    };
+
+    fresh();
+    int frames = 0;
+    for (; frames < 10 && (frames == 0 || !drawer->complete()); ++frames) Draw();
+    EXPECT_EQ(frames, 4) << "three bands, then the whole looked over: one step a frame";
+    expectSame("made over frames");
+
+    fresh();
+    panel->SetActive(false);
+    int calls = 1;
+    while (!drawer->Prepare(scene, kW, kH, 1e-9) && calls < 10) ++calls;
+    EXPECT_EQ(calls, 4) << "one step a call";
+    panel->SetActive(true);
+    Draw();
+    EXPECT_TRUE(drawer->complete()) << "prepared: whole on its first frame";
+    expectSame("prepared");
+
+    fresh();
+    panel->SetActive(false);
+    EXPECT_FALSE(drawer->Prepare(scene, kW, kH, 1e-9));
+    panel->SetActive(true);
+    for (frames = 0; frames < 10 && (frames == 0 || !drawer->complete()); ++frames) Draw();
+    EXPECT_EQ(frames, 3) << "the frames finish what Prepare began";
+    expectSame("begun by Prepare, finished by the frames");
+    EXPECT_TRUE(platform.log.lines.empty()) << platform.log.lines.front();
+}
+
 // The next board draws the same pictures at its own scale: the sizes of the
 // board left behind go after two seconds of frames, not ten.
 TEST_F(RendererTest, ASpriteDrawnAtANewSizeLetsGoOfTheOldOne) {

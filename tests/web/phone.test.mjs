@@ -3,7 +3,9 @@
 // and how much of it comes before the board, how soon the board shows, how
 // long the longest task on the page's thread is until then, a second visit,
 // an offline start, a new build put on the server during a first visit, the
-// installability of the app and what the page's security policy refuses.
+// installability of the app and what the page's security policy refuses;
+// then, on the board, the first opening of every window a player opens from
+// it, each whole on its first frame, and no long task from the first board on.
 // Fails above the budgets. Run by scripts/web test (see browser.test.mjs for
 // the variables); the figures go to the test's output and to
 // SLIDECOOP_WEB_DIR/phone-figures.json, the pictures beside them.
@@ -18,7 +20,7 @@ import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import { pickEncoding, startServer } from '../../web/serve.mjs';
-import { solutionOf, swipe } from './play.mjs';
+import { solutionOf, swipe, tap } from './play.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
@@ -48,12 +50,21 @@ const BUDGET = {
   beforeBoardBytes: 500_000,
   firstVisitMs: 8000,
   secondVisitMs: 1500,
-  // No single task on the page's thread until the board shows may take
-  // longer. WebGL runs without a GPU here, so painting costs the processor
-  // what a phone's GPU does: 140-290 ms on a busy machine, where the first
-  // frame made in one task took 540-660 ms.
-  longestTaskMs: 400,
+  // No single task on the page's thread may take longer until the board
+  // shows, nor from the first board on (through the swipes and the first
+  // opening of every window).
+  longestTaskMs: 100,
+  longestTaskAfterBoardMs: 50,
+  // From a finger lifted at the end of a swipe to the next painted frame.
+  swipeToPaintMedianMs: 100,
+  swipeToPaintWorstMs: 200,
 };
+// The budgets of play are held where the browser has cores to spare for its
+// GPU process. On fewer, SwiftShader does a phone GPU's work on the page's
+// own cores: there a task of the page's thread after the board takes 50-100
+// ms of which its own processor time is 13-28 ms (the rest it waits for a
+// core), so the figures are only reported.
+const ROOM_FOR_THE_GPU = os.availableParallelism() >= 4;
 const LIMIT = 60_000;
 const SWIPES = 20;
 
@@ -67,8 +78,13 @@ let base;
 const figures = {};
 // What the server sent: the file's name, the status and the body's bytes.
 const traffic = [];
-const CHROMIUM_ARGS = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync', '--enable-unsafe-swiftshader'];
+// WebGL and the browser's compositing run in its GPU process on SwiftShader
+// (no GPU here), as a phone's browser hands them to its GPU: the page's
+// thread passes its drawing on and goes on. (Without a GPU process the
+// compositor reads every painted frame of the canvas back on the page's
+// thread, some 20 ms at 3x: the harness's cost, not the game's.)
+const CHROMIUM_ARGS = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
 
 // A phone's browser with a profile of its own (not an incognito one): the
 // app is installed and kept there as on a phone.
@@ -92,6 +108,24 @@ before(async () => {
   plain = await startServer({ root: webDir, host: '127.0.0.1', port: 0 });
   profile = fs.mkdtempSync(path.join(os.tmpdir(), 'slidecoop-phone-'));
   context = await launchPhone(profile);
+  // The compositing is the GPU process's. A browser's first WebGL context
+  // starts SwiftShader in that process, 200-330 ms here on any page: it is
+  // made once before the visit, as on a phone whose browser has drawn with
+  // its GPU before.
+  const warm = context.pages()[0] || (await context.newPage());
+  await warm.goto('chrome://gpu');
+  const gpu = await warm.waitForFunction(() => {
+    const view = document.querySelector('info-view');
+    const text = (view && view.shadowRoot ? view.shadowRoot : document.body).textContent;
+    return /Compositing:\s*\S/.test(text) && text;
+  }).then((h) => h.jsonValue());
+  assert.match(gpu, /Compositing:\s*Hardware accelerated/, 'the browser composites in its GPU process');
+  await warm.goto('about:blank');
+  figures.webgl = await warm.evaluate(() => {
+    const gl = document.createElement('canvas').getContext('webgl');
+    const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+    return info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : 'none';
+  });
   // Seen from the page's first moment: the long tasks, the loading bar's
   // widths and any refusal by the page's security policy.
   await context.addInitScript(() => {
@@ -283,17 +317,27 @@ test('a first visit fits the budgets, a second comes from the store, and it star
     }
     await page.waitForTimeout(800);  // the next board is built
   }
+  const swiped = await page.evaluate(() => window.__seen.swipeEnds.length);
+  figures.windows = await openEveryWindow(page, cdp);
   const played = await page.evaluate(() => window.__seen);
   const afterBoard = played.longTasks.filter((t) => t.start > first.started).map((t) => t.duration);
   // A swipe not reported took under 16 ms.
-  const latencies = [...played.swipeEnds, ...Array(Math.max(0, SWIPES - played.swipeEnds.length)).fill(16)];
+  const swipeEnds = played.swipeEnds.slice(0, swiped);
+  const latencies = [...swipeEnds, ...Array(Math.max(0, SWIPES - swipeEnds.length)).fill(16)];
   latencies.sort((a, b) => a - b);
   figures.play = {
     swipes: SWIPES, swipeToPaintMedianMs: latencies[Math.floor(latencies.length / 2)],
-    swipeToPaintWorstMs: latencies[latencies.length - 1], reported: played.swipeEnds.map(Math.round),
+    swipeToPaintWorstMs: latencies[latencies.length - 1], reported: swipeEnds.map(Math.round),
     longestTaskAfterBoardMs: Math.round(Math.max(0, ...afterBoard)),
     longTasksWhilePlaying: played.longTasks.filter((t) => t.start > playFrom).map((t) => Math.round(t.duration)),
   };
+  figures.play.budgetsHeld = ROOM_FOR_THE_GPU;
+  if (ROOM_FOR_THE_GPU) {
+    assert.ok(figures.play.longestTaskAfterBoardMs <= BUDGET.longestTaskAfterBoardMs,
+      `a task after the board took ${figures.play.longestTaskAfterBoardMs} ms: ${JSON.stringify(figures.play)}`);
+    assert.ok(figures.play.swipeToPaintMedianMs <= BUDGET.swipeToPaintMedianMs &&
+      figures.play.swipeToPaintWorstMs <= BUDGET.swipeToPaintWorstMs, `a swipe's end to its frame: ${JSON.stringify(figures.play)}`);
+  }
 
   // Another day: the page and the game come from the service worker's store.
   traffic.length = 0;
@@ -308,6 +352,81 @@ test('a first visit fits the budgets, a second comes from the store, and it star
   assert.ok(offline.started > 0);
   await cdp.send('Network.emulateNetworkConditions', ONLINE);
 });
+
+// The windows a player opens from the board, each by its button, and the
+// second page of those that have one; the buttons are found where the game
+// says it drew them (the layout of its last frame, as the desktop's --layout
+// writes it).
+const WINDOWS = [
+  { name: 'settings', button: 'Hud/Controls/Settings', window: 'SettingsScreen/Window/', next: true },
+  { name: 'characters', button: 'Hud/Controls/Characters', window: 'CharactersScreen/Window/', next: true },
+  { name: 'levels', button: 'Hud/Controls/Levels', window: 'LevelsScreen/Window/', next: true },
+  { name: 'hints', button: 'Hud/Controls/Hints', window: 'HintsScreen/Window/' },
+];
+
+// What the game drew in its last painted frame, and where.
+const frameLayout = (page) =>
+  page.evaluate(() => {
+    Module._slidecoop_describe_frame();
+    return JSON.parse(Module.frameLayout);
+  });
+
+async function tapButton(page, cdp, name) {
+  const layout = await frameLayout(page);
+  const button = layout.elements.find((e) => e.kind === 'button' && e.name.endsWith(name) && e.enabled);
+  assert.ok(button, `no button ${name} to press in ${layout.elements.map((e) => e.name).join(', ')}`);
+  const [x, y, w, h] = button.rect;
+  const k = layout.size[0] / PHONE.width;  // canvas pixels a CSS pixel
+  await tap(cdp, (x + w / 2) / k, (y + h / 2) / k);
+}
+
+// Taps the button and follows every frame painted until the window (or its
+// next page) has settled: the first frame that shows something of it not
+// shown before the tap shows every part (panel, pictures, labels and their
+// texts) that the settled frame shows.
+async function openWhole(page, cdp, button, windowPath, picture) {
+  const parts = (frame) => {
+    const counted = new Map();
+    for (const e of frame.elements) {
+      if (!e.name.includes(windowPath)) continue;
+      const key = `${e.kind} ${e.name}${e.kind === 'label' ? ' "' + e.text + '"' : ''}`;
+      counted.set(key, (counted.get(key) || 0) + 1);
+    }
+    return counted;
+  };
+  const before = parts(await frameLayout(page));
+  const isNew = (counted) => [...counted].some(([key, n]) => (before.get(key) || 0) < n);
+  await page.evaluate(() => {
+    Module.paintedFrames = [];
+    Module.recordFrames = true;
+  });
+  await tapButton(page, cdp, button);
+  await page.waitForTimeout(1000);
+  const frames = await page.evaluate(() => {
+    Module.recordFrames = false;
+    return Module.paintedFrames.map((f) => JSON.parse(f));
+  });
+  const shown = frames.map(parts);
+  const firstAt = shown.findIndex(isNew);
+  assert.ok(firstAt >= 0, `no frame showed more of ${windowPath} after ${button} (${frames.length} painted)`);
+  const first = shown[firstAt], settled = shown[shown.length - 1];
+  const late = [...settled].filter(([key, n]) => (first.get(key) || 0) < n).map(([key]) => key);
+  assert.deepEqual(late, [], `${windowPath}: parts that came after its first frame`);
+  assert.ok([...settled.keys()].some((key) => key.startsWith('panel ')), `${windowPath} has its panel`);
+  await page.screenshot({ path: path.join(webDir, picture) });
+  return { framesUntilSettled: frames.length - firstAt, parts: settled.size };
+}
+
+async function openEveryWindow(page, cdp) {
+  const seen = {};
+  for (const w of WINDOWS) {
+    seen[w.name] = await openWhole(page, cdp, w.button, w.window, `phone-${w.name}.png`);
+    if (w.next) seen[w.name + ', second page'] = await openWhole(page, cdp, w.window + 'Next', w.window, `phone-${w.name}-2.png`);
+    await tapButton(page, cdp, w.window + 'Close');
+    await page.waitForTimeout(600);
+  }
+  return seen;
+}
 
 test('in landscape the game fills the turned screen', async () => {
   const page = await context.newPage();

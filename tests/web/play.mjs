@@ -28,3 +28,10 @@ export async function swipe(cdp, letter, { width, height }) {
   await new Promise((resolve) => setTimeout(resolve, 25));
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
+
+// A finger's tap at a point of the screen (CSS pixels).
+export async function tap(cdp, x, y) {
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
+  await new Promise((resolve) => setTimeout(resolve, 40));
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
