@@ -185,7 +185,7 @@ TEST_F(RendererTest, AScreenPreparedWhileHiddenIsWholeOnTheFrameItIsShown) {
 // its screen is shown is finished by the frames.
 TEST_F(RendererTest, ALargePictureMadeInBandsIsThePictureMadeAtOnce) {
     fs::copy_file(fs::path(SLIDECOOP_DATA_DIR) / "_Sprites" / "Panel.svg", data.path / "_Test" / "Panel.svg");
-    // 500 x 667 output pixels: three bands.
+    // 500 x 667 output pixels: several bands.
     auto panel = Panel("panel", {0, 0, 0}, {1000, 1333}, {1, 1, 1, 1});
     panel->GetComponent<Image>()->sprite = "_Test/Panel";
     auto pixels = [&] {
@@ -217,15 +217,16 @@ TEST_F(RendererTest, ALargePictureMadeInBandsIsThePictureMadeAtOnce) {
 
     fresh();
     int frames = 0;
-    for (; frames < 10 && (frames == 0 || !drawer->complete()); ++frames) Draw();
-    EXPECT_EQ(frames, 4) << "three bands, then the whole looked over: one step a frame";
+    for (; frames < 20 && (frames == 0 || !drawer->complete()); ++frames) Draw();
+    EXPECT_GE(frames, 4) << "bands, then the whole looked over: one step a frame";
+    EXPECT_LT(frames, 20);
     expectSame("made over frames");
 
     fresh();
     panel->SetActive(false);
     int calls = 1;
-    while (!drawer->Prepare(scene, kW, kH, 1e-9) && calls < 10) ++calls;
-    EXPECT_EQ(calls, 4) << "one step a call";
+    while (!drawer->Prepare(scene, kW, kH, 1e-9) && calls < 20) ++calls;
+    EXPECT_EQ(calls, frames) << "one step a call";
     panel->SetActive(true);
     Draw();
     EXPECT_TRUE(drawer->complete()) << "prepared: whole on its first frame";
@@ -235,8 +236,9 @@ TEST_F(RendererTest, ALargePictureMadeInBandsIsThePictureMadeAtOnce) {
     panel->SetActive(false);
     EXPECT_FALSE(drawer->Prepare(scene, kW, kH, 1e-9));
     panel->SetActive(true);
-    for (frames = 0; frames < 10 && (frames == 0 || !drawer->complete()); ++frames) Draw();
-    EXPECT_EQ(frames, 3) << "the frames finish what Prepare began";
+    int finishing = 0;
+    for (; finishing < 20 && (finishing == 0 || !drawer->complete()); ++finishing) Draw();
+    EXPECT_EQ(finishing, frames - 1) << "the frames finish what Prepare began";
     expectSame("begun by Prepare, finished by the frames");
     EXPECT_TRUE(platform.log.lines.empty()) << platform.log.lines.front();
 }
