@@ -49,6 +49,12 @@ const BUDGET = {
   // 37 KB.
   beforeBoardBytes: 500_000,
   firstVisitMs: 8000,
+  // The bytes the first board needs cross the link back to back, so the
+  // last of them comes close to the link's floor for them: a request that
+  // waits on another costs a round trip or more. (The board itself comes
+  // after the page's own work from then on, which a busy machine stretches:
+  // its time against the floor is reported, not held.)
+  lastByteToFloor: 1.05,
   secondVisitMs: 1500,
   // No single task on the page's thread may take longer until the board
   // shows, nor from the first board on (through the swipes and the first
@@ -277,6 +283,8 @@ test('a first visit fits the budgets, a second comes from the store, and it star
   assert.equal(first.awaitedSprites, 0, 'the first board has every picture it shows');
   assert.ok(Object.keys(sent).some((name) => name.startsWith('sounds.')), 'the sounds were fetched');
   assert.ok(first.started <= BUDGET.firstVisitMs, `first visit reached the board after ${first.started} ms`);
+  assert.ok(first.lastByte <= BUDGET.lastByteToFloor * floorMs,
+    `the last byte before the board came at ${Math.round(first.lastByte)} ms, the link's floor is ${Math.round(floorMs)} ms`);
   const widths = [...new Set(first.bar)].map((w) => parseFloat(w)).filter((w) => w > 0 && w < 100);
   assert.ok(widths.length >= 5, `the loading bar moved through ${widths.join(', ')}`);
   assert.ok(widths.every((w, i) => i === 0 || w >= widths[i - 1]), 'and never went back');
