@@ -581,6 +581,23 @@ Renderer::Cached* Renderer::SpriteTexture(const std::string& sprite, float w, fl
         asked = m_frame;
         ownSize = steady || src.sizes.empty() || src.sizes.count(exact);
         key = ownSize ? exact : std::pair{SizeStep(w), SizeStep(h)};
+        // Within a budget (the browser, whose GPU scales a texture for
+        // nothing) a sprite whose size keeps changing (a window popping in)
+        // is drawn from a size already made, the nearest, rather than made
+        // again at every size step on the page's only thread.
+        if (!ownSize && rasterBudget > 0 && !src.sizes.count(key)) {
+            Cached* nearest = nullptr;
+            float off = 0;
+            for (auto& [size, c] : src.sizes) {
+                if (c.pending || (!c.texture && !c.flat)) continue;
+                const float o = std::fabs(std::log(std::max(1.f, float(c.width)) / std::max(1.f, w)));
+                if (!nearest || o < off) nearest = &c, off = o;
+            }
+            if (nearest) {
+                nearest->lastUsed = m_frame;
+                return nearest;
+            }
+        }
     }
     auto it = src.sizes.find(key);
     if (it == src.sizes.end()) {

@@ -243,6 +243,26 @@ TEST_F(RendererTest, ALargePictureMadeInBandsIsThePictureMadeAtOnce) {
     EXPECT_TRUE(platform.log.lines.empty()) << platform.log.lines.front();
 }
 
+// In the browser a sprite whose size keeps changing (a window popping in) is
+// drawn from the size already made, scaled, rather than rasterised again at
+// every size step; once its size holds it is made at that size.
+TEST_F(RendererTest, WithinABudgetAGrowingSpriteIsDrawnFromTheSizeItHas) {
+    drawer->rasterBudget = 1;
+    auto pop = Panel("pop", {0, 0, 0}, {400, 400}, {1, 1, 1, 1});
+    pop->GetComponent<Image>()->sprite = "_Test/Halves";
+    Draw();
+    ASSERT_EQ(drawer->cachedSpriteTextures(), 1);
+    for (float scale : {0.5f, 0.6f, 0.7f, 0.8f, 0.9f}) {
+        pop->localScale = {scale, scale, 1};
+        Draw();
+        EXPECT_TRUE(drawer->complete());
+        EXPECT_TRUE(Close(At(270 - int(40 * scale), 540), 255, 0, 0)) << "drawn at " << scale;
+    }
+    EXPECT_EQ(drawer->cachedSpriteTextures(), 1) << "nothing rasterised while it grew";
+    Draw();
+    EXPECT_EQ(drawer->cachedSpriteTextures(), 2) << "made at the size it holds";
+}
+
 // The next board draws the same pictures at its own scale: the sizes of the
 // board left behind go after two seconds of frames, not ten.
 TEST_F(RendererTest, ASpriteDrawnAtANewSizeLetsGoOfTheOldOne) {

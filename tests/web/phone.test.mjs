@@ -68,9 +68,40 @@ const BUDGET = {
 // The budgets of play are held where the browser has cores to spare for its
 // GPU process. On fewer, SwiftShader does a phone GPU's work on the page's
 // own cores: there a task of the page's thread after the board takes 50-100
-// ms of which its own processor time is 13-28 ms (the rest it waits for a
-// core), so the figures are only reported.
+// ms of which its own processor time is 10-28 ms (the rest it waits for a
+// core), so those figures are only reported there. The page's thread's own
+// time in each task after the board (from the browser's trace) is held to the
+// budget on any machine.
 const ROOM_FOR_THE_GPU = os.availableParallelism() >= 4;
+
+// The longest a task of the page's thread spent on its own work (processor
+// time, not waiting for a core) after the first board, from a trace.
+function longestOwnTaskAfterBoard(trace) {
+  const mark = trace.find((e) => e.name === 'first board' && e.cat.includes('user_timing'));
+  assert.ok(mark, 'the first board is marked in the trace');
+  let longest = 0;
+  for (const e of trace) {
+    if (e.ph !== 'X' || e.name !== 'ThreadControllerImpl::RunTask' || e.pid !== mark.pid || e.tid !== mark.tid) continue;
+    if (e.ts > mark.ts && e.tdur !== undefined) longest = Math.max(longest, e.tdur / 1000);
+  }
+  return Math.round(longest);
+}
+
+async function readTrace(cdp) {
+  const done = new Promise((resolve) => cdp.once('Tracing.tracingComplete', resolve));
+  await cdp.send('Tracing.end');
+  const { stream } = await done;
+  const parts = [];
+  for (;;) {
+    const { data, eof } = await cdp.send('IO.read', { handle: stream, size: 1 << 22 });
+    parts.push(data);
+    if (eof) break;
+  }
+  await cdp.send('IO.close', { handle: stream });
+  const text = parts.join('');
+  return (text.trimStart().startsWith('[') ? JSON.parse(text) : JSON.parse(text).traceEvents) || [];
+}
+
 const LIMIT = 60_000;
 const SWIPES = 20;
 
@@ -148,6 +179,14 @@ before(async () => {
       window.__seen.refused.push(e.violatedDirective + ' ' + (e.blockedURI || ''));
     });
     document.addEventListener('DOMContentLoaded', () => {
+      // The first board's moment, marked in the browser's trace too.
+      const loading = document.getElementById('loading');
+      const board = new MutationObserver(() => {
+        if (!loading.classList.contains('done')) return;
+        performance.mark('first board');
+        board.disconnect();
+      });
+      if (loading) board.observe(loading, { attributes: true });
       const fill = document.getElementById('loading-fill');
       if (!fill) return;
       new MutationObserver(() => window.__seen.bar.push(fill.style.width)).observe(fill, { attributes: true });
@@ -254,6 +293,9 @@ test('a first visit fits the budgets, a second comes from the store, and it star
   // A fresh profile: nothing is kept yet.
   traffic.length = 0;
   const carriedBefore = server.link.down.carried;
+  await cdp.send('Tracing.start', {
+    traceConfig: { includedCategories: ['toplevel', 'blink.user_timing'] }, transferMode: 'ReturnAsStream',
+  });
   const first = await visit(page, 'phone-first.png');
   // The sounds come after the board; the service worker keeps everything
   // once they are there. Both belong to the first visit.
@@ -327,6 +369,7 @@ test('a first visit fits the budgets, a second comes from the store, and it star
   }
   const swiped = await page.evaluate(() => window.__seen.swipeEnds.length);
   figures.windows = await openEveryWindow(page, cdp);
+  const ownLongest = longestOwnTaskAfterBoard(await readTrace(cdp));
   const played = await page.evaluate(() => window.__seen);
   const afterBoard = played.longTasks.filter((t) => t.start > first.started).map((t) => t.duration);
   // A swipe not reported took under 16 ms.
@@ -339,6 +382,8 @@ test('a first visit fits the budgets, a second comes from the store, and it star
     longestTaskAfterBoardMs: Math.round(Math.max(0, ...afterBoard)),
     longTasksWhilePlaying: played.longTasks.filter((t) => t.start > playFrom).map((t) => Math.round(t.duration)),
   };
+  figures.play.longestOwnTaskAfterBoardMs = ownLongest;
+  assert.ok(ownLongest <= BUDGET.longestTaskAfterBoardMs, `a task after the board worked ${ownLongest} ms`);
   figures.play.budgetsHeld = ROOM_FOR_THE_GPU;
   if (ROOM_FOR_THE_GPU) {
     assert.ok(figures.play.longestTaskAfterBoardMs <= BUDGET.longestTaskAfterBoardMs,
