@@ -148,6 +148,7 @@ void Renderer::Forget() {
     m_painted.clear();
     m_jobs.clear();
     m_preparing.clear();
+    m_labelSizes.clear();
 }
 
 int Renderer::SizeStep(float pixels) {
@@ -185,6 +186,7 @@ bool Renderer::Collect(Scene& scene, int pixelWidth, int pixelHeight) {
     CollectObject(scene, scene.root(), 1);
     MakeSprites(m_jobs, rasterBudget);
     MakeLabels(m_textJobs);
+    std::erase_if(m_labelSizes, [this](const auto& entry) { return entry.second.second < m_frame; });
     ResolveItems();
     // Labels that did not render are not kept: they are tried again when next
     // drawn. Only now, when no item of this frame points at them any more.
@@ -1075,8 +1077,39 @@ void Renderer::CollectText(GameObject& object, const Text& text, float alpha) {
     if (color.a <= 0) return;
     const LabelLayout layout = Layout(object, text);
     if (!layout.drawn) return;
-    const float k = layout.k, inset = layout.inset, boxW = layout.boxW;
-    Cached* slot = LabelSlot(layout.key, text.bold, m_textJobs);
+    const float inset = layout.inset, boxW = layout.boxW;
+    float k = layout.k;
+    const int px = std::get<2>(layout.key);
+    // (A size step keeps its key while the size changes within it.)
+    const float drawnPx = layout.k * float(px);
+    auto& last = m_labelSizes[&object];
+    const bool changing = last.second != m_frame - 1 || std::fabs(last.first - drawnPx) > 0.01f;
+    last = {drawnPx, m_frame};
+    Cached* slot = nullptr;
+    // Within a budget (the browser, whose GPU scales a texture for nothing)
+    // a label whose size keeps changing (a window popping in) is drawn from a
+    // size of it already rendered, the nearest, rather than rendered again at
+    // every size step; once its size holds it is rendered at that size.
+    if (auto exact = m_texts.find(layout.key);
+        rasterBudget > 0 && changing && (exact == m_texts.end() || !exact->second.texture)) {
+        float off = 0;
+        int nearestPx = 0;
+        for (auto it = m_texts.lower_bound(TextKey{std::get<0>(layout.key), text.bold, 0, 0, 0, 0, 0});
+             it != m_texts.end() && std::get<0>(it->first) == std::get<0>(layout.key) &&
+             std::get<1>(it->first) == text.bold;
+             ++it) {
+            if (!it->second.texture || it->second.pending || std::get<4>(it->first) != std::get<4>(layout.key))
+                continue;
+            const int otherPx = std::get<2>(it->first);
+            const float o = std::fabs(std::log(float(otherPx) / float(px)));
+            if (!slot || o < off) slot = &it->second, off = o, nearestPx = otherPx;
+        }
+        if (slot) {
+            slot->lastUsed = m_frame;
+            k = layout.k * float(px) / float(nearestPx);
+        }
+    }
+    if (!slot) slot = LabelSlot(layout.key, text.bold, m_textJobs);
     if (!slot) return;
     Cached& c = *slot;
     Vec2 centre = m_viewport.ToScreen(p.x, p.y);

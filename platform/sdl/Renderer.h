@@ -223,6 +223,9 @@ private:
     std::vector<TextJob> m_textJobs;
     std::map<std::string, SpriteSource> m_sprites;
     std::map<TextKey, Cached> m_texts;
+    // The size each label's glyphs were drawn at in the last frame it was
+    // drawn (pixels), and that frame.
+    std::map<const GameObject*, std::pair<float, long long>> m_labelSizes;
     // Stretched copies made once, for the software renderer: by texture id,
     // drawn width, height and flip.
     struct Stretched {

@@ -243,10 +243,10 @@ TEST_F(RendererTest, ALargePictureMadeInBandsIsThePictureMadeAtOnce) {
     EXPECT_TRUE(platform.log.lines.empty()) << platform.log.lines.front();
 }
 
-// In the browser a sprite whose size keeps changing (a window popping in) is
-// drawn from the size already made, scaled, rather than rasterised again at
-// every size step; once its size holds it is made at that size.
-TEST_F(RendererTest, WithinABudgetAGrowingSpriteIsDrawnFromTheSizeItHas) {
+// In the browser a picture or label whose size keeps changing (a window
+// popping in) is drawn from a size already made, scaled, rather than made
+// again at every size step; once its size holds it is made at that size.
+TEST_F(RendererTest, WithinABudgetAGrowingPictureOrLabelIsDrawnFromTheSizeItHas) {
     drawer->rasterBudget = 1;
     auto pop = Panel("pop", {0, 0, 0}, {400, 400}, {1, 1, 1, 1});
     pop->GetComponent<Image>()->sprite = "_Test/Halves";
@@ -261,6 +261,24 @@ TEST_F(RendererTest, WithinABudgetAGrowingSpriteIsDrawnFromTheSizeItHas) {
     EXPECT_EQ(drawer->cachedSpriteTextures(), 1) << "nothing rasterised while it grew";
     Draw();
     EXPECT_EQ(drawer->cachedSpriteTextures(), 2) << "made at the size it holds";
+
+    // Its label the same.
+    auto label = scene.CreateObject("label", pop);
+    auto text = label->AddComponent<Text>();
+    text->text = "Settings";
+    text->fontSize = 60;
+    text->size = {400, 100};
+    text->color = {0, 0, 0, 1};
+    Draw();
+    ASSERT_EQ(drawer->cachedTextTextures(), 1);
+    for (float scale : {0.95f, 1.1f, 1.25f, 1.4f, 1.6f}) {
+        pop->localScale = {scale, scale, 1};
+        Draw();
+        EXPECT_GT(InkIn(0, 480, kW, 600).count, 0) << "the label drawn at " << scale;
+    }
+    EXPECT_EQ(drawer->cachedTextTextures(), 1) << "nothing rendered while it grew";
+    Draw();
+    EXPECT_EQ(drawer->cachedTextTextures(), 2) << "rendered at the size it holds";
 }
 
 // The next board draws the same pictures at its own scale: the sizes of the
