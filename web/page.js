@@ -257,6 +257,18 @@
       console.warn('sound: no audio context: ' + err);
     }
   }, 0);
+  // Making the canvas's WebGL context is slow the first time in a visit
+  // (the browser starts its GPU side): it is made while the game is still on
+  // its way, with the attributes the game's renderer asks for, and the game's
+  // own request then gets this one. No WebGL here: the game finds that out
+  // for itself and draws without it.
+  setTimeout(function () {
+    try {
+      canvas.getContext('webgl', { alpha: false, depth: true, stencil: false, antialias: false });
+    } catch (err) {
+      console.warn('drawing: no WebGL context made early: ' + err);
+    }
+  }, 0);
   ['pointerup', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
     document.addEventListener(type, resumeAudio, { capture: true, passive: true });
   });

@@ -109,8 +109,11 @@ std::string WebLoop::Open(const std::string& title) {
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
     int w = std::max(90, int(cssWidth)), h = std::max(160, int(cssHeight));
+    // Made for WebGL from the start: a window the renderer has to make again
+    // for it sizes the canvas's drawing buffer at the screen's density twice
+    // more (some 25 ms on a phone, all of it before the first board).
     m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_window) return std::string("the canvas cannot be used: ") + SDL_GetError();
     m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
     if (!m_renderer) {

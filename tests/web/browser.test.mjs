@@ -176,6 +176,40 @@ test('the page finds a keyboard on the desktop and none on a phone', async () =>
   }
 });
 
+// The page makes the canvas's WebGL context while the game downloads; the
+// game's renderer must then get that very context, made as it asks for it.
+test('the WebGL context made while the game downloads is the one the game asks for', async () => {
+  const context = await browser.newContext({
+    viewport: { width: PHONE.width, height: PHONE.height }, deviceScaleFactor: PHONE.scale, isMobile: true, hasTouch: true,
+  });
+  try {
+    await context.addInitScript(() => {
+      const made = [];
+      window.__contexts = [];
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (type, attributes) {
+        const got = getContext.call(this, type, attributes);
+        if (this.id === 'canvas') {
+          if (!made.includes(got)) made.push(got);
+          window.__contexts.push({ type, attributes: { ...attributes }, which: made.indexOf(got) });
+        }
+        return got;
+      };
+    });
+    const page = await openGame(context, []);
+    const [early, ...game] = await page.evaluate(() => window.__contexts);
+    assert.ok(early && game.length > 0, 'the page and the game both asked for the context');
+    for (const asked of game) {
+      assert.equal(asked.type, early.type);
+      assert.equal(asked.which, 0, 'the game got the context the page made');
+      for (const [key, value] of Object.entries(early.attributes))
+        assert.equal(asked.attributes[key], value, `the game asks for ${key}: ${asked.attributes[key]}`);
+    }
+  } finally {
+    await context.close();
+  }
+});
+
 // A phone whose browser gives the page no WebGL gets the game drawn without
 // it, filling the whole canvas at any screen density, and plays it.
 test('without WebGL the game is drawn over the whole canvas and plays', async () => {
