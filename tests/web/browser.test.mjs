@@ -93,6 +93,18 @@ function setHidden(page, hidden) {
   }, hidden);
 }
 
+// Level 1 played by its key, each move left to come to rest (and the
+// tutorial to turn to its next stage); the tutorial shows its first stage a
+// moment after the board is built.
+async function playLevelOne(context, page) {
+  const cdp = await context.newCDPSession(page);
+  await page.waitForTimeout(1000);
+  for (const letter of solutionOf(dataDir, 1)) {
+    await swipe(cdp, letter, PHONE);
+    await page.waitForTimeout(1000);
+  }
+}
+
 test('the server gives out only the files of the page folder itself', () => {
   const cases = [
     ['/', path.join(webDir, 'index.html')],
@@ -234,12 +246,7 @@ test('without WebGL the game is drawn over the whole canvas and plays', async ()
     });
     assert.equal(corner[3], 255, `the canvas's far corner is ${corner}`);
     await titleIs(page, 'Slide Coop - Level 1');
-    const cdp = await context.newCDPSession(page);
-    await page.waitForTimeout(1000);
-    for (const letter of solutionOf(dataDir, 1)) {
-      await swipe(cdp, letter, PHONE);
-      await page.waitForTimeout(1000);
-    }
+    await playLevelOne(context, page);
     await titleIs(page, 'Slide Coop - Level 2');
   } finally {
     await bare.close();
@@ -253,8 +260,7 @@ for (const [name, leave] of [
   ['reloaded', async () => {}],
 ]) {
   test(`level 1 played by swipes, level 2 kept when the page is ${name}`, async () => {
-    const moves = solutionOf(dataDir, 1);
-    assert.match(moves, /^[URDL]+$/, 'level 1 has a solution key');
+    assert.match(solutionOf(dataDir, 1), /^[URDL]+$/, 'level 1 has a solution key');
 
     const context = await browser.newContext({
       viewport: { width: PHONE.width, height: PHONE.height },
@@ -282,14 +288,7 @@ for (const [name, leave] of [
         pixels: [PHONE.width * PHONE.scale, PHONE.height * PHONE.scale],
       });
 
-      const cdp = await context.newCDPSession(page);
-      // The tutorial shows its first stage a moment after the board is built.
-      await page.waitForTimeout(1000);
-      for (const letter of moves) {
-        await swipe(cdp, letter, PHONE);
-        // Each move comes to rest (and the tutorial turns to its next stage).
-        await page.waitForTimeout(1000);
-      }
+      await playLevelOne(context, page);
       await titleIs(page, 'Slide Coop - Level 2');
       // The sound is open and playing (headless Chromium plays without a gesture,
       // so the wait for the first touch cannot be seen here).
@@ -337,12 +336,7 @@ test('two tabs of the game keep each other\'s progress', async () => {
 
     // Each tab plays only while it is the one in front.
     await first.bringToFront();
-    const cdp = await context.newCDPSession(first);
-    await first.waitForTimeout(1000);
-    for (const letter of solutionOf(dataDir, 1)) {
-      await swipe(cdp, letter, PHONE);
-      await first.waitForTimeout(1000);
-    }
+    await playLevelOne(context, first);
     await titleIs(first, 'Slide Coop - Level 2');
     await hide(first);
     // The second tab hears of it, then saves what it has (a pause).
