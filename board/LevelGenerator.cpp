@@ -48,7 +48,8 @@ void LevelGenerator::BuildBoard(const Level& level, int index) {
     auto& rules = *manager.PlayerController;
 
     scene().Log("Generate Level");
-    if (SaveData::Use && index > 0) SaveData::Use->SetBool("level-unlocked-" + std::to_string(index), true);
+    // A board beside the numbered set (number 0) opens no level.
+    if (m_progress && index > 0) m_progress->SetBool("level-unlocked-" + std::to_string(index), true);
     if ((index == 13 || index == 36) && UIController::Use) UIController::Use->AutomaticReviewPrompt(index);
 
     m_currentLevelIndex = index;

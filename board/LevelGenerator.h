@@ -12,6 +12,7 @@
 
 namespace slidecoop {
 
+class SaveData;
 class Translate;
 
 class LevelGenerator : public platform::ComponentOf<LevelGenerator> {
@@ -27,6 +28,7 @@ public:
     std::vector<ObjectRef> m_grounds;                        // 0: ordinary tile, 1: the final square's tile
     platform::Ref<slidecoop::Translate> m_currentLevelText;  // "Level" / "Challenge" and the number
     ObjectRef m_generateParent;                              // the tiles
+    platform::Ref<SaveData> m_progress;                      // where a numbered board marks its level open
     bool TestMode = false;                                   // build m_testLevel at start-up
     Level m_testLevel;
     ObjectRef SubElementsParent;             // everything standing on a square

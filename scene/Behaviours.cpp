@@ -224,7 +224,8 @@ bool HintCostNote::Applies() {
     if (!manager || manager->IsChallengeNow || !manager->LevelGenerator || !SaveData::Use) return false;
     const int level = manager->LevelGenerator->CurrentLevelIndex();
     // Boards beside the numbered set (number 0) have no completed mark.
-    return level > 0 && !SaveData::Use->GetBool("level-completed-" + std::to_string(level));
+    if (level <= 0) return false;
+    return !SaveData::Use->GetBool("level-completed-" + std::to_string(level));
 }
 
 void HintCostNote::OnEnable() {
@@ -264,9 +265,12 @@ void CompletionBanner::Update() {
     if (wins > m_seen) {
         m_seen = wins;
         m_left = duration;
-        if (star) {
+        // A board beside the numbered set (number 0) has no star, nor a completed mark to read.
+        const bool numbered = manager->LevelGenerator && manager->LevelGenerator->CurrentLevelIndex() > 0;
+        if (star && !numbered) star->SetActive(false);
+        if (star && numbered) {
             const int level = manager->LevelGenerator ? manager->LevelGenerator->CurrentLevelIndex() : 0;
-            star->SetActive(!manager->IsChallengeNow && level > 0 && SaveData::Use &&
+            star->SetActive(!manager->IsChallengeNow && SaveData::Use &&
                             SaveData::Use->GetBool("level-completed-" + std::to_string(level)));
         }
         if (title) {

@@ -79,6 +79,7 @@ void BuildGameScene(platform::Scene& scene, const GameSceneOptions& options) {
     manager->ChallengeFrequency = options.ChallengeFrequency;
     manager->PlayerController = rules;
     manager->LevelGenerator = generator;
+    generator->m_progress = save;
     manager->DirectionSwipe = swipe;
     swipe->access = access;
     swipe->cellOffset = {-kPieceOffset.x, -kPieceOffset.y};

@@ -389,15 +389,14 @@ void BuildHints(platform::Scene& scene, ScreenObjects& out, UIController& ui) {
     float y = 370;
     for (const Choice& choice : choices) {
         const int reward = choice.reward;
-        std::function<void()> grant;
-        if (reward >= 0)
-            grant = [reward] {
-                // A request is granted at once.
-                if (!Manager::Use) return;
-                Manager::Use->SetCurrentReward(reward);
-                Manager::Use->GetReward();
-            };
-        *choice.button = RoundButton(scene, choice.name, window, {-310, y, 0}, choice.colour, choice.icon, grant);
+        *choice.button = RoundButton(scene, choice.name, window, {-310, y, 0}, choice.colour, choice.icon, [reward] {
+            // The next move is no reward: the scene gives its button its work.
+            if (reward < 0) return;
+            // A request is granted at once.
+            if (!Manager::Use) return;
+            Manager::Use->SetCurrentReward(reward);
+            Manager::Use->GetReward();
+        });
         Label(scene, std::string(choice.name) + "Label", window, {90, y + 48, 0}, choice.key,
               {40, {560, 64}, kInk, true, Text::Align::Left});
         Label(scene, std::string(choice.name) + "Note", window, {90, y - 40, 0}, choice.note,

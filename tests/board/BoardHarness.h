@@ -48,6 +48,7 @@ struct BoardHarness {
         generator = scene.CreateObject("Generator")->AddComponent<LevelGenerator>();
         manager->PlayerController = rules;
         manager->LevelGenerator = generator;
+        generator->m_progress = save;
         board = scene::BuildBoardScene(scene, scene.rootRef(), *generator, *rules);
         scene.Activate();
     }

@@ -44,12 +44,13 @@ public:
         // The start-up step would load the shipped levels and build one of
         // them; these tests build their own board instead.
         manager->SetEnabled(false);
-        scene.CreateObject("SaveData", root)->AddComponent<SaveData>();
+        auto saveRef = scene.CreateObject("SaveData", root)->AddComponent<SaveData>();
         scene.CreateObject("SoundManager", root)->AddComponent<SoundManager>();
         scene.CreateObject("Analytics", root)->AddComponent<AnalyticsController>();
         auto swipeRef = scene.CreateObject("DirectionSwipe", root)->AddComponent<DirectionSwipe>();
         auto generatorRef = scene.CreateObject("LevelGenerator", root)->AddComponent<LevelGenerator>();
         auto rulesRef = scene.CreateObject("PlayerController", root)->AddComponent<PlayerController>();
+        generatorRef->m_progress = saveRef;
         board = scene::BuildBoardScene(scene, root, *generatorRef, *rulesRef);
         rulesRef->velocity = velocity;
         manager->DirectionSwipe = swipeRef;
